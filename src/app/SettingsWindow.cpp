@@ -1,0 +1,230 @@
+#include "SettingsWindow.h"
+
+#include "Accounts.h"
+#include "Context.h"
+#include "Dialogs.h"
+#include "Maintenance.h"
+#include "ProgressWindow.h"
+#include "Widgets.h"
+#include "Workspace.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bkd::app {
+
+namespace {
+QGroupBox* panel(const QString& title, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
+    return box;
+}
+
+QLabel* note(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont plain = label->font();
+    plain.setBold(false);
+    label->setFont(plain);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLineEdit* passwordField(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(50);
+    forceCapitals(edit);
+    return edit;
+}
+} // namespace
+
+SettingsWindow::SettingsWindow(const Workspace& workspace, Context& context, Accounts& accounts,
+                               Maintenance& maintenance, store::Database& registerDb,
+                               Dialogs& dialogs, ProgressWindow& progress, QWidget* parent)
+    : QWidget(parent), m_ws(workspace), m_ctx(context), m_accounts(accounts),
+      m_maintenance(maintenance), m_registerDb(registerDb), m_dialogs(dialogs),
+      m_progress(progress) {
+    setObjectName(QStringLiteral("settingsWindow"));
+    setWindowTitle(QStringLiteral("Setting Data"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* clear = panel(QStringLiteral("Clear Data"), this);
+    auto* clearLayout = new QHBoxLayout(clear);
+    auto* clearNotes = new QVBoxLayout;
+    clearNotes->addWidget(note(QStringLiteral("# Clear data digunakan untuk mengkosongkan isi "
+                                              "database kecuali data identitas"),
+                               clear));
+    clearNotes->addWidget(note(QStringLiteral("# Pastikan telah mengekspor isi database "
+                                              "sebelumnya sebagai backup data"),
+                               clear));
+    auto* clearButton = new QPushButton(QStringLiteral("Clear"), clear);
+    clearButton->setObjectName(QStringLiteral("clearButton"));
+    clearLayout->addLayout(clearNotes, 1);
+    clearLayout->addWidget(clearButton);
+
+    auto pictureButton = [this](QWidget* parent, const char* name, QStyle::StandardPixmap icon) {
+        auto* button = new QToolButton(parent);
+        button->setObjectName(QLatin1String(name));
+        button->setIcon(style()->standardIcon(icon));
+        button->setIconSize(QSize(40, 40));
+        button->setAutoRaise(true);
+        return button;
+    };
+    auto* import = panel(QStringLiteral("Impor Data"), this);
+    auto* importLayout = new QHBoxLayout(import);
+    auto* importButton = pictureButton(import, "importButton", QStyle::SP_DialogOpenButton);
+    importLayout->addWidget(importButton);
+    importLayout->addWidget(note(QStringLiteral("# Impor data ditujukan agar pengguna dapat "
+                                                "menggunakan backup data yang telah ada"),
+                                 import),
+                            1);
+
+    auto* exportPanel = panel(QStringLiteral("Ekspor Data"), this);
+    auto* exportLayout = new QHBoxLayout(exportPanel);
+    auto* exportButton = pictureButton(exportPanel, "exportButton", QStyle::SP_DialogSaveButton);
+    auto* exportNotes = new QVBoxLayout;
+    exportNotes->addWidget(note(
+        QStringLiteral("# Ekspor data ditujukan agar database dapat direkapitulasi"), exportPanel));
+    exportNotes->addWidget(note(
+        QStringLiteral("# Ekspor data juga dapat digunakan untuk membackup database"), exportPanel));
+    exportLayout->addWidget(exportButton);
+    exportLayout->addLayout(exportNotes, 1);
+
+    auto* password = panel(QStringLiteral("Ubah Password Login"), this);
+    auto* grid = new QGridLayout(password);
+    m_userCaption = note(QStringLiteral("Nama User : "), password);
+    m_userCaption->setObjectName(QStringLiteral("userCaption"));
+    m_oldPassword = passwordField("oldPassword", password);
+    m_newPassword = passwordField("newPassword", password);
+    auto* change = new QPushButton(QStringLiteral("Ubah Data"), password);
+    change->setObjectName(QStringLiteral("changePasswordButton"));
+    grid->addWidget(m_userCaption, 0, 0, 1, 2);
+    grid->addWidget(note(QStringLiteral("Password Lama :"), password), 1, 0);
+    grid->addWidget(m_oldPassword, 1, 1);
+    grid->addWidget(note(QStringLiteral("Password Baru   :"), password), 2, 0);
+    grid->addWidget(m_newPassword, 2, 1);
+    grid->addWidget(change, 3, 1, Qt::AlignRight);
+
+    auto* institution = panel(QStringLiteral("Ubah Data Perguruan Tinggi"), this);
+    auto* institutionLayout = new QHBoxLayout(institution);
+    auto* institutionButton = new QPushButton(QStringLiteral("Ubah Data"), institution);
+    institutionButton->setObjectName(QStringLiteral("changeInstitutionButton"));
+    institutionLayout->addStretch();
+    institutionLayout->addWidget(institutionButton);
+
+    for (QWidget* w : {clear, import, exportPanel, password, institution})
+        layout->addWidget(w);
+    resize(623, 506);
+
+    connect(clearButton, &QPushButton::clicked, this, &SettingsWindow::clearDossier);
+    connect(importButton, &QToolButton::clicked, this, &SettingsWindow::importPackage);
+    connect(exportButton, &QToolButton::clicked, this, &SettingsWindow::exportPackage);
+    connect(change, &QPushButton::clicked, this, &SettingsWindow::changePassword);
+    connect(institutionButton, &QPushButton::clicked, this, &SettingsWindow::changeInstitution);
+}
+
+void SettingsWindow::open() {
+    m_userCaption->setText(QStringLiteral("Nama User : ") + m_ctx.user);
+    m_oldPassword->clear();
+    m_newPassword->clear();
+    show();
+    raise();
+}
+
+bool SettingsWindow::refuseAssessor() {
+    if (!m_ctx.isAssessor())
+        return false;
+    m_dialogs.info(this, QStringLiteral("Hanya dosen pemilik data yang dapat melakukan proses ini"));
+    return true;
+}
+
+void SettingsWindow::clearDossier() {
+    if (refuseAssessor())
+        return;
+    if (!m_dialogs.ask(this, QStringLiteral("Peringatan"),
+                       QStringLiteral("Yakin akan malakukan clear data?"), Dialogs::Icon::Warning))
+        return;
+    if (m_maintenance.clear(m_ctx.user))
+        m_dialogs.info(this, QStringLiteral("Data berhasil dihapus"));
+}
+
+void SettingsWindow::importPackage() {
+    const QString chosen =
+        m_dialogs.openFile(this, QString(), QStringLiteral("Ext FIle (*.ext*)"));
+    if (chosen.isEmpty())
+        return;
+    switch (m_maintenance.importPackage(chosen, m_ws.programFile(m_ctx.packageName))) {
+    case Maintenance::Import::Done:
+        m_dialogs.info(this, QStringLiteral("Impor database berhasil, program akan ditutup"));
+        hide();
+        emit importDone();
+        return;
+    case Maintenance::Import::SameFile:
+        m_dialogs.info(this, QStringLiteral("File tersebut adalah database yang sedang digunakan, "
+                                            "tidak ada yang diubah"));
+        return;
+    case Maintenance::Import::NotADossier:
+        m_dialogs.message(this, QStringLiteral("Kesalahan"),
+                          QStringLiteral("File tersebut bukan database BKD, impor dibatalkan"),
+                          Dialogs::Icon::Error);
+        return;
+    case Maintenance::Import::Failed:
+        m_dialogs.message(this, QStringLiteral("Kesalahan"),
+                          QStringLiteral("Impor database gagal, silahkan ulangi"),
+                          Dialogs::Icon::Error);
+        return;
+    }
+}
+
+void SettingsWindow::exportPackage() {
+    const QString chosen = m_dialogs.saveFile(this, QString(), m_ctx.packageName,
+                                              QStringLiteral("All file type (*)"));
+    if (chosen.isEmpty())
+        return;
+    // Only the folder of the chosen path is used: the package keeps its own name.
+    const QString target = QFileInfo(chosen).absolutePath() + QLatin1Char('/') + m_ctx.packageName;
+    PackageResult result = m_progress.run(
+        [&](const Progress& progress) { return m_maintenance.pack(m_registerDb, target, progress); });
+    if (result)
+        m_dialogs.info(this, QStringLiteral("Ekspor database berhasil"));
+    else
+        m_dialogs.message(this, QStringLiteral("Kesalahan"),
+                          QStringLiteral("penyimpanan gagal, silahkan ulangi"),
+                          Dialogs::Icon::Error);
+}
+
+void SettingsWindow::changePassword() {
+    if (m_oldPassword->text() != m_ctx.currentPassword || m_newPassword->text().isEmpty()) {
+        m_dialogs.message(this, QStringLiteral("Peringatan"),
+                          QStringLiteral("Cek kembali data yang anda masukkan"),
+                          Dialogs::Icon::Warning);
+        return;
+    }
+    if (!m_accounts.changePassword(m_ctx.user, m_newPassword->text()))
+        return;
+    m_ctx.currentPassword = m_newPassword->text();
+    m_oldPassword->clear();
+    m_newPassword->clear();
+    m_dialogs.info(this, QStringLiteral("Password berhasil diubah"));
+}
+
+void SettingsWindow::changeInstitution() {
+    if (refuseAssessor())
+        return;
+    hide();
+    emit institutionChangeRequested();
+}
+
+} // namespace bkd::app

@@ -1,0 +1,34 @@
+#include "Widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+namespace bkd::app {
+
+void forceCapitals(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        }
+    });
+}
+
+bool showPicture(QLabel* label, const QByteArray& bytes) {
+    QPixmap picture;
+    if (bytes.isEmpty() || !picture.loadFromData(bytes)) {
+        label->clear();
+        return false;
+    }
+    label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return true;
+}
+
+void removeTitleBarButtons(QWidget* window) {
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+} // namespace bkd::app

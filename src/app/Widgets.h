@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QLabel;
+class QWidget;
+
+namespace bkd::app {
+
+// Typed letters turn into capitals, as on every name and password field of the program.
+void forceCapitals(QLineEdit* edit);
+// Shows JPEG (or other picture) bytes scaled into the label, keeping the aspect ratio.
+bool showPicture(QLabel* label, const QByteArray& bytes);
+// A window that has no title-bar buttons.
+void removeTitleBarButtons(QWidget* window);
+
+} // namespace bkd::app

@@ -1,0 +1,70 @@
+#include "BlobIo.h"
+
+#include "Database.h"
+
+#include <QIODevice>
+#include <sqlite3.h>
+#include <vector>
+
+namespace bkd::store {
+
+namespace {
+constexpr qint64 kChunk = 1 << 20;
+
+struct BlobHandle {
+    sqlite3_blob* blob = nullptr;
+    ~BlobHandle() { sqlite3_blob_close(blob); }
+};
+} // namespace
+
+bool writeBlob(Database& db, const char* table, const char* column, qint64 rowid, QIODevice& in,
+               qint64 size) {
+    sqlite3* h = db.handle();
+    if (!h)
+        return false;
+    if (size == 0)
+        return true;
+    BlobHandle handle;
+    if (sqlite3_blob_open(h, "main", table, column, rowid, 1, &handle.blob) != SQLITE_OK)
+        return false;
+    if (sqlite3_blob_bytes(handle.blob) != size)
+        return false;
+    std::vector<char> buffer(size_t(std::min(size, kChunk)));
+    qint64 offset = 0;
+    while (offset < size) {
+        qint64 want = std::min<qint64>(qint64(buffer.size()), size - offset);
+        qint64 got = in.read(buffer.data(), want);
+        if (got <= 0)
+            return false;
+        if (sqlite3_blob_write(handle.blob, buffer.data(), int(got), int(offset)) != SQLITE_OK)
+            return false;
+        offset += got;
+    }
+    return true;
+}
+
+bool readBlob(Database& db, const char* table, const char* column, qint64 rowid, QIODevice& out) {
+    sqlite3* h = db.handle();
+    if (!h)
+        return false;
+    BlobHandle handle;
+    int rc = sqlite3_blob_open(h, "main", table, column, rowid, 0, &handle.blob);
+    if (rc != SQLITE_OK) {
+        // A NULL or text value cannot be opened as a blob: it holds no document bytes.
+        return sqlite3_errcode(h) == SQLITE_ERROR;
+    }
+    qint64 size = sqlite3_blob_bytes(handle.blob);
+    std::vector<char> buffer(size_t(std::min(std::max<qint64>(size, 1), kChunk)));
+    qint64 offset = 0;
+    while (offset < size) {
+        int n = int(std::min<qint64>(qint64(buffer.size()), size - offset));
+        if (sqlite3_blob_read(handle.blob, buffer.data(), n, int(offset)) != SQLITE_OK)
+            return false;
+        if (out.write(buffer.data(), n) != n)
+            return false;
+        offset += n;
+    }
+    return true;
+}
+
+} // namespace bkd::store

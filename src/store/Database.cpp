@@ -1,0 +1,98 @@
+#include "Database.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <sqlite3.h>
+
+namespace bkd::store {
+
+Database::Database(QString path) : m_path(std::move(path)) {}
+
+Database::~Database() { close(); }
+
+void Database::setPath(const QString& path) {
+    if (path == m_path)
+        return;
+    close();
+    m_path = path;
+}
+
+bool Database::open(bool mustExist) {
+    if (m_db)
+        return true;
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("no database file");
+        return false;
+    }
+    int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        return false;
+    }
+    // "x" must never silently become a column reference or a literal depending on the schema.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db, 2000);
+    m_db = db;
+    m_error.clear();
+    return true;
+}
+
+void Database::close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+sqlite3* Database::handle() {
+    if (!m_db)
+        open();
+    return m_db;
+}
+
+bool Database::execute(const char* sql) {
+    sqlite3* db = handle();
+    if (!db)
+        return false;
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+        m_error = QString::fromUtf8(msg ? msg : "error");
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+namespace {
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+} // namespace
+
+QString decodeStoredText(const char* data, int size) {
+    if (!data || size <= 0)
+        return QString();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(data, size));
+    if (!utf8.hasError())
+        return text;
+    QString out;
+    out.reserve(size);
+    for (int i = 0; i < size; ++i) {
+        auto c = static_cast<unsigned char>(data[i]);
+        out.append(c >= 0x80 && c < 0xA0 ? QChar(kCp1252High[c - 0x80]) : QChar(c));
+    }
+    return out;
+}
+
+} // namespace bkd::store

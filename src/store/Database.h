@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+
+namespace bkd::store {
+
+// One SQLite connection to a dossier or register file. The connection opens on first use and can be
+// closed and reopened (the package writer closes it before it reads the file).
+class Database {
+public:
+    Database() = default;
+    explicit Database(QString path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void setPath(const QString& path);
+    const QString& path() const { return m_path; }
+
+    // Opens the file if it is not open yet. With mustExist the file is not created.
+    bool open(bool mustExist = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // The raw handle, opening the connection on demand; nullptr when that fails.
+    sqlite3* handle();
+
+    // Runs statements that take no values (schema, pragmas).
+    bool execute(const char* sql);
+
+    int changes() const;
+    qint64 lastInsertRowId() const;
+    const QString& lastError() const { return m_error; }
+    void setLastError(QString error) { m_error = std::move(error); }
+
+private:
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    QString m_error;
+};
+
+// Text as stored: valid UTF-8 is read as such, anything else (older dossiers written in the Windows
+// code page) as Windows-1252.
+QString decodeStoredText(const char* data, int size);
+
+} // namespace bkd::store

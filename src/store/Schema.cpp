@@ -1,0 +1,64 @@
+#include "Schema.h"
+
+#include "Database.h"
+#include "Statement.h"
+
+#include <cstring>
+
+namespace bkd::store {
+
+const std::array<const char*, 67> kDossierColumns = {
+    "jpt",  "pt",    "rektor", "fakultas", "dekan",    "jurusan", "kajur", "logo", "user", "passdb",
+    "no",   "a",     "b",      "c",        "d",        "e",       "f",     "g",    "h",    "i",
+    "j",    "k",     "l",      "m",        "n",        "o",       "p",     "q",    "r",    "s",
+    "t",    "u",     "v",      "w",        "x",        "y",       "z",     "aa",   "ab",   "ac",
+    "ad",   "ae",    "af",     "ag",       "ah",       "ai",      "aj",    "ak",   "id",   "tahun",
+    "semester", "set1", "mulai", "akhir",  "a1",       "a2",      "a3",    "a4",   "a5",   "b1",
+    "b2",   "b3",    "b4",     "b5",       "b6",       "c1",      "c2"};
+
+bool isBlobColumn(const char* column) {
+    for (const char* blob : {"logo", "n", "q", "t", "af", "ai", "ak"})
+        if (std::strcmp(blob, column) == 0)
+            return true;
+    return false;
+}
+
+static const char* kRegisterTable = "CREATE TABLE IF NOT EXISTS cek ("
+                                     "a VARCHAR(5), b VARCHAR(200), c VARCHAR(150), d VARCHAR(150), "
+                                     "e VARCHAR(150), f VARCHAR(50), g VARCHAR(50), h VARCHAR(10), "
+                                     "i VARCHAR(10))";
+
+bool createDossierSchema(Database& db) {
+    QByteArray sql = "CREATE TABLE IF NOT EXISTS xy (";
+    for (size_t i = 0; i < kDossierColumns.size(); ++i) {
+        if (i)
+            sql += ", ";
+        sql += '"';
+        sql += kDossierColumns[i];
+        sql += isBlobColumn(kDossierColumns[i]) ? "\" BLOB" : "\" TEXT";
+    }
+    sql += ")";
+    return db.execute(sql.constData()) && db.execute(kRegisterTable);
+}
+
+bool createRegisterSchema(Database& db) { return db.execute(kRegisterTable); }
+
+bool copyRegisterFrom(Database& db, const QString& registerFile) {
+    {
+        Statement attach(db, "ATTACH DATABASE :file AS carried");
+        if (!attach.bind("file", registerFile).exec())
+            return false;
+    }
+    bool ok = db.execute("INSERT INTO cek (a,b,c,d,e,f,g,h,i) "
+                         "SELECT a,b,c,d,e,f,g,h,i FROM carried.cek");
+    db.execute("DETACH DATABASE carried");
+    return ok;
+}
+
+bool hasTable(Database& db, const char* table) {
+    Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name");
+    st.bind("name", QString::fromUtf8(table));
+    return st.next();
+}
+
+} // namespace bkd::store

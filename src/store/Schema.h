@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace bkd::store {
+
+class Database;
+
+// The 67 columns of the dossier table `xy`, in their fixed order.
+extern const std::array<const char*, 67> kDossierColumns;
+bool isBlobColumn(const char* column);
+
+// A blank dossier: table `xy` and the register table `cek`.
+bool createDossierSchema(Database& db);
+// The register table `cek` alone.
+bool createRegisterSchema(Database& db);
+// Copies every row of table `cek` of the register file into the database's `cek`.
+bool copyRegisterFrom(Database& db, const QString& registerFile);
+
+// True when the database opens and holds the table.
+bool hasTable(Database& db, const char* table);
+
+} // namespace bkd::store

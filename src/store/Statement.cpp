@@ -1,0 +1,136 @@
+#include "Statement.h"
+
+#include "Database.h"
+
+#include <limits>
+#include <sqlite3.h>
+
+namespace bkd::store {
+
+Statement::Statement(Database& db, const char* sql) : m_db(db) { prepare(db, QByteArray(sql)); }
+
+Statement::Statement(Database& db, const QString& sql) : m_db(db) { prepare(db, sql.toUtf8()); }
+
+void Statement::prepare(Database& db, const QByteArray& sql) {
+    sqlite3* h = db.handle();
+    if (!h) {
+        m_error = db.lastError().isEmpty() ? QStringLiteral("database not open") : db.lastError();
+        return;
+    }
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        db.setLastError(m_error);
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+int Statement::parameter(const char* name) {
+    if (!m_stmt)
+        return 0;
+    QByteArray key = QByteArray(":") + name;
+    int index = sqlite3_bind_parameter_index(m_stmt, key.constData());
+    if (index == 0 && m_error.isEmpty())
+        m_error = QStringLiteral("no parameter %1").arg(QString::fromUtf8(key));
+    return index;
+}
+
+Statement& Statement::bind(const char* name, const QString& text) {
+    if (int i = parameter(name)) {
+        QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text64(m_stmt, i, utf8.constData(), sqlite3_uint64(utf8.size()),
+                            SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    return *this;
+}
+
+Statement& Statement::bindBlob(const char* name, const QByteArray& bytes) {
+    if (int i = parameter(name))
+        sqlite3_bind_blob64(m_stmt, i, bytes.constData(), sqlite3_uint64(bytes.size()),
+                            SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::bindZeroBlob(const char* name, qint64 size) {
+    if (int i = parameter(name))
+        sqlite3_bind_zeroblob64(m_stmt, i, sqlite3_uint64(size));
+    return *this;
+}
+
+Statement& Statement::bindNull(const char* name) {
+    if (int i = parameter(name))
+        sqlite3_bind_null(m_stmt, i);
+    return *this;
+}
+
+bool Statement::next() {
+    if (!ok())
+        return false;
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+        m_db.setLastError(m_error);
+    }
+    return false;
+}
+
+bool Statement::exec() {
+    while (next()) {
+    }
+    return ok();
+}
+
+int Statement::column(const char* name) const {
+    if (!m_stmt)
+        return -1;
+    if (m_columns.isEmpty()) {
+        int n = sqlite3_column_count(m_stmt);
+        for (int i = 0; i < n; ++i)
+            m_columns.insert(QByteArray(sqlite3_column_name(m_stmt, i)), i);
+    }
+    return m_columns.value(QByteArray(name), -1);
+}
+
+bool Statement::has(const char* name) const { return column(name) >= 0; }
+
+QString Statement::text(const char* name) const {
+    int i = column(name);
+    return i < 0 ? QString() : textAt(i);
+}
+
+QString Statement::textAt(int i) const {
+    if (!m_stmt || sqlite3_column_type(m_stmt, i) == SQLITE_NULL)
+        return QString();
+    auto data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return decodeStoredText(data, sqlite3_column_bytes(m_stmt, i));
+}
+
+QByteArray Statement::bytes(const char* name) const {
+    int i = column(name);
+    if (i < 0)
+        return QByteArray();
+    auto data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+    return QByteArray(data, sqlite3_column_bytes(m_stmt, i));
+}
+
+qint64 Statement::integer(const char* name) const {
+    int i = column(name);
+    return i < 0 ? 0 : sqlite3_column_int64(m_stmt, i);
+}
+
+bool Statement::isNull(const char* name) const {
+    int i = column(name);
+    return i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+
+QString Statement::columnName(int i) const {
+    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, i)) : QString();
+}
+
+} // namespace bkd::store

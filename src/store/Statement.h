@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+struct sqlite3_stmt;
+
+namespace bkd::store {
+
+class Database;
+
+// A prepared statement. Values are always bound, by name (":col"); results are read by column name,
+// a NULL reading as empty text.
+class Statement {
+public:
+    Statement(Database& db, const char* sql);
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_stmt != nullptr && m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+
+    Statement& bind(const char* name, const QString& text);
+    Statement& bindBlob(const char* name, const QByteArray& bytes);
+    Statement& bindZeroBlob(const char* name, qint64 size);
+    Statement& bindNull(const char* name);
+
+    // Steps once; true while a row is available. Errors end the iteration and set error().
+    bool next();
+    // Runs to completion; true on success.
+    bool exec();
+
+    bool has(const char* column) const;
+    QString text(const char* column) const;
+    QByteArray bytes(const char* column) const;
+    qint64 integer(const char* column) const;
+    bool isNull(const char* column) const;
+    int columnCount() const;
+    QString columnName(int i) const;
+    QString textAt(int i) const;
+
+private:
+    void prepare(Database& db, const QByteArray& sql);
+    int column(const char* name) const;
+    int parameter(const char* name);
+
+    Database& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_error;
+    mutable QHash<QByteArray, int> m_columns;
+};
+
+} // namespace bkd::store
