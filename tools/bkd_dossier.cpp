@@ -1,4 +1,5 @@
 // bkd-dossier: makes, checks, packs and unpacks dossier packages with the program's own code.
+#include "app/Maintenance.h"
 #include "app/Package.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -38,22 +39,9 @@ bool isDossierDatabase(const QString& file, QString& why) {
 int makeNew(const QString& target) {
     if (QFileInfo::exists(target))
         return failWith(QStringLiteral("%1 already exists; nothing was written").arg(target));
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return failWith(scratch.errorString());
-    const QString carried = scratch.filePath(QStringLiteral("ses.ext1"));
-    if (!QFile::copy(QStringLiteral(":/carried/ses.ext1"), carried))
-        return failWith(QStringLiteral("the carried register is missing"));
-    QFile::setPermissions(carried, QFile::ReadOwner | QFile::WriteOwner);
-    const QString dbFile = scratch.filePath(QStringLiteral("ds.dat"));
-    {
-        store::Database db(dbFile);
-        if (!db.open() || !store::createDossierSchema(db) || !store::copyRegisterFrom(db, carried))
-            return failWith(QStringLiteral("cannot build the database: %1").arg(db.lastError()));
-    }
-    app::PackageResult packed = app::packDatabase(dbFile, target);
-    if (!packed)
-        return failWith(QStringLiteral("%1: %2").arg(target, packed.error));
+    app::PackageResult made = app::createBlankPackage(target);
+    if (!made)
+        return failWith(QStringLiteral("%1: %2").arg(target, made.error));
     say(QStringLiteral("%1: blank dossier written").arg(target));
     return 0;
 }

@@ -96,3 +96,24 @@ bool Maintenance::setRegisterVersion(store::Database& registerDb, const QString&
 }
 
 } // namespace bkd::app
+
+namespace bkd::app {
+
+PackageResult createBlankPackage(const QString& target) {
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return PackageResult{false, scratch.errorString()};
+    const QString carried = scratch.filePath(QStringLiteral("ses.ext1"));
+    if (!QFile::copy(QStringLiteral(":/carried/ses.ext1"), carried))
+        return PackageResult{false, QStringLiteral("the carried register is missing")};
+    QFile::setPermissions(carried, QFile::ReadOwner | QFile::WriteOwner);
+    const QString dbFile = scratch.filePath(QStringLiteral("ds.dat"));
+    {
+        store::Database db(dbFile);
+        if (!db.open() || !store::createDossierSchema(db) || !store::copyRegisterFrom(db, carried))
+            return PackageResult{false, db.lastError()};
+    }
+    return packDatabase(dbFile, target);
+}
+
+} // namespace bkd::app

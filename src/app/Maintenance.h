@@ -46,3 +46,8 @@ private:
 bool isDossierPackage(const QString& file, const QString& scratchFolder, QString* error = nullptr);
 
 } // namespace bkd::app
+
+namespace bkd::app {
+// A new dossier package: tables xy and cek, the register carried by the program in cek.
+PackageResult createBlankPackage(const QString& target);
+} // namespace bkd::app

@@ -1,0 +1,328 @@
+#include "app/Passwords.h"
+#include "store/Statement.h"
+#include "support/AppHarness.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using app::MainWindow;
+using test::AppHarness;
+using test::countRows;
+using test::readFile;
+using test::valueOf;
+using test::writeFile;
+using Shown = test::ScriptedDialogs::Shown;
+using Icon = app::Dialogs::Icon;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    AppHarness h;
+
+    // A dossier with a lecturer, the institution and (optionally) a complete identity.
+    void makeReadyDossier(bool identityComplete, const QString& position = "Lektor") {
+        test::Row identity = {{"user", "BUDI"},
+                              {"passdb", app::hashPassword("RAHASIA")},
+                              {"a", "IDENTITAS DOSEN"},
+                              {"jpt", "UNIVERSITAS"},
+                              {"pt", "UNIVERSITAS CONTOH"},
+                              {"aj", "DR. BUDI, M.T."},
+                              {"no", position},
+                              {"x", "2016/2017"},
+                              {"y", "Ganjil"},
+                              {"id", identityComplete ? "0011223344" : ""},
+                              {"b1", "1"}};
+        ASSERT_TRUE(test::makeDossierPackage(
+            h.packagePath(), {identity,
+                              {{"user", "DR. SITI"}, {"passdb", app::hashPassword("60947")}, {"a", "1"}},
+                              {{"user", "asesor2"}, {"passdb", app::hashPassword("60947")}, {"a", "2"}}}));
+    }
+};
+
+TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterRestart) {
+    ASSERT_TRUE(app::createBlankPackage(h.packagePath()).ok);
+    h.start();
+    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Login);
+    EXPECT_EQ(h.main().size(), QSize(400, 200));
+    EXPECT_TRUE(h.visible("registerButton"));
+    EXPECT_FALSE(h.visible("loginButton"));
+    EXPECT_FALSE(h.visible("notFoundNotice"));
+    EXPECT_TRUE(h.text("userList").isEmpty());
+
+    h.type("userList", "BUDI");
+    h.type("password", "rahasia");
+    EXPECT_EQ(h.text("password"), "RAHASIA") << "typed letters become capitals";
+    h.click("registerButton");
+    EXPECT_EQ(h.dialogs.takeMessages(),
+              (QList<Shown>{{"Informasi", "Data login berhasil disimpan", Icon::Information}}));
+    ASSERT_TRUE(AppHarness::waitFor([&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan input data lembaga"});
+    EXPECT_EQ(h.main().size(), QSize(450, 420));
+    EXPECT_EQ(countRows(h.root->dossier(), "1"), 3);
+
+    // Nothing saved without a logo.
+    h.setText("institutionName", "UNIVERSITAS NEGERI UJI");
+    h.click("saveInstitutionButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi semua data"});
+
+    h.enterInstitution();
+    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+    EXPECT_EQ(h.main().size(), QSize(820, 550));
+    EXPECT_EQ(h.find<QLabel>("headerInstitutionName")->text(), "UNIVERSITAS NEGERI UJI");
+    EXPECT_FALSE(h.find<QLabel>("headerLogo")->pixmap().isNull());
+    EXPECT_EQ(h.find<QLabel>("headerVersion")->text(), "UPDATE 25 APRIL 2017  ")
+        << "the carried register has no version row";
+    store::Database& db = h.root->dossier();
+    EXPECT_EQ(countRows(db, "user = 'BUDI' AND a = 'IDENTITAS DOSEN' AND jpt = 'UNIVERSITAS' AND "
+                            "a1 = 'Rektor' AND a3 = 'FAKULTAS' AND length(logo) > 100"),
+              1);
+
+    h.click("menuButton11");
+    EXPECT_TRUE(h.quitCalled);
+    EXPECT_FALSE(QFileInfo::exists(h.ws.workingDatabase()));
+    EXPECT_FALSE(QFileInfo::exists(h.ws.templateFile(1)));
+    EXPECT_FALSE(QFileInfo::exists(h.ws.sessionMarker()));
+
+    h.restart();
+    EXPECT_EQ(h.text("userList"), "BUDI");
+    EXPECT_TRUE(h.visible("loginButton"));
+    EXPECT_FALSE(h.visible("registerButton"));
+    h.login("BUDI", "RAHASIA");
+    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+    EXPECT_EQ(h.find<QLabel>("headerInstitutionName")->text(), "UNIVERSITAS NEGERI UJI");
+    EXPECT_TRUE(h.dialogs.takeMessages().isEmpty());
+}
+
+TEST_F(MainWindowTest, LoginIsRefusedForWrongCredentials) {
+    makeReadyDossier(true);
+    h.start();
+    for (auto [name, password] : {std::pair{"BUDI", "SALAH"}, {"asesor2", "60947"}, {"NOBODY", "X"}}) {
+        h.login(name, password);
+        EXPECT_EQ(h.dialogs.takeMessages(),
+                  (QList<Shown>{{"Information", "Login gagal, silahkan coba lagi", Icon::Information}}))
+            << name;
+        EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Login);
+    }
+}
+
+TEST_F(MainWindowTest, AssessorSeesTheReducedMenu) {
+    makeReadyDossier(true);
+    h.start();
+    EXPECT_EQ(h.find<QComboBox>("userList")->count(), 2) << "BUDI and DR. SITI, not asesor2";
+    h.login("DR. SITI", "60947");
+    ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+    for (int n : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11})
+        EXPECT_EQ(h.find<QPushButton>(qPrintable(QString("menuButton%1").arg(n)))->isEnabled(),
+                  n >= 8)
+            << n;
+    EXPECT_EQ(h.find<QLabel>("contextName")->text(), "DR. BUDI, M.T.");
+    EXPECT_EQ(h.find<QLabel>("contextYear")->text(), "2016/2017");
+}
+
+TEST_F(MainWindowTest, MenuEntriesNeedACompleteIdentity) {
+    makeReadyDossier(false, "Lektor Kepala");
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+    const QList<QPair<int, QString>> entries = {{2, "Information"}, {3, "Information"},
+                                                {4, "Informasi"},   {6, "Information"},
+                                                {7, "Informasi"},   {8, "Informasi"},
+                                                {9, "Information"}};
+    for (const auto& [n, caption] : entries) {
+        h.click(qPrintable(QString("menuButton%1").arg(n)));
+        EXPECT_EQ(h.dialogs.takeMessages(),
+                  (QList<Shown>{{caption, "Silahkan lengkapi data identitas", Icon::Information}}))
+            << n;
+        EXPECT_TRUE(h.main().isVisible());
+    }
+    EXPECT_FALSE(QFileInfo::exists(h.ws.logoPicture()));
+
+    h.click("menuButton10");
+    EXPECT_TRUE(h.root->settingsWindow().isVisible());
+    EXPECT_TRUE(h.main().isVisible());
+    EXPECT_EQ(h.find<QLabel>("userCaption")->text(), "Nama User : BUDI");
+}
+
+TEST_F(MainWindowTest, SpecialObligationsOnlyForSeniorPositions) {
+    makeReadyDossier(true, "Lektor");
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    h.click("menuButton7");
+    EXPECT_EQ(h.dialogs.takeTexts(),
+              QStringList{"Hanya \"Lektor Kepala\" atau \"Profesor\" yang bisa mengakses"});
+    EXPECT_TRUE(h.root->context().recordKind.isEmpty());
+}
+
+TEST_F(MainWindowTest, WorkloadEntrySetsTheRecordKindAndPrintWritesTheLogo) {
+    makeReadyDossier(true, "Lektor Kepala");
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    h.click("menuButton3");
+    EXPECT_EQ(h.root->context().recordKind, "KINERJA BIDANG PENELITIAN");
+    h.dialogs.takeMessages();
+    h.click("menuButton7");
+    EXPECT_EQ(h.root->context().recordKind, "KEWAJIBAN KHUSUS LEKTOR KEPALA");
+    h.dialogs.takeMessages();
+    h.click("menuButton8");
+    h.dialogs.takeMessages();
+    EXPECT_EQ(h.root->context().logoPicture, h.ws.logoPicture());
+    EXPECT_TRUE(QFileInfo::exists(h.ws.logoPicture()));
+}
+
+TEST_F(MainWindowTest, AdministratorLoginReactsToTheListText) {
+    makeReadyDossier(true);
+    h.start();
+    h.setText("userList", "");
+    h.type("userList", "admin");
+    EXPECT_TRUE(h.visible("adminLoginButton"));
+    EXPECT_FALSE(h.visible("loginButton"));
+    EXPECT_TRUE(h.visible("exitButton"));
+    h.type("userList", "x");
+    EXPECT_FALSE(h.visible("adminLoginButton"));
+    EXPECT_FALSE(h.visible("loginButton")) << "typing on does not bring Login back";
+
+    h.setText("userList", "admin");
+    h.setText("password", "111111");
+    h.click("adminLoginButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan coba lagi"});
+    h.setText("password", "392614");
+    h.click("adminLoginButton");
+    EXPECT_TRUE(h.root->assessorInputWindow().isVisible());
+    EXPECT_FALSE(h.main().isVisible());
+
+    h.click("backButton");
+    EXPECT_TRUE(h.main().isVisible());
+    EXPECT_TRUE(h.text("userList").isEmpty());
+    EXPECT_TRUE(h.text("password").isEmpty());
+    EXPECT_TRUE(h.visible("loginButton"));
+    EXPECT_FALSE(h.visible("adminLoginButton"));
+    EXPECT_FALSE(h.visible("registerButton"));
+}
+
+TEST_F(MainWindowTest, WithoutAPackageOnlyExitAndAdministratorRemain) {
+    h.start();
+    EXPECT_TRUE(h.visible("notFoundNotice"));
+    EXPECT_FALSE(h.visible("loginButton"));
+    EXPECT_FALSE(h.visible("registerButton"));
+    EXPECT_EQ(h.find<QComboBox>("userList")->count(), 0);
+    EXPECT_TRUE(QFileInfo::exists(h.ws.registerFile()));
+    h.click("exitButton");
+    EXPECT_TRUE(h.quitCalled);
+}
+
+TEST_F(MainWindowTest, PackageThatCannotBeLoadedIsReportedAndNothingIsOverwritten) {
+    ASSERT_TRUE(writeFile(h.packagePath(), "not a zip at all"));
+    QDir().mkpath(h.ws.workDir());
+    ASSERT_TRUE(writeFile(h.ws.workingDatabase(), "earlier working copy"));
+    h.start();
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Database tidak dapat dimuat"});
+    EXPECT_FALSE(h.visible("loginButton"));
+    EXPECT_FALSE(h.visible("registerButton"));
+    EXPECT_EQ(readFile(h.packagePath()), "not a zip at all");
+    EXPECT_EQ(readFile(h.ws.workingDatabase()), "earlier working copy");
+}
+
+TEST_F(MainWindowTest, UnreadableDatabaseEndsTheProgram) {
+    ASSERT_TRUE(writeFile(h.tmp.path("junk.dat"), QByteArray(4096, 'z')));
+    ASSERT_TRUE(app::packDatabase(h.tmp.path("junk.dat"), h.packagePath()).ok);
+    h.start();
+    EXPECT_EQ(h.dialogs.takeMessages(),
+              (QList<Shown>{{"Informasi", "Database error, silahkan coba lagi", Icon::Information}}));
+    EXPECT_TRUE(h.quitCalled);
+    EXPECT_TRUE(h.root->hasEnded());
+}
+
+TEST_F(MainWindowTest, SeveralPackagesLoadAndWriteBackTheFirstByName) {
+    makeReadyDossier(true);
+    ASSERT_TRUE(QFile::rename(h.packagePath(), h.packagePath("A-first.ext")));
+    ASSERT_TRUE(writeFile(h.packagePath("b-second.ext"), "second"));
+    h.start();
+    EXPECT_EQ(h.root->context().packageName, "A-first.ext");
+    h.login("BUDI", "RAHASIA");
+    h.click("menuButton11");
+    EXPECT_EQ(readFile(h.packagePath("b-second.ext")), "second");
+    EXPECT_TRUE(app::inspectPackage(h.packagePath("A-first.ext")).ok);
+}
+
+TEST_F(MainWindowTest, UnsavedWorkOfACrashedRunCanBeContinued) {
+    makeReadyDossier(true);
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    ASSERT_TRUE(h.root->dossier().execute("UPDATE xy SET pt = 'SESUDAH CRASH' WHERE user = 'BUDI'"));
+    // The program dies here: no exit, the mark stays.
+    h.root.reset();
+    ASSERT_TRUE(QFileInfo::exists(h.ws.sessionMarker()));
+
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        h.dialogs.answerNext(yes);
+        h.start();
+        QList<Shown> asked = h.dialogs.takeQuestions();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].text.contains("Lanjutkan dengan data sesi sebelumnya"));
+        EXPECT_EQ(valueOf(h.root->dossier(), "pt", "user = 'BUDI'"),
+                  yes ? "SESUDAH CRASH" : "UNIVERSITAS CONTOH");
+        h.root.reset(); // crash again
+        ASSERT_TRUE(QFileInfo::exists(h.ws.sessionMarker()));
+    }
+    EXPECT_EQ(QDir(h.ws.recoveryDir()).entryList(QDir::Files).size(), 2)
+        << "each interrupted run that differed from the package left its copy";
+    h.start(); // same as the package: nothing asked
+    EXPECT_TRUE(h.dialogs.takeQuestions().isEmpty());
+}
+
+TEST_F(MainWindowTest, FailedPackAtExitKeepsEverythingAndTheProgramOpen) {
+    makeReadyDossier(true);
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    const QByteArray before = readFile(h.packagePath());
+    // The package cannot be replaced: a folder of that name now stands in its place.
+    ASSERT_TRUE(QFile::rename(h.packagePath(), h.tmp.path("saved.ext")));
+    QDir().mkpath(h.packagePath() + "/inside");
+    h.click("menuButton11");
+    EXPECT_EQ(h.dialogs.takeMessages(),
+              (QList<Shown>{{"Kesalahan", "penyimpanan gagal, silahkan ulangi", Icon::Error}}));
+    EXPECT_FALSE(h.root->hasEnded());
+    EXPECT_FALSE(h.quitCalled);
+    EXPECT_TRUE(QFileInfo::exists(h.ws.workingDatabase()));
+    EXPECT_EQ(valueOf(h.root->dossier(), "user", "a = 'IDENTITAS DOSEN'"), "BUDI")
+        << "the connection opens again";
+    EXPECT_FALSE(h.root->progressWindow().isVisible());
+
+    QDir(h.packagePath()).removeRecursively();
+    h.click("menuButton11");
+    EXPECT_TRUE(h.root->hasEnded());
+    EXPECT_NE(readFile(h.packagePath()), QByteArray());
+    Q_UNUSED(before);
+}
+
+TEST_F(MainWindowTest, ExitWithoutPackingDiscardsTheRun) {
+    makeReadyDossier(true);
+    const QByteArray before = readFile(h.packagePath());
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    ASSERT_TRUE(h.root->dossier().execute("DELETE FROM xy"));
+    h.root->mainWindow().exitWithoutPacking();
+    EXPECT_TRUE(h.quitCalled);
+    EXPECT_EQ(readFile(h.packagePath()), before);
+    EXPECT_FALSE(QFileInfo::exists(h.ws.workingDatabase()));
+    EXPECT_FALSE(QFileInfo::exists(h.ws.sessionMarker()));
+}
+
+TEST_F(MainWindowTest, ProgressBarFollowsThePacking) {
+    makeReadyDossier(true);
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    h.click("menuButton11");
+    const QList<int> trail = h.root->progressWindow().trail();
+    ASSERT_GE(trail.size(), 4);
+    EXPECT_EQ(trail.first(), 10);
+    EXPECT_EQ(trail.last(), 100);
+    EXPECT_TRUE(std::is_sorted(trail.begin(), trail.end()));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "store/BlobIo.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
+#include "support/Fixtures.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using store::Statement;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(store::createDossierSchema(db));
+    }
+    test::TempWorkspace ws;
+    store::Database db{ws.path(QStringLiteral("ds.dat"))};
+};
+
+TEST_F(StoreTest, DossierTableHasItsColumnsInOrderWithBlobColumns) {
+    Statement st(db, "PRAGMA table_info(xy)");
+    QStringList names, blobs;
+    while (st.next()) {
+        names << st.text("name");
+        if (st.text("type") == QLatin1String("BLOB"))
+            blobs << st.text("name");
+    }
+    ASSERT_EQ(names.size(), 67);
+    EXPECT_EQ(names.mid(0, 12), (QStringList{"jpt", "pt", "rektor", "fakultas", "dekan", "jurusan",
+                                             "kajur", "logo", "user", "passdb", "no", "a"}));
+    EXPECT_EQ(names[12], "b");
+    EXPECT_EQ(names[36], "z");
+    EXPECT_EQ(names[37], "aa");
+    EXPECT_EQ(names[47], "ak");
+    EXPECT_EQ(names.mid(48), (QStringList{"id", "tahun", "semester", "set1", "mulai", "akhir", "a1",
+                                          "a2", "a3", "a4", "a5", "b1", "b2", "b3", "b4", "b5", "b6",
+                                          "c1", "c2"}));
+    EXPECT_EQ(blobs, (QStringList{"logo", "n", "q", "t", "af", "ai", "ak"}));
+}
+
+TEST_F(StoreTest, RegisterTableHasNineDeclaredColumns) {
+    Statement st(db, "PRAGMA table_info(cek)");
+    QStringList columns;
+    while (st.next())
+        columns << st.text("name") + QLatin1Char(' ') + st.text("type");
+    EXPECT_EQ(columns, (QStringList{"a VARCHAR(5)", "b VARCHAR(200)", "c VARCHAR(150)",
+                                    "d VARCHAR(150)", "e VARCHAR(150)", "f VARCHAR(50)",
+                                    "g VARCHAR(50)", "h VARCHAR(10)", "i VARCHAR(10)"}));
+}
+
+TEST_F(StoreTest, DoubleQuotedStringsAreNotLiterals) {
+    // With double-quoted literals allowed, a="zz" would compare against a string; here it must
+    // fail as an unknown column instead of silently matching nothing or something else.
+    Statement st(db, "SELECT * FROM xy WHERE a = \"zz\"");
+    EXPECT_FALSE(st.ok());
+}
+
+TEST_F(StoreTest, AwkwardValuesAreStoredAndFoundAsText) {
+    const QStringList values = {"\"", "pt", "b", "50%", "O'Brien", "a_b", "KINERJA \"X\"", "Ünïcödé"};
+    for (const QString& v : values) {
+        Statement ins(db, "INSERT INTO xy (a, b) VALUES (:a, :b)");
+        ASSERT_TRUE(ins.bind("a", v).bind("b", v + QStringLiteral("!")).exec()) << v.toStdString();
+    }
+    for (const QString& v : values) {
+        Statement sel(db, "SELECT b FROM xy WHERE a = :a");
+        ASSERT_TRUE(sel.bind("a", v).next()) << v.toStdString();
+        EXPECT_EQ(sel.text("b"), v + QStringLiteral("!"));
+        EXPECT_FALSE(sel.next()) << "exactly one row for " << v.toStdString();
+    }
+}
+
+TEST_F(StoreTest, NullReadsAsEmptyAndOldCodePageTextIsDecoded) {
+    ASSERT_TRUE(db.execute("INSERT INTO xy (a, b) VALUES (NULL, CAST(x'4a6f73e92093' AS TEXT))"));
+    Statement st(db, "SELECT a, b FROM xy");
+    ASSERT_TRUE(st.next());
+    EXPECT_TRUE(st.text("a").isEmpty());
+    EXPECT_EQ(st.text("b"), QString::fromUtf8("Jos\u00e9 \u201c"));
+    EXPECT_TRUE(st.text("no_such_column").isEmpty());
+}
+
+TEST_F(StoreTest, BlobsStreamInAndOutUnchanged) {
+    QByteArray content(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    QRandomGenerator gen(7);
+    for (char& c : content)
+        c = char(gen.bounded(256));
+    Statement ins(db, "INSERT INTO xy (a, n) VALUES ('doc', zeroblob(:size))");
+    ASSERT_TRUE(ins.bind("size", QString::number(content.size())).exec());
+    qint64 rowid = db.lastInsertRowId();
+    QBuffer in(&content);
+    in.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(store::writeBlob(db, "xy", "n", rowid, in, content.size()));
+
+    QByteArray back;
+    QBuffer out(&back);
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(store::readBlob(db, "xy", "n", rowid, out));
+    EXPECT_EQ(back, content);
+
+    QByteArray none;
+    QBuffer empty(&none);
+    empty.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(store::readBlob(db, "xy", "q", rowid, empty)) << "a NULL slot reads as no bytes";
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(StoreTest, FailedStatementLeavesTableAsItWas) {
+    ASSERT_TRUE(db.execute("INSERT INTO xy (a) VALUES ('one')"));
+    Statement bad(db, "UPDATE xy SET nosuchcolumn = :v");
+    EXPECT_FALSE(bad.bind("v", QStringLiteral("x")).exec());
+    EXPECT_EQ(test::countRows(db, "a = 'one'"), 1);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Fixtures.h"
+#include "ScriptedDialogs.h"
+#include "app/AppRoot.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <functional>
+#include <memory>
+
+namespace bkd::test {
+
+// The whole program on a temporary workspace with scripted dialogs and immediate timers.
+class AppHarness {
+public:
+    AppHarness();
+    ~AppHarness();
+
+    TempWorkspace tmp;
+    app::Workspace ws;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<app::AppRoot> root;
+    bool quitCalled = false;
+
+    QString packagePath(const QString& name = QStringLiteral("dosen.ext")) const {
+        return ws.programFile(name);
+    }
+
+    // Starts the program and waits for the user-list timer.
+    void start();
+    // Ends this run (if still running, without packing) and starts again on the same folders.
+    void restart();
+
+    app::MainWindow& main() { return root->mainWindow(); }
+
+    template <class T> T* find(const char* name) {
+        for (QWidget* top : topLevels())
+            if (T* w = top->findChild<T*>(QLatin1String(name)))
+                return w;
+        return nullptr;
+    }
+    void click(const char* name);
+    void type(const char* name, const QString& text);
+    void setText(const char* name, const QString& text);
+    QString text(const char* name);
+    bool visible(const char* name);
+
+    // The first steps of a new lecturer: register, then enter the institution with a logo.
+    void registerLecturer(const QString& name, const QString& password);
+    void enterInstitution(const QString& name = QStringLiteral("UNIVERSITAS NEGERI UJI"));
+    void login(const QString& name, const QString& password);
+
+    // Processes events until the condition holds (at most a few seconds).
+    static bool waitFor(const std::function<bool()>& condition, int ms = 5000);
+
+private:
+    QList<QWidget*> topLevels();
+};
+
+} // namespace bkd::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Workspace.h"
+#include "store/Database.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace bkd::test {
+
+// A temporary program folder and working directory.
+class TempWorkspace {
+public:
+    TempWorkspace();
+    app::Workspace workspace() const;
+    QString workDir() const { return m_root.filePath(QStringLiteral("windata")); }
+    QString programDir() const { return m_root.filePath(QStringLiteral("program")); }
+    QString path(const QString& name) const { return m_root.filePath(name); }
+
+private:
+    QTemporaryDir m_root;
+};
+
+using Row = QMap<QString, QString>;
+
+// A dossier database with the program's schema and the rows given (text values).
+bool makeDossierDatabase(const QString& file, const QList<Row>& rows = {});
+// The same, packed as a package at `package`.
+bool makeDossierPackage(const QString& package, const QList<Row>& rows = {});
+bool insertRow(store::Database& db, const Row& row);
+
+QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);
+// A small JPEG picture.
+QByteArray jpegBytes(int w = 20, int h = 10);
+
+// Counts rows of xy matching an SQL condition (written by the test itself).
+int countRows(store::Database& db, const char* condition);
+// The first value of a column among rows matching a condition.
+QString valueOf(store::Database& db, const char* column, const char* condition);
+
+} // namespace bkd::test
+
+#include <ostream>
+// Readable values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

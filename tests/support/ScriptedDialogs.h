@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <deque>
+#include <ostream>
+
+namespace bkd::test {
+
+// Dialogs answered from a script. Every message shown is recorded for the test to read; a question
+// or file dialog that the test did not script fails the test and is answered with "cancel".
+class ScriptedDialogs : public app::Dialogs {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        Icon icon;
+        bool operator==(const Shown&) const = default;
+    };
+
+    void answerNext(bool yes) { m_answers.push_back(yes); }
+    void openNext(const QString& file) { m_opens.push_back(file); }
+    void saveNext(const QString& file) { m_saves.push_back(file); }
+
+    void message(QWidget*, const QString& caption, const QString& text, Icon icon) override;
+    bool ask(QWidget*, const QString& caption, const QString& text, Icon icon) override;
+    QString openFile(QWidget*, const QString& title, const QString& filter) override;
+    QString saveFile(QWidget*, const QString& title, const QString& proposed,
+                     const QString& filter) override;
+
+    // Messages shown since the last call.
+    QList<Shown> takeMessages();
+    // The texts alone.
+    QStringList takeTexts();
+    QList<Shown> takeQuestions();
+    const QString& lastProposedName() const { return m_lastProposed; }
+    const QString& lastFilter() const { return m_lastFilter; }
+
+    // Fails for scripted answers that were never used and messages never looked at.
+    void verifyDone();
+
+private:
+    std::deque<bool> m_answers;
+    std::deque<QString> m_opens;
+    std::deque<QString> m_saves;
+    QList<Shown> m_messages;
+    QList<Shown> m_questions;
+    QString m_lastProposed;
+    QString m_lastFilter;
+};
+
+} // namespace bkd::test
+
+namespace bkd::test {
+inline void PrintTo(const ScriptedDialogs::Shown& s, std::ostream* os) {
+    *os << "{" << s.caption.toStdString() << ": " << s.text.toStdString() << " (icon "
+        << int(s.icon) << ")}";
+}
+} // namespace bkd::test
