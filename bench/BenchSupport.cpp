@@ -1,0 +1,104 @@
+#include "BenchSupport.h"
+
+#include "store/BlobIo.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QProcess>
+#include <QRandomGenerator>
+
+namespace bkd::bench {
+
+namespace {
+qint64 statusValue(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toLongLong() *
+                   1024;
+    return 0;
+}
+
+// Endless random bytes, produced on demand.
+class RandomDevice : public QIODevice {
+public:
+    explicit RandomDevice(quint32 seed) : m_gen(seed) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        qint64 words = max / 4;
+        m_gen.fillRange(reinterpret_cast<quint32*>(data), words);
+        for (qint64 i = words * 4; i < max; ++i)
+            data[i] = char(m_gen.generate());
+        return max;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QRandomGenerator m_gen;
+};
+} // namespace
+
+qint64 residentBytes() { return statusValue("VmRSS:"); }
+qint64 peakResidentBytes() { return statusValue("VmHWM:"); }
+
+void resetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+int runCommand(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    if (!p.waitForFinished(-1))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes) {
+    QFile::remove(file);
+    store::Database db(file);
+    if (!db.open() || !store::createDossierSchema(db) || !db.execute("BEGIN"))
+        return false;
+    store::Statement identity(db, "INSERT INTO xy (user, passdb, a, jpt, pt, x, y, id, b1) VALUES "
+                                  "('BUDI', 'X', 'IDENTITAS DOSEN', 'UNIVERSITAS', 'UNIV', "
+                                  "'2016/2017', 'Ganjil', '1', '1')");
+    if (!identity.exec())
+        return false;
+    const char* kinds[4] = {"KINERJA BIDANG PENDIDIKAN", "KINERJA BIDANG PENELITIAN",
+                            "KINERJA BIDANG PENGABDIAN MASYARAKAT", "KINERJA PENUNJANG LAINNYA"};
+    RandomDevice random(42);
+    for (int i = 0; i < rows; ++i) {
+        store::Statement st(db, "INSERT INTO xy (a, no, tahun, semester, b, m, n) VALUES "
+                                "(:a, :no, :tahun, 'Ganjil', 'Kegiatan', 'bukti.pdf', "
+                                "zeroblob(:size))");
+        st.bind("a", QLatin1String(kinds[i % 4]))
+            .bind("no", QString::number(i % 10 + 1))
+            .bind("tahun", QStringLiteral("%1/%2").arg(2000 + i / 40).arg(2001 + i / 40))
+            .bind("size", QString::number(documentBytes));
+        if (!st.exec() ||
+            !store::writeBlob(db, "xy", "n", db.lastInsertRowId(), random, documentBytes))
+            return false;
+    }
+    return db.execute("COMMIT");
+}
+
+QString benchFolder() {
+    QString folder = qEnvironmentVariable("BKD_BENCH_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral("/var/tmp/bkd-bench");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace bkd::bench

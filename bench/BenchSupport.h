@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace bkd::bench {
+
+// Resident memory now and its peak since the last reset, in bytes (Linux /proc).
+qint64 residentBytes();
+qint64 peakResidentBytes();
+void resetPeakResident();
+
+// Runs a command, returns its exit code (-1 when it could not start).
+int runCommand(const QString& program, const QStringList& args);
+
+// A dossier database of `rows` workload items, each with one document of `documentBytes` random
+// bytes, written with streaming so that making it does not raise the memory peak.
+bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes);
+
+// A folder for the run's files: $BKD_BENCH_DIR or a folder under /var/tmp (not a RAM disk).
+QString benchFolder();
+
+} // namespace bkd::bench
