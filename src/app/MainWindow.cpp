@@ -129,6 +129,7 @@ void MainWindow::buildMenu() {
         m_menuButtons.insert(number, button);
         ++row;
     }
+    grid->setColumnStretch(2, 1);
     outer->addLayout(grid, 3);
 
     auto* context = new QGridLayout;
@@ -158,9 +159,7 @@ void MainWindow::buildLogin() {
     m_userList->setInsertPolicy(QComboBox::NoInsert);
     m_password = new QLineEdit(m_loginPanel);
     m_password->setObjectName(QStringLiteral("password"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(50);
-    forceCapitals(m_password);
+    makePasswordField(m_password);
     m_loginButton = new QPushButton(QStringLiteral("Login"), m_loginPanel);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_loginButton->setDefault(true);

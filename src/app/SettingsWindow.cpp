@@ -41,9 +41,7 @@ QLabel* note(const QString& text, QWidget* parent) {
 QLineEdit* passwordField(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(50);
-    forceCapitals(edit);
+    makePasswordField(edit);
     return edit;
 }
 } // namespace

@@ -17,6 +17,13 @@ void forceCapitals(QLineEdit* edit) {
     });
 }
 
+void makePasswordField(QLineEdit* edit) {
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    edit->setMaxLength(50);
+    forceCapitals(edit);
+}
+
 bool showPicture(QLabel* label, const QByteArray& bytes) {
     QPixmap picture;
     if (bytes.isEmpty() || !picture.loadFromData(bytes)) {

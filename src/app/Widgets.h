@@ -10,6 +10,8 @@ namespace bkd::app {
 
 // Typed letters turn into capitals, as on every name and password field of the program.
 void forceCapitals(QLineEdit* edit);
+// A password field: masked with "*", capitals only, at most 50 characters.
+void makePasswordField(QLineEdit* edit);
 // Shows JPEG (or other picture) bytes scaled into the label, keeping the aspect ratio.
 bool showPicture(QLabel* label, const QByteArray& bytes);
 // A window that has no title-bar buttons.
