@@ -14,11 +14,15 @@ AppRoot::AppRoot(Workspace workspace, Dialogs& dialogs, AppOptions options)
              m_options.timerDelayMs),
       m_settingsWindow(m_ws, m_context, m_accounts, m_maintenance, m_registerDb, m_dialogs,
                        m_progress),
-      m_versionWindow(m_ws, m_context, m_maintenance, m_registerDb, m_dialogs, m_progress) {
+      m_versionWindow(m_ws, m_context, m_maintenance, m_registerDb, m_dialogs, m_progress),
+      m_identity(m_dossier, m_context), m_picker(m_ws, m_accounts),
+      m_identityForm(m_identity, m_context, m_dialogs, m_picker) {
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : {static_cast<QWidget*>(&m_settingsWindow),
                            static_cast<QWidget*>(&m_versionWindow),
                            static_cast<QWidget*>(&m_assessorInput),
+                           static_cast<QWidget*>(&m_picker),
+                           static_cast<QWidget*>(&m_identityForm),
                            static_cast<QWidget*>(&m_progress)})
             w->hide();
         if (m_options.quit)
@@ -37,23 +41,24 @@ AppRoot::AppRoot(Workspace workspace, Dialogs& dialogs, AppOptions options)
     QObject::connect(&m_assessorInput, &assessors::AssessorInputWindow::versionRequested,
                      &m_versionWindow, &VersionWindow::open);
 
+    QObject::connect(&m_main, &MainWindow::identityRequested, &m_identityForm, [this] {
+        m_identityForm.open();
+        m_main.hide();
+    });
+    QObject::connect(&m_identityForm, &identity::IdentityForm::finished, &m_main,
+                     [this] { m_main.show(); });
+
     // Windows that later parts of the program bring; until then the menu says so.
     auto notYet = [this] {
         m_dialogs.info(&m_main, QStringLiteral("Fitur ini belum tersedia pada versi ini"));
     };
-    for (auto signal : {&MainWindow::identityRequested, &MainWindow::workloadRequested,
+    for (auto signal : {&MainWindow::workloadRequested,
                         &MainWindow::obligationsRequested, &MainWindow::printRequested,
                         &MainWindow::conclusionsRequested})
         QObject::connect(&m_main, signal, &m_main, notYet);
 }
 
 AppRoot::~AppRoot() = default;
-
-void AppRoot::showFromMenu(QWidget* window) {
-    window->show();
-    window->raise();
-    m_main.hide();
-}
 
 void AppRoot::start() {
     m_main.show();

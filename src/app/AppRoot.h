@@ -12,6 +12,9 @@
 #include "VersionWindow.h"
 #include "Workspace.h"
 #include "assessors/AssessorInputWindow.h"
+#include "assessors/AssessorPicker.h"
+#include "identity/IdentityForm.h"
+#include "identity/IdentityService.h"
 #include "store/Database.h"
 
 #include <functional>
@@ -42,11 +45,11 @@ public:
     VersionWindow& versionWindow() { return m_versionWindow; }
     ProgressWindow& progressWindow() { return m_progress; }
     assessors::AssessorInputWindow& assessorInputWindow() { return m_assessorInput; }
+    assessors::AssessorPicker& assessorPicker() { return m_picker; }
+    identity::IdentityForm& identityForm() { return m_identityForm; }
     bool hasEnded() const { return m_main.hasEnded(); }
 
 private:
-    void showFromMenu(QWidget* window);
-
     Workspace m_ws;
     Dialogs& m_dialogs;
     AppOptions m_options;
@@ -63,6 +66,9 @@ private:
     SettingsWindow m_settingsWindow;
     VersionWindow m_versionWindow;
     assessors::AssessorInputWindow m_assessorInput;
+    identity::IdentityService m_identity;
+    assessors::AssessorPicker m_picker;
+    identity::IdentityForm m_identityForm;
 };
 
 } // namespace bkd::app

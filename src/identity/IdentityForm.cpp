@@ -1,0 +1,369 @@
+#include "IdentityForm.h"
+
+#include "app/Context.h"
+#include "app/Dialogs.h"
+#include "app/Widgets.h"
+#include "assessors/AssessorPicker.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bkd::identity {
+
+namespace {
+struct FieldSpec {
+    const char* column;
+    const char* caption;
+    enum Kind { Text, Digits, Position, Date, Type, Year, Semester } kind;
+};
+// Top to bottom as on the screen; the assessors follow "Bidang Ilmu".
+constexpr FieldSpec kLeft[] = {
+    {"ag", "No. Sertifikat", FieldSpec::Text},   {"b", "NIP/No. Kepeg", FieldSpec::Digits},
+    {"c", "NIDN", FieldSpec::Text},              {"d", "Nama", FieldSpec::Text},
+    {"e", "Gelar Depan", FieldSpec::Text},       {"f", "Gelar Belakang", FieldSpec::Text},
+    {"g", "Alamat PT", FieldSpec::Text},         {"no", "Jab. Fungsional", FieldSpec::Position},
+    {"i", "Golongan", FieldSpec::Text},          {"j", "Tanggal Lahir", FieldSpec::Date},
+    {"k", "Tempat Lahir", FieldSpec::Text},      {"l", "Pendidikan S1", FieldSpec::Text},
+    {"o", "Pendidikan S2", FieldSpec::Text},     {"r", "Pendidikan S3", FieldSpec::Text},
+    {"u", "Jenis", FieldSpec::Type},             {"v", "Bidang Ilmu", FieldSpec::Text},
+};
+constexpr FieldSpec kRight[] = {
+    {"w", "No. HP", FieldSpec::Text},
+    {"x", "Tahun Akademik", FieldSpec::Year},
+    {"y", "Semester", FieldSpec::Semester},
+    {"ad", "Email", FieldSpec::Text},
+};
+// The row beside which each document slot sits.
+constexpr const char* kDocumentRows[5] = {"ag", "l", "o", "r", "ktp"};
+
+QComboBox* editableList(const QStringList& entries, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    return box;
+}
+} // namespace
+
+IdentityForm::IdentityForm(IdentityService& service, app::Context& context, app::Dialogs& dialogs,
+                           assessors::AssessorPicker& picker, QWidget* parent)
+    : QWidget(parent), m_service(service), m_ctx(context), m_dialogs(dialogs), m_picker(picker) {
+    setObjectName(QStringLiteral("identityForm"));
+    setWindowTitle(QStringLiteral("IDENTITAS DOSEN"));
+    app::removeTitleBarButtons(this);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* entry = new QGroupBox(QStringLiteral("IDENTITAS DOSEN"), this);
+    entry->setObjectName(QStringLiteral("identityEntry"));
+    auto* columns = new QHBoxLayout(entry);
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    columns->addLayout(left, 3);
+    columns->addSpacing(16);
+    columns->addLayout(right, 2);
+
+    QHash<QString, QHBoxLayout*> rowTails; // where document icons go
+    auto addField = [&](QGridLayout* grid, int row, const FieldSpec& spec) {
+        QWidget* w = nullptr;
+        auto* line = new QHBoxLayout;
+        switch (spec.kind) {
+        case FieldSpec::Position:
+            w = editableList(kFunctionalPositions, this);
+            break;
+        case FieldSpec::Type: {
+            auto* box = editableList(kLecturerTypes, this);
+            connect(box, &QComboBox::activated, this, &IdentityForm::chooseType);
+            box->lineEdit()->installEventFilter(this);
+            w = box;
+            break;
+        }
+        case FieldSpec::Year:
+            w = editableList(academicYears(), this);
+            break;
+        case FieldSpec::Semester:
+            w = editableList(kSemesters, this);
+            break;
+        default: {
+            auto* edit = new QLineEdit(this);
+            if (spec.kind == FieldSpec::Digits)
+                edit->installEventFilter(this);
+            w = edit;
+            break;
+        }
+        }
+        w->setObjectName(QStringLiteral("field_") + QLatin1String(spec.column));
+        m_fields.insert(QLatin1String(spec.column), w);
+        line->addWidget(w, 1);
+        if (spec.kind == FieldSpec::Date) {
+            m_datePicker = new QDateEdit(this);
+            m_datePicker->setObjectName(QStringLiteral("birthDatePicker"));
+            m_datePicker->setCalendarPopup(true);
+            m_datePicker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            m_datePicker->setFixedWidth(24);
+            m_datePicker->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            line->addWidget(m_datePicker);
+            connect(m_datePicker, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+                setTextOf(QStringLiteral("j"), date.toString(QStringLiteral("dd/MM/yyyy")));
+            });
+        }
+        rowTails.insert(QLatin1String(spec.column), line);
+        grid->addWidget(new QLabel(QLatin1String(spec.caption), this), row, 0);
+        grid->addLayout(line, row, 1);
+    };
+    int row = 0;
+    for (const FieldSpec& spec : kLeft)
+        addField(left, row++, spec);
+
+    // The assessors: button, name, registration number.
+    for (int slot = 1; slot <= 2; ++slot) {
+        const QString nameColumn = slot == 1 ? QStringLiteral("z") : QStringLiteral("ab");
+        const QString numberColumn = slot == 1 ? QStringLiteral("aa") : QStringLiteral("ac");
+        auto* button = new QPushButton(QString::number(slot), this);
+        button->setObjectName(QStringLiteral("chooseAssessorSlot%1").arg(slot));
+        button->setFixedWidth(28);
+        auto* name = new QLineEdit(this);
+        name->setObjectName(QStringLiteral("field_") + nameColumn);
+        auto* number = new QLineEdit(this);
+        number->setObjectName(QStringLiteral("field_") + numberColumn);
+        m_fields.insert(nameColumn, name);
+        m_fields.insert(numberColumn, number);
+        auto* line = new QHBoxLayout;
+        line->addWidget(button);
+        line->addWidget(name, 3);
+        line->addWidget(number, 2);
+        left->addWidget(new QLabel(QStringLiteral("Asesor %1").arg(slot), this), row, 0);
+        left->addLayout(line, row++, 1);
+        connect(button, &QPushButton::clicked, this, [this, slot] { m_picker.openFor(slot); });
+    }
+
+    row = 0;
+    for (const FieldSpec& spec : kRight)
+        addField(right, row++, spec);
+    // Identity card slot and photo.
+    auto* ktpLine = new QHBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("KTP"), this), row, 0);
+    right->addLayout(ktpLine, row++, 1);
+    rowTails.insert(QStringLiteral("ktp"), ktpLine);
+    m_photo = new QLabel(this);
+    m_photo->setObjectName(QStringLiteral("photo"));
+    m_photo->setFixedSize(120, 120);
+    m_photo->setFrameShape(QFrame::Box);
+    m_photo->setAlignment(Qt::AlignCenter);
+    auto* photoButton = new QPushButton(QStringLiteral("Upload Foto"), this);
+    photoButton->setObjectName(QStringLiteral("uploadPhotoButton"));
+    right->addWidget(m_photo, row++, 1, Qt::AlignLeft);
+    right->addWidget(photoButton, row++, 1, Qt::AlignLeft);
+    right->setRowStretch(row, 1);
+    connect(photoButton, &QPushButton::clicked, this, &IdentityForm::uploadPhoto);
+
+    for (size_t i = 0; i < 5; ++i) {
+        auto* up = new QToolButton(this);
+        up->setObjectName(QStringLiteral("uploadDocument%1").arg(i + 1));
+        up->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+        up->setToolTip(QStringLiteral("Upload File"));
+        auto* down = new QToolButton(this);
+        down->setObjectName(QStringLiteral("downloadDocument%1").arg(i + 1));
+        down->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+        down->setToolTip(QStringLiteral("Download File"));
+        down->hide();
+        m_downloadButtons[i] = down;
+        QHBoxLayout* line = rowTails.value(QLatin1String(kDocumentRows[i]));
+        line->addWidget(up);
+        line->addWidget(down);
+        if (i == 4)
+            line->addStretch();
+        connect(up, &QToolButton::clicked, this, [this, i] { upload(i); });
+        connect(down, &QToolButton::clicked, this, [this, i] { download(i); });
+    }
+
+    auto* bottom = new QHBoxLayout;
+    auto* save = new QPushButton(QStringLiteral("Simpan"), this);
+    save->setObjectName(QStringLiteral("saveIdentityButton"));
+    bottom->addStretch();
+    bottom->addWidget(save);
+    outer->addWidget(entry, 1);
+    outer->addLayout(bottom);
+    connect(save, &QPushButton::clicked, this, [this] { this->save(IdentityService::SaveMode::Button); });
+
+    connect(&m_picker, &assessors::AssessorPicker::chosen, this,
+            [this](int slot, const QString& name, const QString& number) {
+                setTextOf(slot == 1 ? QStringLiteral("z") : QStringLiteral("ab"), name);
+                setTextOf(slot == 1 ? QStringLiteral("aa") : QStringLiteral("ac"), number);
+            });
+    connect(&m_picker, &assessors::AssessorPicker::closed, this, [this] {
+        if (isVisible())
+            raise();
+    });
+    resize(900, 640);
+}
+
+QString IdentityForm::textOf(const QString& column) const {
+    QWidget* w = field(column);
+    if (auto* box = qobject_cast<QComboBox*>(w))
+        return box->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    return QString();
+}
+
+void IdentityForm::setTextOf(const QString& column, const QString& text) {
+    QWidget* w = field(column);
+    if (auto* box = qobject_cast<QComboBox*>(w)) {
+        int index = box->findText(text);
+        box->setCurrentIndex(index);
+        if (index < 0)
+            box->setEditText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    }
+}
+
+void IdentityForm::open() {
+    m_leaving = false;
+    IdentityRecord record;
+    m_service.load(record); // a missing record leaves every field empty
+    for (const QString& c : kFormColumns)
+        setTextOf(c, record.values.value(c));
+    m_lastType = record.value("u");
+    for (size_t i = 0; i < 5; ++i)
+        setDocumentName(i, record.documentNames[i]);
+    m_targets = m_ctx.targets;
+    {
+        const QSignalBlocker quiet(m_datePicker);
+        m_datePicker->setDate(QDate::currentDate());
+    }
+    if (!record.photoName.isEmpty())
+        showPhoto(record.photo);
+    else
+        m_photo->clear();
+    show();
+    raise();
+}
+
+void IdentityForm::setDocumentName(size_t slot, const QString& name) {
+    m_documentNames[slot] = name;
+    m_downloadButtons[slot]->setVisible(!name.isEmpty());
+}
+
+IdentityRecord IdentityForm::collect() const {
+    IdentityRecord record;
+    for (const QString& c : kFormColumns)
+        record.values.insert(c, textOf(c));
+    return record;
+}
+
+void IdentityForm::chooseType(int index) {
+    auto* box = qobject_cast<QComboBox*>(field(QStringLiteral("u")));
+    const QString type = box->itemText(index);
+    if (targetsForType(type, m_targets))
+        m_lastType = type;
+}
+
+bool IdentityForm::eventFilter(QObject* watched, QEvent* event) {
+    // NIP: digits, backspace and delete only.
+    if (watched == field(QStringLiteral("b")) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text[0].isPrint() && !(text[0] >= u'0' && text[0] <= u'9'))
+            return true;
+    }
+    // "Jenis" left with a text that is not one of the four types goes back to the last one known.
+    auto* type = qobject_cast<QComboBox*>(field(QStringLiteral("u")));
+    if (type && watched == type->lineEdit() && event->type() == QEvent::FocusOut &&
+        !kLecturerTypes.contains(type->currentText()))
+        setTextOf(QStringLiteral("u"), m_lastType);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool IdentityForm::save(IdentityService::SaveMode mode) {
+    auto* type = qobject_cast<QComboBox*>(field(QStringLiteral("u")));
+    if (!kLecturerTypes.contains(type->currentText()))
+        setTextOf(QStringLiteral("u"), m_lastType);
+    if (!m_service.save(collect(), m_targets, mode)) {
+        m_dialogs.info(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"));
+        return false;
+    }
+    if (mode == IdentityService::SaveMode::Close)
+        for (size_t i = 0; i < 5; ++i)
+            setDocumentName(i, QString());
+    m_dialogs.info(this, QStringLiteral("Data telah disimpan"));
+    m_leaving = true;
+    hide();
+    emit finished();
+    return true;
+}
+
+void IdentityForm::closeEvent(QCloseEvent* event) {
+    if (m_leaving || !isVisible()) {
+        event->accept();
+        return;
+    }
+    if (save(IdentityService::SaveMode::Close))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void IdentityForm::upload(size_t slot) {
+    const QString file =
+        m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
+    const int stored = file.isEmpty() ? -1
+                                      : m_service.uploadDocument(kIdentityDocuments[slot], file,
+                                                                 textOf(QStringLiteral("d")),
+                                                                 textOf(QStringLiteral("c")));
+    if (stored > 0) {
+        setDocumentName(slot, QFileInfo(file).fileName());
+        m_dialogs.info(this, QStringLiteral("Upload berhasil"));
+    } else {
+        m_dialogs.info(this, QStringLiteral("Upload gagal"));
+    }
+}
+
+void IdentityForm::download(size_t slot) {
+    const QString chosen = m_dialogs.saveFile(this, QString(), m_documentNames[slot],
+                                              QStringLiteral("All file type (*)"));
+    if (chosen.isEmpty())
+        return;
+    const bool ok = m_service.downloadDocument(kIdentityDocuments[slot], m_documentNames[slot],
+                                               textOf(QStringLiteral("d")),
+                                               textOf(QStringLiteral("c")),
+                                               QFileInfo(chosen).absolutePath());
+    m_dialogs.info(this, ok ? QStringLiteral("Download file berhasil")
+                            : QStringLiteral("Download file gagal"));
+}
+
+void IdentityForm::uploadPhoto() {
+    const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.jpg*)"));
+    if (file.isEmpty())
+        return;
+    QFile in(file);
+    const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    if (QImage::fromData(bytes).isNull()) {
+        m_dialogs.message(this, QStringLiteral("Kesalahan"),
+                          QStringLiteral("File gambar tidak dapat dibaca"),
+                          app::Dialogs::Icon::Error);
+        return;
+    }
+    showPhoto(bytes);
+    m_service.uploadPhoto(bytes, QFileInfo(file).fileName());
+}
+
+void IdentityForm::showPhoto(const QByteArray& bytes) { app::showPicture(m_photo, bytes); }
+
+} // namespace bkd::identity

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "IdentityService.h"
+
+#include <QHash>
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace bkd::app {
+class Context;
+class Dialogs;
+}
+namespace bkd::assessors {
+class AssessorPicker;
+}
+
+namespace bkd::identity {
+
+// "IDENTITAS DOSEN": the lecturer's own data, the lecturer type with its credit targets, the two
+// assessors, the photo and five documents.
+class IdentityForm : public QWidget {
+    Q_OBJECT
+public:
+    IdentityForm(IdentityService& service, app::Context& context, app::Dialogs& dialogs,
+                 assessors::AssessorPicker& picker, QWidget* parent = nullptr);
+
+    // Shown from the menu: everything reloaded from the identity record.
+    void open();
+    const Targets& workingTargets() const { return m_targets; }
+
+signals:
+    void finished(); // the form was left through one of its saves
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* field(const QString& column) const { return m_fields.value(column); }
+    QString textOf(const QString& column) const;
+    void setTextOf(const QString& column, const QString& text);
+    IdentityRecord collect() const;
+    bool save(IdentityService::SaveMode mode);
+    void chooseType(int index);
+    void setDocumentName(size_t slot, const QString& name);
+    void upload(size_t slot);
+    void download(size_t slot);
+    void uploadPhoto();
+    void showPhoto(const QByteArray& bytes);
+
+    IdentityService& m_service;
+    app::Context& m_ctx;
+    app::Dialogs& m_dialogs;
+    assessors::AssessorPicker& m_picker;
+    QHash<QString, QWidget*> m_fields;
+    Targets m_targets;
+    QString m_lastType;
+    std::array<QString, 5> m_documentNames;
+    std::array<QToolButton*, 5> m_downloadButtons{};
+    QDateEdit* m_datePicker = nullptr;
+    QLabel* m_photo = nullptr;
+    bool m_leaving = false;
+};
+
+} // namespace bkd::identity

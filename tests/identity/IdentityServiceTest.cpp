@@ -1,0 +1,166 @@
+#include "app/Context.h"
+#include "identity/IdentityService.h"
+#include "store/Statement.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using identity::IdentityDocument;
+using identity::IdentityRecord;
+using identity::IdentityService;
+using test::countRows;
+using test::readFile;
+using test::valueOf;
+using test::writeFile;
+
+namespace {
+
+class IdentityServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::makeDossierDatabase(
+            file, {{{"user", "BUDI"}, {"a", "IDENTITAS DOSEN"}, {"jpt", "UNIVERSITAS"},
+                    {"d", "BUDI"}, {"c", "0011"}, {"no", "Lektor"}, {"set1", ""}},
+                   {{"user", "asesor1"}, {"a", "1"}},
+                   {{"user", "asesor2"}, {"a", "2"}},
+                   {{"a", "KINERJA BIDANG PENDIDIKAN"}, {"no", "1"}}}));
+        db.setPath(file);
+    }
+
+    IdentityRecord filled(const QString& name, const QString& nidn) {
+        IdentityRecord r;
+        for (const QString& c : identity::kFormColumns)
+            r.values[c] = c.toUpper() + QStringLiteral("-VAL");
+        r.values["d"] = name;
+        r.values["c"] = nidn;
+        r.values["e"] = "DR.";
+        r.values["f"] = "M.T.";
+        r.values["no"] = "Lektor Kepala";
+        r.values["x"] = "2016/2017";
+        r.values["y"] = "Ganjil";
+        r.values["z"] = "";
+        r.values["ab"] = "PROF. DUA";
+        return r;
+    }
+
+    test::TempWorkspace tmp;
+    QString file = tmp.path("ds.dat");
+    store::Database db;
+    app::Context ctx;
+    IdentityService service{db, ctx};
+    identity::Targets targets{"1", "1", "1", "9", "3", "12"};
+};
+
+TEST(IdentityRules, CreditTargetsFollowTheLecturerType) {
+    const QList<QPair<QString, identity::Targets>> table = {
+        {"DOSEN BIASA", {"1", "1", "1", "9", "3", "12"}},
+        {"PROFESOR", {"1", "1", "1", "9", "3", "12"}},
+        {"DOSEN DENGAN TUGAS TAMBAHAN", {"3", "0", "0", "3", "0", "3"}},
+        {"PROFESOR DENGAN TUGAS TAMBAHAN", {"3", "0", "0", "3", "0", "3"}}};
+    for (const auto& [type, expected] : table) {
+        identity::Targets t;
+        ASSERT_TRUE(identity::targetsForType(type, t)) << type.toStdString();
+        EXPECT_EQ(t, expected) << type.toStdString();
+    }
+    identity::Targets unchanged{"x", "x", "x", "x", "x", "x"};
+    EXPECT_FALSE(identity::targetsForType("dosen biasa", unchanged));
+    EXPECT_EQ(unchanged[0], "x");
+}
+
+TEST(IdentityRules, FullNameKeepsItsSeparators) {
+    EXPECT_EQ(identity::fullName("", "BUDI", ""), " BUDI, ");
+    EXPECT_EQ(identity::fullName("DR.", "BUDI", "M.T."), "DR. BUDI, M.T.");
+    EXPECT_EQ(identity::academicYears().size(), 16);
+    EXPECT_EQ(identity::academicYears().last(), "2027/2028");
+}
+
+TEST_F(IdentityServiceTest, SaveWritesTheRecordTheContextAndTheNidnEverywhere) {
+    ASSERT_TRUE(service.save(filled("BUDI \"B\" O'NEIL", "00\"11'"), targets,
+                             IdentityService::SaveMode::Button));
+    EXPECT_EQ(valueOf(db, "d", "a = 'IDENTITAS DOSEN'"), "BUDI \"B\" O'NEIL");
+    EXPECT_EQ(valueOf(db, "aj", "a = 'IDENTITAS DOSEN'"), "DR. BUDI \"B\" O'NEIL, M.T.");
+    EXPECT_EQ(valueOf(db, "b6", "a = 'IDENTITAS DOSEN'"), "12");
+    EXPECT_EQ(valueOf(db, "ag", "a = 'IDENTITAS DOSEN'"), "AG-VAL");
+    EXPECT_EQ(countRows(db, "id = '00\"11''' "), 4) << "every row carries the NIDN";
+    EXPECT_EQ(countRows(db, "user = 'asesor1' AND a = '1'"), 1) << "slot 1 not chosen: unchanged";
+    EXPECT_EQ(countRows(db, "user = 'PROF. DUA' AND a = '2'"), 1);
+    EXPECT_EQ(valueOf(db, "user", "a = 'IDENTITAS DOSEN'"), "BUDI") << "account name kept";
+
+    EXPECT_EQ(ctx.fullName, "DR. BUDI \"B\" O'NEIL, M.T.");
+    EXPECT_EQ(ctx.academicYear, "2016/2017");
+    EXPECT_EQ(ctx.semester, "Ganjil");
+    EXPECT_EQ(ctx.lecturerId, "00\"11'");
+    EXPECT_EQ(ctx.functionalPosition, "Lektor Kepala");
+    EXPECT_EQ(ctx.targets, targets);
+
+    IdentityRecord back;
+    ASSERT_TRUE(service.load(back));
+    EXPECT_EQ(back.value("d"), "BUDI \"B\" O'NEIL");
+    EXPECT_EQ(back.value("ab"), "PROF. DUA");
+}
+
+TEST_F(IdentityServiceTest, SaveOnCloseLeavesPositionAndAccountsAlone) {
+    ctx.functionalPosition = "Lektor";
+    ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Close));
+    EXPECT_EQ(ctx.functionalPosition, "Lektor");
+    EXPECT_EQ(valueOf(db, "no", "a = 'IDENTITAS DOSEN'"), "Lektor Kepala");
+    EXPECT_EQ(countRows(db, "user = 'asesor2'"), 1);
+}
+
+TEST_F(IdentityServiceTest, BeforeTheInstitutionNothingIsFoundButTheNidnIsStillWritten) {
+    ASSERT_TRUE(db.execute("UPDATE xy SET jpt = NULL"));
+    IdentityRecord empty;
+    EXPECT_FALSE(service.load(empty));
+    EXPECT_TRUE(empty.values.isEmpty());
+    ASSERT_TRUE(service.save(filled("BUDI", "77"), targets, IdentityService::SaveMode::Button));
+    EXPECT_EQ(countRows(db, "id = '77'"), 4);
+    EXPECT_EQ(ctx.lecturerId, "77");
+}
+
+TEST_F(IdentityServiceTest, DocumentsGoOnlyToTheMatchingRecordAndComeBackUnderTheirName) {
+    ASSERT_TRUE(writeFile(tmp.path("ijazah.pdf"), "S1 diploma bytes"));
+    EXPECT_EQ(service.uploadDocument(IdentityDocument::Bachelor, tmp.path("ijazah.pdf"), "BUDI",
+                                     "0011"),
+              1);
+    EXPECT_EQ(valueOf(db, "m", "a = 'IDENTITAS DOSEN'"), "ijazah.pdf");
+
+    // Nama changed on screen but not saved: nothing matches, nothing stored.
+    EXPECT_EQ(service.uploadDocument(IdentityDocument::Master, tmp.path("ijazah.pdf"), "BUDI2",
+                                     "0011"),
+              0);
+    EXPECT_EQ(valueOf(db, "p", "a = 'IDENTITAS DOSEN'"), "");
+    // An unreadable file stores nothing.
+    EXPECT_EQ(service.uploadDocument(IdentityDocument::Master, tmp.path("missing.pdf"), "BUDI",
+                                     "0011"),
+              -1);
+    EXPECT_EQ(valueOf(db, "p", "a = 'IDENTITAS DOSEN'"), "");
+
+    QDir().mkpath(tmp.path("out"));
+    for (const QString stored : {"ijazah.pdf", "../../ijazah.pdf", "C:\\data\\ijazah.pdf"}) {
+        ASSERT_TRUE(service.downloadDocument(IdentityDocument::Bachelor, stored, "BUDI", "0011",
+                                             tmp.path("out")))
+            << stored.toStdString();
+        EXPECT_EQ(readFile(tmp.path("out/ijazah.pdf")), "S1 diploma bytes");
+        QFile::remove(tmp.path("out/ijazah.pdf"));
+    }
+    EXPECT_FALSE(service.downloadDocument(IdentityDocument::Bachelor, "..", "BUDI", "0011",
+                                          tmp.path("out")));
+    EXPECT_FALSE(service.downloadDocument(IdentityDocument::Bachelor, "x.pdf", "OTHER", "0011",
+                                          tmp.path("out")));
+    EXPECT_TRUE(QDir(tmp.path("out")).isEmpty());
+}
+
+TEST_F(IdentityServiceTest, PhotoIsReadOnlyWhenItsNameIsSet) {
+    ASSERT_TRUE(service.uploadPhoto(test::jpegBytes(), ""));
+    IdentityRecord r;
+    ASSERT_TRUE(service.load(r));
+    EXPECT_TRUE(r.photo.isEmpty());
+    ASSERT_TRUE(service.uploadPhoto(test::jpegBytes(), "foto.jpg"));
+    ASSERT_TRUE(service.load(r));
+    EXPECT_EQ(r.photo, test::jpegBytes());
+    EXPECT_EQ(r.photoName, "foto.jpg");
+}
+
+} // namespace
