@@ -7,7 +7,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -17,8 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QWidgetAction>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,16 +112,26 @@ IdentityForm::IdentityForm(IdentityService& service, app::Context& context, app:
         m_fields.insert(QLatin1String(spec.column), w);
         line->addWidget(w, 1);
         if (spec.kind == FieldSpec::Date) {
-            m_datePicker = new QDateEdit(this);
-            m_datePicker->setObjectName(QStringLiteral("birthDatePicker"));
-            m_datePicker->setCalendarPopup(true);
-            m_datePicker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-            m_datePicker->setFixedWidth(24);
-            m_datePicker->setButtonSymbols(QAbstractSpinBox::NoButtons);
-            line->addWidget(m_datePicker);
-            connect(m_datePicker, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-                setTextOf(QStringLiteral("j"), date.toString(QStringLiteral("dd/MM/yyyy")));
+            // Only the picker's drop-down button shows beside the text.
+            auto* button = new QToolButton(this);
+            button->setObjectName(QStringLiteral("birthDateButton"));
+            button->setArrowType(Qt::DownArrow);
+            button->setPopupMode(QToolButton::InstantPopup);
+            auto* menu = new QMenu(button);
+            m_calendar = new QCalendarWidget(menu);
+            m_calendar->setObjectName(QStringLiteral("birthDateCalendar"));
+            auto* action = new QWidgetAction(menu);
+            action->setDefaultWidget(m_calendar);
+            menu->addAction(action);
+            button->setMenu(menu);
+            line->addWidget(button);
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this] { m_calendar->setSelectedDate(QDate::currentDate()); });
+            connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
+                setTextOf(QStringLiteral("j"),
+                          m_calendar->selectedDate().toString(QStringLiteral("dd/MM/yyyy")));
             });
+            connect(m_calendar, &QCalendarWidget::clicked, menu, &QMenu::close);
         }
         rowTails.insert(QLatin1String(spec.column), line);
         grid->addWidget(new QLabel(QLatin1String(spec.caption), this), row, 0);
@@ -244,10 +255,6 @@ void IdentityForm::open() {
     for (size_t i = 0; i < 5; ++i)
         setDocumentName(i, record.documentNames[i]);
     m_targets = m_ctx.targets;
-    {
-        const QSignalBlocker quiet(m_datePicker);
-        m_datePicker->setDate(QDate::currentDate());
-    }
     if (!record.photoName.isEmpty())
         showPhoto(record.photo);
     else

@@ -7,7 +7,7 @@
 #include <array>
 
 class QComboBox;
-class QDateEdit;
+class QCalendarWidget;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -63,7 +63,7 @@ private:
     QString m_lastType;
     std::array<QString, 5> m_documentNames;
     std::array<QToolButton*, 5> m_downloadButtons{};
-    QDateEdit* m_datePicker = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
     QLabel* m_photo = nullptr;
     bool m_leaving = false;
 };

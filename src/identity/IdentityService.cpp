@@ -57,7 +57,7 @@ bool IdentityService::load(IdentityRecord& record) {
     QStringList columns = kFormColumns;
     for (IdentityDocument d : kIdentityDocuments)
         columns << QLatin1String(slotOf(d).nameColumn);
-    columns << QStringLiteral("set1") << QStringLiteral("rowid AS r");
+    columns << QStringLiteral("set1") << QStringLiteral("rowid AS record_rowid");
     qint64 rowid = 0;
     {
         Statement st(m_db, QStringLiteral("SELECT %1 FROM xy WHERE a = 'IDENTITAS DOSEN' AND "
@@ -70,7 +70,7 @@ bool IdentityService::load(IdentityRecord& record) {
         for (size_t i = 0; i < kIdentityDocuments.size(); ++i)
             record.documentNames[i] = st.text(slotOf(kIdentityDocuments[i]).nameColumn);
         record.photoName = st.text("set1");
-        rowid = st.integer("r");
+        rowid = st.integer("record_rowid");
     }
     if (!record.photoName.isEmpty()) {
         Statement photo(m_db, "SELECT ak FROM xy WHERE rowid = :r");

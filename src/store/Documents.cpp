@@ -50,11 +50,11 @@ int storeDocument(Database& db, DocumentSlot slot, const QString& displayName, c
         return -1;
     QList<qint64> rows;
     {
-        Statement st(db, QStringLiteral("SELECT rowid AS r FROM xy WHERE %1")
+        Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1")
                              .arg(QLatin1String(filter.where)));
         bindAll(st, filter);
         while (st.next())
-            rows << st.integer("r");
+            rows << st.integer("record_rowid");
         if (!st.ok())
             return -1;
     }
@@ -105,12 +105,12 @@ qint64 insertWithDocument(Database& db, const QList<QPair<const char*, QString>>
 bool fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter, const QString& target) {
     qint64 rowid = -1;
     {
-        Statement st(db, QStringLiteral("SELECT rowid AS r FROM xy WHERE %1 LIMIT 1")
+        Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1 LIMIT 1")
                              .arg(QLatin1String(filter.where)));
         bindAll(st, filter);
         if (!st.next())
             return false;
-        rowid = st.integer("r");
+        rowid = st.integer("record_rowid");
     }
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))

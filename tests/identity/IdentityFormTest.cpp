@@ -3,7 +3,7 @@
 #include "support/AppHarness.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QDir>
@@ -92,7 +92,7 @@ TEST_F(IdentityFormTest, TypeTypedByHandFallsBackAndBirthDateComesFromThePicker)
     QApplication::sendEvent(h.find<QComboBox>("field_u")->lineEdit(), &leave);
     EXPECT_EQ(h.text("field_u"), "DOSEN BIASA");
 
-    h.find<QDateEdit>("birthDatePicker")->setDate(QDate(1980, 3, 7));
+    h.find<QCalendarWidget>("birthDateCalendar")->setSelectedDate(QDate(1980, 3, 7));
     EXPECT_EQ(h.text("field_j"), "07/03/1980");
     h.click("saveIdentityButton");
     h.dialogs.takeTexts();
@@ -114,6 +114,7 @@ TEST_F(IdentityFormTest, AssessorsArePickedAndBecomeLoginNames) {
     h.click("chooseAssessor1");
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(h.text("field_z"), "Dr. Uji");
+    EXPECT_TRUE(h.text("field_r").isEmpty());
     EXPECT_EQ(h.text("field_aa"), "123456789012345");
     store::Database& db = h.root->dossier();
     EXPECT_TRUE(app::verifyPassword(valueOf(db, "passdb", "a = '1'"), "60947"));
