@@ -82,6 +82,12 @@ constexpr char16_t kCp1252High[32] = {
 QString decodeStoredText(const char* data, int size) {
     if (!data || size <= 0)
         return QString();
+    // Most stored text is plain ASCII: no decoder needed.
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(data[i]) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(data, size);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(QByteArrayView(data, size));
     if (!utf8.hasError())
