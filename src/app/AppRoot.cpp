@@ -16,13 +16,15 @@ AppRoot::AppRoot(Workspace workspace, Dialogs& dialogs, AppOptions options)
                        m_progress),
       m_versionWindow(m_ws, m_context, m_maintenance, m_registerDb, m_dialogs, m_progress),
       m_identity(m_dossier, m_context), m_picker(m_ws, m_accounts),
-      m_identityForm(m_identity, m_context, m_dialogs, m_picker) {
+      m_identityForm(m_identity, m_context, m_dialogs, m_picker),
+      m_workloadItems(m_dossier, m_context), m_workloadEditor(m_workloadItems, m_context, m_dialogs) {
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : {static_cast<QWidget*>(&m_settingsWindow),
                            static_cast<QWidget*>(&m_versionWindow),
                            static_cast<QWidget*>(&m_assessorInput),
                            static_cast<QWidget*>(&m_picker),
                            static_cast<QWidget*>(&m_identityForm),
+                           static_cast<QWidget*>(&m_workloadEditor),
                            static_cast<QWidget*>(&m_progress)})
             w->hide();
         if (m_options.quit)
@@ -48,12 +50,18 @@ AppRoot::AppRoot(Workspace workspace, Dialogs& dialogs, AppOptions options)
     QObject::connect(&m_identityForm, &identity::IdentityForm::finished, &m_main,
                      [this] { m_main.show(); });
 
+    QObject::connect(&m_main, &MainWindow::workloadRequested, &m_workloadEditor, [this] {
+        m_workloadEditor.open();
+        m_main.hide();
+    });
+    QObject::connect(&m_workloadEditor, &workload::WorkloadEditor::finished, &m_main,
+                     [this] { m_main.show(); });
+
     // Windows that later parts of the program bring; until then the menu says so.
     auto notYet = [this] {
         m_dialogs.info(&m_main, QStringLiteral("Fitur ini belum tersedia pada versi ini"));
     };
-    for (auto signal : {&MainWindow::workloadRequested,
-                        &MainWindow::obligationsRequested, &MainWindow::printRequested,
+    for (auto signal : {&MainWindow::obligationsRequested, &MainWindow::printRequested,
                         &MainWindow::conclusionsRequested})
         QObject::connect(&m_main, signal, &m_main, notYet);
 }

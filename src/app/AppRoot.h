@@ -15,6 +15,8 @@
 #include "assessors/AssessorPicker.h"
 #include "identity/IdentityForm.h"
 #include "identity/IdentityService.h"
+#include "workload/WorkloadEditor.h"
+#include "workload/WorkloadItems.h"
 #include "store/Database.h"
 
 #include <functional>
@@ -47,6 +49,7 @@ public:
     assessors::AssessorInputWindow& assessorInputWindow() { return m_assessorInput; }
     assessors::AssessorPicker& assessorPicker() { return m_picker; }
     identity::IdentityForm& identityForm() { return m_identityForm; }
+    workload::WorkloadEditor& workloadEditor() { return m_workloadEditor; }
     bool hasEnded() const { return m_main.hasEnded(); }
 
 private:
@@ -69,6 +72,8 @@ private:
     identity::IdentityService m_identity;
     assessors::AssessorPicker m_picker;
     identity::IdentityForm m_identityForm;
+    workload::WorkloadItems m_workloadItems;
+    workload::WorkloadEditor m_workloadEditor;
 };
 
 } // namespace bkd::app

@@ -163,7 +163,9 @@ TEST_F(MainWindowTest, WorkloadEntrySetsTheRecordKindAndPrintWritesTheLogo) {
     h.login("BUDI", "RAHASIA");
     h.click("menuButton3");
     EXPECT_EQ(h.root->context().recordKind, "KINERJA BIDANG PENELITIAN");
-    h.dialogs.takeMessages();
+    EXPECT_TRUE(h.root->workloadEditor().isVisible());
+    h.click("workloadBackButton");
+    EXPECT_TRUE(h.main().isVisible());
     h.click("menuButton7");
     EXPECT_EQ(h.root->context().recordKind, "KEWAJIBAN KHUSUS LEKTOR KEPALA");
     h.dialogs.takeMessages();

@@ -81,7 +81,8 @@ TEST_F(IdentityFormTest, LecturerFillsSavesAndTheWorkloadEntriesOpenUp) {
     EXPECT_TRUE(h.root->context().identityComplete());
 
     h.click("menuButton2");
-    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Fitur ini belum tersedia pada versi ini"});
+    EXPECT_TRUE(h.root->workloadEditor().isVisible());
+    EXPECT_FALSE(h.main().isVisible());
 }
 
 TEST_F(IdentityFormTest, TypeTypedByHandFallsBackAndBirthDateComesFromThePicker) {

@@ -48,7 +48,7 @@ QList<QWidget*> AppHarness::topLevels() {
         return windows;
     windows << &root->mainWindow() << &root->settingsWindow() << &root->versionWindow()
             << &root->assessorInputWindow() << &root->progressWindow()
-            << &root->identityForm() << &root->assessorPicker();
+            << &root->identityForm() << &root->assessorPicker() << &root->workloadEditor();
     return windows;
 }
 

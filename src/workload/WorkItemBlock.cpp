@@ -1,0 +1,226 @@
+#include "WorkItemBlock.h"
+
+#include "Catalogues.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bkd::workload {
+
+namespace {
+QPlainTextEdit* multiLine(const QString& name, QWidget* parent) {
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setObjectName(name);
+    edit->setTabChangesFocus(true);
+    edit->setFixedHeight(60);
+    return edit;
+}
+} // namespace
+
+WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_number(number) {
+    setObjectName(QStringLiteral("block%1").arg(number));
+    auto named = [number](const char* what) {
+        return QStringLiteral("%1_%2").arg(QLatin1String(what)).arg(number);
+    };
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+
+    m_numberBox = new QLineEdit(QString::number(number), this);
+    m_numberBox->setObjectName(named("number"));
+    m_numberBox->setFixedWidth(30);
+    connect(m_numberBox, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            m_numberBox->setText(QString::number(m_number));
+    });
+
+    m_activity = multiLine(named("activity"), this);
+    m_category = new QComboBox(this);
+    m_category->setObjectName(named("category"));
+    m_category->setEditable(true);
+    m_category->setInsertPolicy(QComboBox::NoInsert);
+    m_category->setFixedWidth(40);
+    m_category->view()->setMinimumWidth(700); // the list opens wide, the box stays narrow
+    if (number == 1)
+        m_category->setCompleter(nullptr);
+    auto* activityBox = new QHBoxLayout;
+    activityBox->addWidget(m_activity, 1);
+    activityBox->addWidget(m_category, 0, Qt::AlignTop);
+
+    m_assignmentProof = multiLine(named("assignmentProof"), this);
+    auto* assignment = new QVBoxLayout;
+    assignment->addWidget(m_assignmentProof);
+    assignment->addWidget(slotRow(1));
+    assignment->addWidget(slotRow(2));
+
+    m_workloadSks = new QLineEdit(this);
+    m_workloadSks->setObjectName(named("workloadSks"));
+    m_workloadSks->setFixedWidth(45);
+    m_workloadSks->installEventFilter(this);
+    m_period = new QLineEdit(this);
+    m_period->setObjectName(named("period"));
+    m_period->setFixedWidth(110);
+
+    m_performanceProof = multiLine(named("performanceProof"), this);
+    auto* performance = new QVBoxLayout;
+    performance->addWidget(m_performanceProof);
+    for (int s = 3; s <= 5; ++s)
+        performance->addWidget(slotRow(s));
+
+    m_performanceSks = new QLineEdit(this);
+    m_performanceSks->setObjectName(named("performanceSks"));
+    m_performanceSks->setFixedWidth(45);
+    m_performanceSks->installEventFilter(this);
+    connect(m_performanceSks, &QLineEdit::textChanged, this, [this] {
+        if (!m_filling)
+            applyRule();
+    });
+
+    m_recommendation = new QComboBox(this);
+    m_recommendation->setObjectName(named("recommendation"));
+    m_recommendation->setEditable(true);
+    m_recommendation->setInsertPolicy(QComboBox::NoInsert);
+    m_recommendation->addItems(kRecommendations);
+    m_recommendation->setCurrentIndex(-1);
+    m_recommendation->setFixedWidth(110);
+    // Choosing an entry, from the list or by completion, runs the rule; other text runs nothing.
+    connect(m_recommendation, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!m_filling && kRecommendations.contains(text))
+            applyRule();
+    });
+
+    auto* buttons = new QVBoxLayout;
+    auto* remove = new QPushButton(QStringLiteral("Hapus"), this);
+    remove->setObjectName(named("delete"));
+    auto* save = new QPushButton(QStringLiteral("Simpan"), this);
+    save->setObjectName(named("save"));
+    buttons->addWidget(remove);
+    buttons->addWidget(save);
+    buttons->addStretch();
+    connect(remove, &QPushButton::clicked, this, [this] { emit deleteRequested(m_number); });
+    connect(save, &QPushButton::clicked, this, [this] { emit saveRequested(m_number); });
+
+    row->addWidget(m_numberBox, 0, Qt::AlignTop);
+    row->addLayout(activityBox, 3);
+    row->addLayout(assignment, 3);
+    row->addWidget(m_workloadSks, 0, Qt::AlignTop);
+    row->addWidget(m_period, 0, Qt::AlignTop);
+    row->addLayout(performance, 3);
+    row->addWidget(m_performanceSks, 0, Qt::AlignTop);
+    row->addWidget(m_recommendation, 0, Qt::AlignTop);
+    row->addLayout(buttons);
+}
+
+QWidget* WorkItemBlock::slotRow(int slot) {
+    auto* box = new QWidget(this);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(1);
+    struct Icon {
+        const char* name;
+        const char* hint;
+        QStyle::StandardPixmap pixmap;
+    } icons[3] = {{"upload", "Upload File", QStyle::SP_ArrowUp},
+                  {"download", "Download File", QStyle::SP_ArrowDown},
+                  {"clear", "Delete File", QStyle::SP_TrashIcon}};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QToolButton(box);
+        button->setObjectName(
+            QStringLiteral("%1_%2_%3").arg(QLatin1String(icons[i].name)).arg(m_number).arg(slot));
+        button->setToolTip(QLatin1String(icons[i].hint));
+        button->setIcon(style()->standardIcon(icons[i].pixmap));
+        button->setIconSize(QSize(12, 12));
+        line->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, i, slot] {
+            if (i == 0)
+                emit uploadRequested(m_number, slot);
+            else if (i == 1)
+                emit downloadRequested(m_number, slot);
+            else
+                emit clearRequested(m_number, slot);
+        });
+    }
+    auto* name = new QLabel(box);
+    name->setObjectName(QStringLiteral("slotName_%1_%2").arg(m_number).arg(slot));
+    name->setStyleSheet(QStringLiteral("color: red"));
+    name->setFixedWidth(slot <= 2 ? 140 : 80); // a long name is cut off on screen
+    line->addWidget(name);
+    line->addStretch();
+    m_slotNames[size_t(slot - 1)] = name;
+    return box;
+}
+
+void WorkItemBlock::setCatalogue(const QStringList& entries) {
+    const QString shown = m_category->currentText();
+    m_category->clear();
+    m_category->addItems(entries);
+    m_category->setCurrentIndex(-1);
+    m_category->setEditText(shown);
+}
+
+void WorkItemBlock::fill(const WorkloadItem& item) {
+    m_filling = true;
+    m_item = item;
+    m_numberBox->setText(QString::number(m_number));
+    m_activity->setPlainText(item.activity);
+    m_category->setCurrentIndex(-1);
+    m_category->setEditText(item.category);
+    m_assignmentProof->setPlainText(item.assignmentProof);
+    m_workloadSks->setText(item.workloadSks);
+    m_period->setText(item.period);
+    m_performanceProof->setPlainText(item.performanceProof);
+    m_performanceSks->setText(item.performanceSks);
+    m_recommendation->setCurrentIndex(-1);
+    m_recommendation->setEditText(item.recommendation);
+    for (int s = 1; s <= kSlots; ++s)
+        setDocumentName(s, item.documents[size_t(s - 1)]);
+    m_filling = false;
+}
+
+WorkloadItem WorkItemBlock::item() const {
+    WorkloadItem out = m_item;
+    out.activity = m_activity->toPlainText();
+    out.category = m_category->currentText();
+    out.assignmentProof = m_assignmentProof->toPlainText();
+    out.workloadSks = m_workloadSks->text();
+    out.period = m_period->text();
+    out.performanceProof = m_performanceProof->toPlainText();
+    out.performanceSks = m_performanceSks->text();
+    out.recommendation = m_recommendation->currentText();
+    return out;
+}
+
+void WorkItemBlock::setDocumentName(int slot, const QString& name) {
+    m_item.documents[size_t(slot - 1)] = name;
+    m_slotNames[size_t(slot - 1)]->setText(name);
+}
+
+void WorkItemBlock::applyRule() {
+    const Sks result = applyAchievedSksRule(m_recommendation->currentText(),
+                                            {m_item.achievedSks, m_performanceSks->text()});
+    m_item.achievedSks = result.achieved;
+    if (result.performance != m_performanceSks->text())
+        m_performanceSks->setText(result.performance); // runs the rule again, as it should
+}
+
+bool WorkItemBlock::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_workloadSks || watched == m_performanceSks) &&
+        event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text[0].isPrint() && !isSksCharacter(text[0]))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace bkd::workload

@@ -1,0 +1,200 @@
+#include "WorkloadEditor.h"
+
+#include "Catalogues.h"
+#include "WorkItemBlock.h"
+#include "app/Context.h"
+#include "app/Dialogs.h"
+#include "app/Widgets.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace bkd::workload {
+
+namespace {
+QLabel* heading(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+} // namespace
+
+WorkloadEditor::WorkloadEditor(WorkloadItems& items, const app::Context& context,
+                               app::Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), m_items(items), m_ctx(context), m_dialogs(dialogs) {
+    setObjectName(QStringLiteral("workloadEditor"));
+    app::removeTitleBarButtons(this);
+    auto* layout = new QVBoxLayout(this);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("workloadTitle"));
+    QFont big = m_title->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 3);
+    m_title->setFont(big);
+    layout->addWidget(m_title);
+
+    auto* header = new QGridLayout;
+    header->setSpacing(0);
+    header->addWidget(heading(QStringLiteral("NO"), this), 0, 0, 2, 1);
+    header->addWidget(heading(QStringLiteral("JENIS KEGIATAN"), this), 0, 1, 2, 1);
+    header->addWidget(heading(QStringLiteral("BEBAN KERJA"), this), 0, 2, 1, 2);
+    header->addWidget(heading(QStringLiteral("BUKTI PENUGASAN"), this), 1, 2);
+    header->addWidget(heading(QStringLiteral("SKS"), this), 1, 3);
+    header->addWidget(heading(QStringLiteral("MASA PENUGASAN"), this), 0, 4, 2, 1);
+    header->addWidget(heading(QStringLiteral("KINERJA"), this), 0, 5, 1, 2);
+    header->addWidget(heading(QStringLiteral("BUKTI DOKUMEN"), this), 1, 5);
+    header->addWidget(heading(QStringLiteral("SKS"), this), 1, 6);
+    header->addWidget(heading(QStringLiteral("REKOMENDASI"), this), 0, 7, 2, 1);
+    const int stretch[8] = {0, 3, 3, 0, 1, 3, 0, 1};
+    for (int c = 0; c < 8; ++c)
+        header->setColumnStretch(c, stretch[c]);
+    layout->addLayout(header);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("blocksArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget(scroll);
+    auto* stack = new QVBoxLayout(holder);
+    for (int k = 1; k <= kMaxItems; ++k) {
+        auto* b = new WorkItemBlock(k, holder);
+        m_blocks[size_t(k - 1)] = b;
+        stack->addWidget(b);
+        connect(b, &WorkItemBlock::saveRequested, this, &WorkloadEditor::save);
+        connect(b, &WorkItemBlock::deleteRequested, this, &WorkloadEditor::remove);
+        connect(b, &WorkItemBlock::uploadRequested, this, &WorkloadEditor::upload);
+        connect(b, &WorkItemBlock::downloadRequested, this, &WorkloadEditor::download);
+        connect(b, &WorkItemBlock::clearRequested, this, &WorkloadEditor::clearSlot);
+    }
+    stack->addStretch();
+    scroll->setWidget(holder);
+    layout->addWidget(scroll, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* back = new QPushButton(QStringLiteral("Kembali"), this);
+    back->setObjectName(QStringLiteral("workloadBackButton"));
+    bottom->addStretch();
+    bottom->addWidget(back);
+    layout->addLayout(bottom);
+    connect(back, &QPushButton::clicked, this, &WorkloadEditor::leave);
+    resize(1180, 680);
+}
+
+void WorkloadEditor::open() {
+    const QString caption = m_ctx.recordKind + QStringLiteral(" (") + m_ctx.academicYear +
+                            QStringLiteral(", ") + m_ctx.semester + QLatin1Char(')');
+    m_title->setText(caption);
+    setWindowTitle(caption);
+    load();
+    show();
+    raise();
+    const QStringList catalogue = activityCatalogue(m_ctx.recordKind);
+    for (WorkItemBlock* b : m_blocks)
+        b->setCatalogue(catalogue);
+}
+
+void WorkloadEditor::fillBlock(int number, const WorkloadItem& item) {
+    block(number)->fill(item);
+}
+
+void WorkloadEditor::load() {
+    for (int k = 1; k <= kMaxItems; ++k) {
+        fillBlock(k, WorkloadItem());
+        block(k)->setVisible(k == 1);
+    }
+    std::array<WorkloadItem, kMaxItems> items;
+    if (!m_items.loadAll(items))
+        return;
+    // In item order: a stored item shows itself and the next block; an empty block from 2 on is
+    // hidden when its own turn comes.
+    for (int k = 1; k <= kMaxItems; ++k) {
+        fillBlock(k, items[size_t(k - 1)]);
+        if (!block(k)->storedNumber().isEmpty()) {
+            block(k)->show();
+            if (k < kMaxItems)
+                block(k + 1)->show();
+        } else if (k >= 2) {
+            block(k)->hide();
+        }
+    }
+}
+
+void WorkloadEditor::save(int number) {
+    WorkItemBlock* b = block(number);
+    const WorkloadItem item = b->item();
+    if (!m_items.save(number, item, item.exists()))
+        return;
+    if (b->storedNumber().isEmpty())
+        b->setStoredNumber(QString::number(number));
+    if (number < kMaxItems)
+        block(number + 1)->show();
+    m_dialogs.info(this, QStringLiteral("Data telah tersimpan"));
+}
+
+void WorkloadEditor::remove(int number) {
+    if (!m_items.remove(number))
+        return;
+    WorkloadItem reread;
+    m_items.load(number, reread);
+    fillBlock(number, reread);
+    if (number >= 2)
+        block(number)->hide();
+    m_dialogs.info(this, QStringLiteral("Data telah terhapus"));
+}
+
+void WorkloadEditor::upload(int number, int slot) {
+    WorkItemBlock* b = block(number);
+    const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
+    const bool exists = b->item().exists();
+    if (file.isEmpty() || m_items.upload(number, slot, file, exists) != 1) {
+        m_dialogs.info(this, QStringLiteral("Upload gagal"));
+        return;
+    }
+    if (!exists)
+        b->setStoredNumber(QString::number(number));
+    b->setDocumentName(slot, QFileInfo(file).fileName());
+    m_dialogs.info(this, QStringLiteral("Upload berhasil"));
+}
+
+void WorkloadEditor::download(int number, int slot) {
+    const QString stored = block(number)->documentName(slot);
+    if (stored.isEmpty())
+        return;
+    const QString chosen =
+        m_dialogs.saveFile(this, QString(), stored, QStringLiteral("All file type (*)"));
+    if (chosen.isEmpty())
+        return;
+    const bool ok = m_items.download(number, slot, stored, QFileInfo(chosen).absolutePath());
+    m_dialogs.info(this, ok ? QStringLiteral("Download file berhasil")
+                            : QStringLiteral("Download file gagal"));
+}
+
+void WorkloadEditor::clearSlot(int number, int slot) {
+    if (block(number)->documentName(slot).isEmpty() || !m_items.clearSlot(number, slot))
+        return;
+    block(number)->setDocumentName(slot, QString());
+    m_dialogs.info(this, QStringLiteral("File terhapus"));
+}
+
+void WorkloadEditor::leave() {
+    hide();
+    emit finished();
+}
+
+void WorkloadEditor::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (isVisible())
+        emit finished();
+}
+
+} // namespace bkd::workload

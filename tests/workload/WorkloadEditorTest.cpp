@@ -1,0 +1,262 @@
+#include "app/Passwords.h"
+#include "store/Statement.h"
+#include "support/AppHarness.h"
+#include "workload/Catalogues.h"
+#include "workload/WorkItemBlock.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using app::MainWindow;
+using test::AppHarness;
+using test::countRows;
+using test::readFile;
+using test::valueOf;
+using test::writeFile;
+
+namespace {
+
+class WorkloadEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QList<test::Row> rows = {{{"user", "BUDI"}, {"passdb", app::hashPassword("RAHASIA")},
+                                  {"a", "IDENTITAS DOSEN"}, {"jpt", "UNIVERSITAS"},
+                                  {"x", "2016/2017"}, {"y", "Ganjil"}, {"id", "0011"}, {"b1", "1"}}};
+        for (int n : storedItems)
+            rows.append({{"a", workload::kEducation}, {"no", QString::number(n)},
+                         {"tahun", "2016/2017"}, {"semester", "Ganjil"},
+                         {"b", QStringLiteral("kegiatan %1").arg(n)}});
+        ASSERT_TRUE(test::makeDossierPackage(h.packagePath(), rows));
+        h.start();
+        h.login("BUDI", "RAHASIA");
+        ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+    }
+
+    void openField(int entry) {
+        h.click(qPrintable(QStringLiteral("menuButton%1").arg(entry)));
+        ASSERT_TRUE(editor().isVisible());
+        ASSERT_FALSE(h.main().isVisible());
+    }
+
+    workload::WorkloadEditor& editor() { return h.root->workloadEditor(); }
+    QList<int> shownBlocks() {
+        QList<int> shown;
+        for (int k = 1; k <= 10; ++k)
+            if (editor().block(k)->isVisible())
+                shown << k;
+        return shown;
+    }
+    template <class T> T* in(int k, const char* what) {
+        return h.find<T>(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(what)).arg(k)));
+    }
+    void typeInto(int k, const char* what, const QString& text) {
+        QWidget* w = in<QWidget>(k, what);
+        ASSERT_NE(w, nullptr) << what;
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            w = combo->lineEdit();
+        // Completion works on the focused box, as for a user typing.
+        QApplication::setActiveWindow(&editor());
+        w->setFocus();
+        QTest::keyClicks(w, text);
+    }
+    void clickIn(int k, const char* what) {
+        h.click(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(what)).arg(k)));
+    }
+
+    QList<int> storedItems;
+    AppHarness h;
+};
+
+class WithItems : public WorkloadEditorTest {};
+
+TEST_F(WorkloadEditorTest, FirstItemIsEnteredSavedAndTheNextBlockAppears) {
+    openField(2);
+    EXPECT_EQ(h.find<QLabel>("workloadTitle")->text(), "KINERJA BIDANG PENDIDIKAN (2016/2017, Ganjil)");
+    EXPECT_EQ(shownBlocks(), QList<int>{1});
+    EXPECT_EQ(in<QLineEdit>(1, "number")->text(), "1");
+
+    typeInto(1, "activity", "Mengajar Kalkulus");
+    auto* category = in<QComboBox>(1, "category");
+    EXPECT_EQ(category->count(), 12);
+    EXPECT_EQ(category->width(), 40);
+    EXPECT_GE(category->view()->minimumWidth(), 700);
+    EXPECT_EQ(category->completer(), nullptr) << "no completion in block 1";
+    EXPECT_NE(in<QComboBox>(2, "category")->completer(), nullptr);
+    category->setCurrentIndex(0);
+    typeInto(1, "workloadSks", "1a2.5x");
+    EXPECT_EQ(in<QLineEdit>(1, "workloadSks")->text(), "12.5") << "letters never appear";
+    typeInto(1, "performanceSks", "3");
+    typeInto(1, "recommendation", "Ga"); // completed to "Gagal"
+    EXPECT_EQ(in<QComboBox>(1, "recommendation")->currentText(), "Gagal");
+    EXPECT_EQ(in<QLineEdit>(1, "performanceSks")->text(), "0");
+
+    clickIn(1, "save");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah tersimpan"});
+    EXPECT_EQ(shownBlocks(), (QList<int>{1, 2}));
+    store::Database& db = h.root->dossier();
+    EXPECT_EQ(countRows(db, "a = 'KINERJA BIDANG PENDIDIKAN' AND no = '1' AND tahun = '2016/2017' "
+                            "AND semester = 'Ganjil' AND id = '0011' AND b = 'Mengajar Kalkulus' "
+                            "AND e = '12.5' AND j = '0' AND h = '0' AND i = 'Gagal' AND "
+                            "c LIKE 'A   Melaksanakan%'"),
+              1);
+
+    // Beban Lebih keeps the performance and credits nothing; Selesai credits it.
+    auto* recommendation = in<QComboBox>(1, "recommendation");
+    recommendation->setCurrentIndex(4);
+    in<QLineEdit>(1, "performanceSks")->setText("2.5");
+    EXPECT_EQ(editor().block(1)->achievedSks(), "0");
+    recommendation->setCurrentIndex(0);
+    EXPECT_EQ(editor().block(1)->achievedSks(), "2.5");
+    in<QComboBox>(1, "recommendation")->setEditText("Tidak tahu");
+    in<QLineEdit>(1, "performanceSks")->setText("4");
+    EXPECT_EQ(editor().block(1)->achievedSks(), "2.5") << "unknown text runs nothing";
+
+    clickIn(1, "save");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah tersimpan"});
+    EXPECT_EQ(countRows(db, "a = 'KINERJA BIDANG PENDIDIKAN'"), 1) << "saved again: same row";
+
+    h.click("workloadBackButton");
+    EXPECT_TRUE(h.main().isVisible());
+    EXPECT_FALSE(editor().isVisible());
+}
+
+TEST_F(WorkloadEditorTest, VisibilityFollowsTheStoredItems) {
+    // Stored items -> shown blocks: block 1 and every stored block; the block after a stored one
+    // is shown and then hidden again when its own turn comes.
+    const QList<QList<int>> stored = {{}, {1}, {1, 2}, {1, 2, 5}, {2}, {10}};
+    const QList<QList<int>> expected = {{1}, {1}, {1, 2}, {1, 2, 5}, {1, 2}, {1, 10}};
+    store::Database& db = h.root->dossier();
+    for (int i = 0; i < stored.size(); ++i) {
+        ASSERT_TRUE(db.execute("DELETE FROM xy WHERE a = 'KINERJA BIDANG PENDIDIKAN'"));
+        for (int n : stored[i])
+            ASSERT_TRUE(test::insertRow(db, {{"a", workload::kEducation}, {"no", QString::number(n)},
+                                             {"tahun", "2016/2017"}, {"semester", "Ganjil"}}));
+        openField(2);
+        EXPECT_EQ(shownBlocks(), expected[i]) << i;
+        h.click("workloadBackButton");
+    }
+}
+
+TEST_F(WorkloadEditorTest, DeleteHidesTheBlockAndRenumbersNothing) {
+    for (int n : {1, 2, 3})
+        ASSERT_TRUE(test::insertRow(h.root->dossier(),
+                                    {{"a", workload::kEducation}, {"no", QString::number(n)},
+                                     {"tahun", "2016/2017"}, {"semester", "Ganjil"},
+                                     {"b", QStringLiteral("kegiatan %1").arg(n)}}));
+    openField(2);
+    EXPECT_EQ(shownBlocks(), (QList<int>{1, 2, 3}));
+    clickIn(2, "delete");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah terhapus"});
+    EXPECT_EQ(shownBlocks(), (QList<int>{1, 3}));
+    EXPECT_EQ(in<QLineEdit>(3, "number")->text(), "3");
+    EXPECT_EQ(in<QPlainTextEdit>(3, "activity")->toPlainText(), "kegiatan 3");
+
+    clickIn(1, "delete");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah terhapus"});
+    EXPECT_TRUE(editor().block(1)->isVisible());
+    EXPECT_TRUE(in<QPlainTextEdit>(1, "activity")->toPlainText().isEmpty());
+    EXPECT_EQ(countRows(h.root->dossier(), "a = 'KINERJA BIDANG PENDIDIKAN'"), 1);
+
+    // The item-number box always saves k.
+    in<QLineEdit>(3, "number")->setText("7");
+    clickIn(3, "save");
+    h.dialogs.takeTexts();
+    EXPECT_EQ(countRows(h.root->dossier(), "a = 'KINERJA BIDANG PENDIDIKAN' AND no = '3'"), 1);
+    EXPECT_EQ(countRows(h.root->dossier(), "no = '7'"), 0);
+    in<QLineEdit>(3, "number")->clear();
+    EXPECT_EQ(in<QLineEdit>(3, "number")->text(), "3");
+}
+
+TEST_F(WorkloadEditorTest, TenthItemIsTheLast) {
+    for (int n = 1; n <= 9; ++n)
+        ASSERT_TRUE(test::insertRow(h.root->dossier(),
+                                    {{"a", workload::kEducation}, {"no", QString::number(n)},
+                                     {"tahun", "2016/2017"}, {"semester", "Ganjil"}}));
+    openField(2);
+    EXPECT_EQ(shownBlocks().size(), 9);
+    clickIn(9, "save"); // saving item 9 again shows block 10
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah tersimpan"});
+    EXPECT_EQ(shownBlocks().size(), 10);
+    clickIn(10, "save");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah tersimpan"});
+    EXPECT_EQ(countRows(h.root->dossier(), "no = '10'"), 1);
+}
+
+TEST_F(WorkloadEditorTest, DocumentsOfAnItemWithoutARowAndAfterRestart) {
+    openField(6);
+    EXPECT_EQ(in<QComboBox>(1, "category")->count(), 11);
+    ASSERT_TRUE(writeFile(h.tmp.path("surat tugas.pdf"), "assignment letter"));
+    h.dialogs.openNext(h.tmp.path("surat tugas.pdf"));
+    h.click("upload_1_1"); // object names: upload_<item>_<slot>
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload berhasil"});
+    EXPECT_EQ(h.find<QLabel>("slotName_1_1")->text(), "surat tugas.pdf");
+    EXPECT_EQ(shownBlocks(), QList<int>{1}) << "an upload never shows a block";
+    store::Database& db = h.root->dossier();
+    EXPECT_EQ(countRows(db, "a = 'KINERJA PENUNJANG LAINNYA' AND no = '1' AND m = 'surat tugas.pdf'"),
+              1);
+
+    typeInto(1, "activity", "Panitia");
+    clickIn(1, "save");
+    h.dialogs.takeTexts();
+    EXPECT_EQ(countRows(db, "a = 'KINERJA PENUNJANG LAINNYA'"), 1);
+    EXPECT_EQ(countRows(db, "b = 'Panitia' AND m = 'surat tugas.pdf'"), 1);
+
+    QDir().mkpath(h.tmp.path("unduh"));
+    h.dialogs.saveNext(h.tmp.path("unduh/lain.doc"));
+    h.click("download_1_1");
+    EXPECT_EQ(h.dialogs.lastProposedName(), "surat tugas.pdf");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Download file berhasil"});
+    EXPECT_EQ(readFile(h.tmp.path("unduh/surat tugas.pdf")), "assignment letter");
+
+    h.click("clear_1_2"); // an empty slot: nothing happens
+    EXPECT_TRUE(h.dialogs.takeTexts().isEmpty());
+    h.dialogs.openNext(QString());
+    h.click("upload_1_3");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload gagal"});
+
+    h.click("workloadBackButton");
+    h.click("menuButton11");
+    ASSERT_TRUE(h.root->hasEnded());
+    h.restart();
+    h.login("BUDI", "RAHASIA");
+    openField(6);
+    EXPECT_EQ(in<QPlainTextEdit>(1, "activity")->toPlainText(), "Panitia");
+    EXPECT_EQ(h.find<QLabel>("slotName_1_1")->text(), "surat tugas.pdf");
+    h.click("clear_1_1");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"File terhapus"});
+    EXPECT_TRUE(h.find<QLabel>("slotName_1_1")->text().isEmpty());
+    EXPECT_EQ(valueOf(h.root->dossier(), "b", "a = 'KINERJA PENUNJANG LAINNYA'"), "Panitia");
+}
+
+TEST_F(WorkloadEditorTest, SwitchingFieldsLeavesNothingBehind) {
+    openField(2);
+    typeInto(1, "activity", "Mengajar");
+    typeInto(1, "period", "1 semester");
+    clickIn(1, "save");
+    h.dialogs.takeTexts();
+    typeInto(2, "activity", "belum disimpan");
+    h.click("workloadBackButton");
+
+    openField(3);
+    EXPECT_EQ(h.find<QLabel>("workloadTitle")->text(), "KINERJA BIDANG PENELITIAN (2016/2017, Ganjil)");
+    EXPECT_EQ(shownBlocks(), QList<int>{1});
+    EXPECT_TRUE(in<QPlainTextEdit>(1, "activity")->toPlainText().isEmpty());
+    EXPECT_TRUE(in<QLineEdit>(1, "period")->text().isEmpty());
+    EXPECT_EQ(in<QComboBox>(1, "category")->count(), 5);
+    h.click("workloadBackButton");
+
+    openField(2);
+    EXPECT_EQ(in<QPlainTextEdit>(1, "activity")->toPlainText(), "Mengajar");
+    EXPECT_TRUE(in<QPlainTextEdit>(2, "activity")->toPlainText().isEmpty()) << "unsaved is gone";
+    h.click("workloadBackButton");
+    openField(4);
+    EXPECT_EQ(h.root->context().recordKind, "KINERJA BIDANG PENGABDIAN MASYARAKAT");
+}
+
+} // namespace

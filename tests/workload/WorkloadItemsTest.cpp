@@ -1,0 +1,160 @@
+#include "app/Context.h"
+#include "store/Statement.h"
+#include "support/Fixtures.h"
+#include "workload/Catalogues.h"
+#include "workload/WorkloadItems.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using namespace bkd::workload;
+using test::countRows;
+using test::readFile;
+using test::valueOf;
+using test::writeFile;
+
+namespace {
+
+TEST(WorkloadRules, AchievedSksFollowsTheRecommendation) {
+    struct Case {
+        const char* recommendation;
+        const char* performance;
+        const char* achievedBefore;
+        const char* achieved;
+        const char* performanceAfter;
+    } cases[] = {
+        {"Selesai", "2.5", "", "2.5", "2.5"},   {"Lanjutkan", "3", "1", "3", "3"},
+        {"Lainnya", "", "4", "", ""},           {"Gagal", "3", "3", "0", "0"},
+        {"Beban Lebih", "3", "3", "0", "3"},    {"", "3", "1", "1", "3"},
+        {"selesai", "3", "", "", "3"},          {"Lulus", "3", "2", "2", "3"},
+    };
+    for (const Case& c : cases) {
+        Sks out = applyAchievedSksRule(c.recommendation, {c.achievedBefore, c.performance});
+        EXPECT_EQ(out.achieved, c.achieved) << c.recommendation;
+        EXPECT_EQ(out.performance, c.performanceAfter) << c.recommendation;
+    }
+}
+
+TEST(WorkloadRules, CataloguesAsTheSchemeWritesThem) {
+    const QList<QPair<QString, int>> sizes = {
+        {kEducation, 12}, {kResearch, 5}, {kCommunityService, 5}, {kSupporting, 11}};
+    for (const auto& [kind, n] : sizes) {
+        const QStringList c = activityCatalogue(kind);
+        EXPECT_EQ(c.size(), n) << kind.toStdString();
+        for (const QString& e : c)
+            EXPECT_NE(e[0], u'J') << "the letter J is not used";
+    }
+    EXPECT_EQ(activityCatalogue(kEducation)[5], "F    Membina Kegiatan Mahasiswa");
+    EXPECT_EQ(activityCatalogue(kEducation)[9],
+              "K   Membimbing Akademik Dosen yang Lebih Rendah Jabatanya");
+    EXPECT_EQ(activityCatalogue(kResearch)[2], "C \tMengedit/menyunting karya ilmiah");
+    EXPECT_EQ(activityCatalogue(kCommunityService)[1],
+              "B   Melaksankan pengembangan hasil pendidikan dan penelitian");
+    EXPECT_TRUE(activityCatalogue(kResearch)[4].contains("karyaseni monumental"));
+    EXPECT_TRUE(activityCatalogue("KINERJA LAIN").isEmpty());
+}
+
+TEST(WorkloadRules, SksCharacters) {
+    for (QChar c : QStringLiteral("0123456789."))
+        EXPECT_TRUE(isSksCharacter(c));
+    EXPECT_TRUE(isSksCharacter(QChar(8)));
+    EXPECT_TRUE(isSksCharacter(QChar(127)));
+    for (QChar c : QStringLiteral("a,- /e"))
+        EXPECT_FALSE(isSksCharacter(c)) << QString(c).toStdString();
+}
+
+class WorkloadItemsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::makeDossierDatabase(tmp.path("ds.dat")));
+        db.setPath(tmp.path("ds.dat"));
+        ctx.recordKind = kResearch;
+        ctx.academicYear = "2016/\"2017\"";
+        ctx.semester = "Genap";
+        ctx.lecturerId = "0011";
+        ASSERT_TRUE(writeFile(tmp.path("scan.pdf"), "scan bytes"));
+        ASSERT_TRUE(QDir().mkpath(tmp.path("other")));
+        ASSERT_TRUE(writeFile(tmp.path("other/scan.pdf"), "other bytes"));
+    }
+    WorkloadItem sample() {
+        WorkloadItem it;
+        it.activity = "Penelitian\nbaris dua";
+        it.category = activityCatalogue(kResearch)[0];
+        it.workloadSks = "1.2.3";
+        it.performanceSks = "2";
+        it.recommendation = "Selesai";
+        it.achievedSks = "2";
+        return it;
+    }
+    test::TempWorkspace tmp;
+    store::Database db;
+    app::Context ctx;
+    WorkloadItems items{db, ctx};
+};
+
+TEST_F(WorkloadItemsTest, UploadCreatesTheRowAndASaveUpdatesIt) {
+    EXPECT_EQ(items.upload(3, 3, tmp.path("scan.pdf"), false), 1);
+    EXPECT_EQ(countRows(db, "1"), 1);
+    EXPECT_EQ(countRows(db, "no = '3' AND a = 'KINERJA BIDANG PENELITIAN' AND id = '0011' AND "
+                            "semester = 'Genap' AND ae = 'scan.pdf' AND b IS NULL AND m IS NULL"),
+              1);
+    WorkloadItem loaded;
+    ASSERT_TRUE(items.load(3, loaded));
+    EXPECT_EQ(loaded.storedNumber, "3");
+    EXPECT_EQ(loaded.documents[2], "scan.pdf");
+
+    ASSERT_TRUE(items.save(3, sample(), true));
+    EXPECT_EQ(countRows(db, "1"), 1) << "never a second row for the same key";
+    EXPECT_EQ(countRows(db, "no = '3' AND b = 'Penelitian' || char(10) || 'baris dua' AND "
+                            "e = '1.2.3' AND h = '2' AND ae = 'scan.pdf'"),
+              1);
+}
+
+TEST_F(WorkloadItemsTest, ItemsLoadByKeyAndFirstRowWins) {
+    ASSERT_TRUE(items.save(1, sample(), false));
+    WorkloadItem second = sample();
+    second.activity = "duplikat";
+    ASSERT_TRUE(items.save(1, second, false)); // a stray second row of the same key
+    ASSERT_TRUE(test::insertRow(db, {{"a", kResearch}, {"no", "2"}, {"tahun", "2016/2017"},
+                                     {"semester", "Genap"}}));
+    ASSERT_TRUE(test::insertRow(db, {{"a", kResearch}, {"no", "4"}, {"tahun", "2016/\"2017\""},
+                                     {"semester", "genap"}}));
+    ASSERT_TRUE(test::insertRow(db, {{"a", kResearch}, {"no", "05"}, {"tahun", "2016/\"2017\""},
+                                     {"semester", "Genap"}}));
+    std::array<WorkloadItem, kMaxItems> all;
+    ASSERT_TRUE(items.loadAll(all));
+    EXPECT_EQ(all[0].activity, "Penelitian\nbaris dua");
+    for (int k = 2; k <= 10; ++k)
+        EXPECT_TRUE(all[size_t(k - 1)].storedNumber.isEmpty()) << k;
+}
+
+TEST_F(WorkloadItemsTest, DeleteAndSlotsTouchOnlyTheirItem) {
+    ASSERT_TRUE(items.save(1, sample(), false));
+    ASSERT_TRUE(items.save(2, sample(), false));
+    ASSERT_EQ(items.upload(1, 1, tmp.path("scan.pdf"), true), 1);
+    ASSERT_EQ(items.upload(1, 2, tmp.path("other/scan.pdf"), true), 1);
+
+    QDir().mkpath(tmp.path("out"));
+    ASSERT_TRUE(items.download(1, 2, "scan.pdf", tmp.path("out")));
+    EXPECT_EQ(readFile(tmp.path("out/scan.pdf")), "other bytes") << "same names, own contents";
+    ASSERT_TRUE(writeFile(tmp.path("out/scan.pdf"), "older file"));
+    ASSERT_TRUE(items.download(1, 1, "../scan.pdf", tmp.path("out")));
+    EXPECT_EQ(readFile(tmp.path("out/scan.pdf")), "scan bytes") << "replaced, inside the folder";
+
+    ASSERT_TRUE(items.clearSlot(1, 1));
+    EXPECT_EQ(countRows(db, "no = '1' AND m = '' AND n = '' AND p = 'scan.pdf' AND "
+                            "e = '1.2.3'"),
+              1);
+    ASSERT_TRUE(items.download(1, 1, "empty.pdf", tmp.path("out")));
+    EXPECT_EQ(readFile(tmp.path("out/empty.pdf")), "") << "an emptied slot downloads empty";
+
+    ASSERT_TRUE(items.remove(1));
+    EXPECT_EQ(countRows(db, "1"), 1);
+    EXPECT_EQ(countRows(db, "no = '2'"), 1);
+    EXPECT_EQ(items.upload(1, 1, tmp.path("scan.pdf"), true), 0) << "the row is gone";
+    EXPECT_EQ(items.upload(1, 1, tmp.path("missing.pdf"), false), -1);
+    EXPECT_EQ(countRows(db, "1"), 1) << "nothing stored for an unreadable file";
+}
+
+} // namespace
