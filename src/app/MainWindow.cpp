@@ -10,6 +10,7 @@
 #include "Widgets.h"
 #include "Workspace.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -348,6 +349,8 @@ void MainWindow::fillUserList() {
     QStringList users;
     const bool ok = m_s.dossier.open(true) && m_s.context.loadFromFirstAccount(m_s.dossier) &&
                     m_s.accounts.listUsers(users);
+    if (ok)
+        store::ensureItemIndex(m_s.dossier); // once per dossier; kept in its package
     m_userList->clear();
     m_userList->addItems(users);
     m_userList->setEditText(users.value(0));

@@ -38,7 +38,14 @@ bool createDossierSchema(Database& db) {
         sql += isBlobColumn(kDossierColumns[i]) ? "\" BLOB" : "\" TEXT";
     }
     sql += ")";
-    return db.execute(sql.constData()) && db.execute(kRegisterTable);
+    return db.execute(sql.constData()) && db.execute(kRegisterTable) && ensureItemIndex(db);
+}
+
+bool ensureItemIndex(Database& db) {
+    // Documents sit in the middle of a row; without this index, reading the year or the later
+    // file names of an item means following the overflow pages of every document before them.
+    return db.execute("CREATE INDEX IF NOT EXISTS xy_items ON xy "
+                      "(a, tahun, semester, no, b, c, d, e, f, g, h, i, j, m, p, ae, ah, aj)");
 }
 
 bool createRegisterSchema(Database& db) { return db.execute(kRegisterTable); }

@@ -13,6 +13,9 @@ bool isBlobColumn(const char* column);
 
 // A blank dossier: table `xy` and the register table `cek`.
 bool createDossierSchema(Database& db);
+// The index that lets a field's items be read without walking past their documents: every column
+// the item list reads is in it, so the rows themselves (and their blobs) are not touched.
+bool ensureItemIndex(Database& db);
 // The register table `cek` alone.
 bool createRegisterSchema(Database& db);
 // Copies every row of table `cek` of the register file into the database's `cek`.

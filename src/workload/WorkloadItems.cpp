@@ -53,22 +53,25 @@ void fill(const Statement& st, WorkloadItem& item) {
         item.documents[size_t(s)] = st.text(kItemSlots[s].nameColumn);
 }
 // Only the item's text columns: the document contents stay where they are.
-const char* kItemColumns = "SELECT no, b, c, d, e, f, g, h, i, j, m, p, ae, ah, aj FROM xy ";
+const char* kItemColumns =
+    "SELECT rowid AS item_rowid, no, b, c, d, e, f, g, h, i, j, m, p, ae, ah, aj FROM xy ";
 } // namespace
 
 bool WorkloadItems::loadAll(std::array<WorkloadItem, kMaxItems>& items) {
     items = {};
-    std::array<bool, kMaxItems> found{};
+    // The first row of each number in stored order, whatever order the index gives them in.
+    std::array<qint64, kMaxItems> found{};
     Statement st(m_db, QLatin1String(kItemColumns) +
                            QStringLiteral("WHERE a = :a AND tahun = :tahun AND semester = :semester"));
     st.bind("a", m_ctx.recordKind).bind("tahun", m_ctx.academicYear).bind("semester", m_ctx.semester);
     while (st.next()) {
         bool ok = false;
         const int number = st.text("no").toInt(&ok);
+        const qint64 rowid = st.integer("item_rowid");
         if (!ok || number < 1 || number > kMaxItems || QString::number(number) != st.text("no") ||
-            found[size_t(number - 1)])
+            (found[size_t(number - 1)] && found[size_t(number - 1)] < rowid))
             continue;
-        found[size_t(number - 1)] = true;
+        found[size_t(number - 1)] = rowid;
         fill(st, items[size_t(number - 1)]);
     }
     return st.ok();
@@ -77,7 +80,7 @@ bool WorkloadItems::loadAll(std::array<WorkloadItem, kMaxItems>& items) {
 bool WorkloadItems::load(int number, WorkloadItem& item) {
     item = {};
     Statement st(m_db, QLatin1String(kItemColumns) + QStringLiteral("WHERE ") +
-                           QLatin1String(kKeyCondition) + QStringLiteral(" LIMIT 1"));
+                           QLatin1String(kKeyCondition) + QStringLiteral(" ORDER BY rowid LIMIT 1"));
     for (const auto& [name, value] : keyFilter(number).values)
         st.bind(name, value);
     if (st.next())

@@ -3,6 +3,7 @@
 #include "support/AppHarness.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -95,6 +96,22 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
     EXPECT_EQ(h.find<QLabel>("headerInstitutionName")->text(), "UNIVERSITAS NEGERI UJI");
     EXPECT_TRUE(h.dialogs.takeMessages().isEmpty());
+}
+
+TEST_F(MainWindowTest, AnOlderDossierGetsTheItemIndexAtStart) {
+    makeReadyDossier(true);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(app::unpackDatabase(h.packagePath(), scratch.filePath("ds.dat")).ok);
+    {
+        store::Database old(scratch.filePath("ds.dat"));
+        ASSERT_TRUE(old.execute("DROP INDEX xy_items"));
+    }
+    ASSERT_TRUE(app::packDatabase(scratch.filePath("ds.dat"), h.packagePath()).ok);
+    h.start();
+    store::Statement st(h.root->dossier(),
+                        "SELECT count(*) AS n FROM sqlite_master WHERE name = 'xy_items'");
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.integer("n"), 1);
 }
 
 TEST_F(MainWindowTest, LoginIsRefusedForWrongCredentials) {

@@ -1,0 +1,135 @@
+// Opening a field whose ten items each hold five documents of 50 MB: the item query alone and the
+// whole editor load, beside a query that reads only the item numbers.
+//   BKD_BENCH_DOC_MB changes the document size (default 50).
+#include "BenchSupport.h"
+#include "app/Context.h"
+#include "app/Dialogs.h"
+#include "store/Database.h"
+#include "store/Documents.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
+#include "workload/Catalogues.h"
+#include "workload/WorkloadEditor.h"
+#include "workload/WorkloadItems.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+using namespace bkd;
+
+namespace {
+
+app::Context& context() {
+    static app::Context ctx;
+    ctx.recordKind = workload::kEducation;
+    ctx.academicYear = QStringLiteral("2016/2017");
+    ctx.semester = QStringLiteral("Ganjil");
+    ctx.lecturerId = QStringLiteral("1");
+    return ctx;
+}
+
+QString fieldDossier() {
+    static const QString file = [] {
+        const QString folder = bench::benchFolder();
+        const QString path = folder + QStringLiteral("/field.dat");
+        const qint64 mb = qEnvironmentVariableIntValue("BKD_BENCH_DOC_MB") > 0
+                              ? qEnvironmentVariableIntValue("BKD_BENCH_DOC_MB")
+                              : 50;
+        const QString document = folder + QStringLiteral("/doc-%1mb.bin").arg(mb);
+        if (QFileInfo(document).size() != mb << 20) {
+            QFile out(document);
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            QRandomGenerator gen(5);
+            QByteArray chunk(1 << 20, Qt::Uninitialized);
+            for (qint64 i = 0; i < mb; ++i) {
+                gen.fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
+                out.write(chunk);
+            }
+        }
+        QFile::remove(path);
+        store::Database db(path);
+        if (!db.open() || !store::createDossierSchema(db))
+            qFatal("cannot make the field dossier");
+        workload::WorkloadItems items(db, context());
+        for (int k = 1; k <= workload::kMaxItems; ++k) {
+            workload::WorkloadItem item;
+            item.activity = QStringLiteral("Kegiatan %1").arg(k);
+            if (!items.save(k, item, false))
+                qFatal("save failed");
+            for (int s = 1; s <= workload::kSlots; ++s)
+                if (items.upload(k, s, document, true) != 1)
+                    qFatal("upload failed");
+        }
+        return path;
+    }();
+    return file;
+}
+
+void BM_FieldLoad_Items(benchmark::State& state) {
+    store::Database db(fieldDossier());
+    db.open(true);
+    workload::WorkloadItems items(db, context());
+    for (auto _ : state) {
+        std::array<workload::WorkloadItem, workload::kMaxItems> all;
+        if (!items.loadAll(all) || all[9].storedNumber != QLatin1String("10"))
+            state.SkipWithError("load failed");
+    }
+    state.counters["dossier_MB"] = double(QFileInfo(fieldDossier()).size()) / (1 << 20);
+}
+
+// Peer: the cheapest query over the same rows, reading nothing but the key.
+void BM_FieldLoad_KeysOnly(benchmark::State& state) {
+    store::Database db(fieldDossier());
+    db.open(true);
+    for (auto _ : state) {
+        store::Statement st(db, "SELECT no FROM xy WHERE a = :a AND tahun = :t AND semester = :s");
+        st.bind("a", context().recordKind).bind("t", context().academicYear).bind("s", context().semester);
+        int n = 0;
+        while (st.next())
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+class SilentDialogs : public app::Dialogs {
+public:
+    void message(QWidget*, const QString&, const QString&, Icon) override {}
+    bool ask(QWidget*, const QString&, const QString&, Icon) override { return false; }
+    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+};
+
+void BM_FieldLoad_Editor(benchmark::State& state) {
+    store::Database db(fieldDossier());
+    db.open(true);
+    workload::WorkloadItems items(db, context());
+    SilentDialogs dialogs;
+    workload::WorkloadEditor editor(items, context(), dialogs);
+    for (auto _ : state) {
+        editor.open();
+        state.PauseTiming();
+        editor.hide();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_FieldLoad_Items)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldLoad_KeysOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldLoad_Editor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
