@@ -131,6 +131,9 @@ void BM_DocumentDownload_Program(benchmark::State& state) {
     QDir().mkpath(folder);
     qint64 growth = 0;
     for (auto _ : state) {
+        state.PauseTiming(); // as for cp: the target does not exist yet
+        QFile::remove(folder + QStringLiteral("/scan.pdf"));
+        state.ResumeTiming();
         const qint64 before = bench::residentBytes();
         bench::resetPeakResident();
         if (!service.downloadDocument(identity::IdentityDocument::Bachelor, "scan.pdf", "BUDI", "1",
@@ -154,11 +157,27 @@ void BM_DocumentCopy_Cp(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * document().size);
 }
 
+// The program's upload ends with the database synced to disk; so does this peer.
+void BM_DocumentCopy_CpSync(benchmark::State& state) {
+    const QString target = bench::benchFolder() + QStringLiteral("/copy.pdf");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        if (bench::runCommand(QStringLiteral("sh"),
+                              {"-c", QStringLiteral("cp '%1' '%2' && sync '%2'")
+                                         .arg(document().file, target)}) != 0)
+            state.SkipWithError("cp failed");
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * document().size);
+}
+
 BENCHMARK(BM_PickerSearch_Program)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PickerSearch_Sqlite3Cli)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DocumentUpload_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DocumentDownload_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DocumentCopy_Cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DocumentCopy_CpSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
