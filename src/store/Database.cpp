@@ -24,7 +24,8 @@ bool Database::open(bool mustExist) {
         m_error = QStringLiteral("no database file");
         return false;
     }
-    int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE);
+    // Each connection is used from one thread only.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mustExist ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -36,6 +37,8 @@ bool Database::open(bool mustExist) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db, 2000);
+    // Enough cache for the whole register (searched on every keystroke) and the item index.
+    sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
     m_db = db;
     m_error.clear();
     return true;
