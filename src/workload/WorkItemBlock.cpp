@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace bkd::workload {
 
@@ -34,7 +35,9 @@ WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_n
         return QStringLiteral("%1_%2").arg(QLatin1String(what)).arg(number);
     };
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
+    row->setContentsMargins(0, 2, 0, 6);
+    row->setSpacing(0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     m_numberBox = new QLineEdit(QString::number(number), this);
     m_numberBox->setObjectName(named("number"));
@@ -53,8 +56,12 @@ WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_n
     m_category->view()->setMinimumWidth(700); // the list opens wide, the box stays narrow
     if (number == 1)
         m_category->setCompleter(nullptr);
+    // Closed, the narrow box shows the start of the entry: its code letter.
+    connect(m_category, &QComboBox::activated, this,
+            [this] { m_category->lineEdit()->setCursorPosition(0); });
+    m_category->lineEdit()->installEventFilter(this);
     auto* activityBox = new QHBoxLayout;
-    activityBox->addWidget(m_activity, 1);
+    activityBox->addWidget(m_activity, 1, Qt::AlignTop);
     activityBox->addWidget(m_category, 0, Qt::AlignTop);
 
     m_assignmentProof = multiLine(named("assignmentProof"), this);
@@ -62,24 +69,26 @@ WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_n
     assignment->addWidget(m_assignmentProof);
     assignment->addWidget(slotRow(1));
     assignment->addWidget(slotRow(2));
+    assignment->addStretch();
 
     m_workloadSks = new QLineEdit(this);
     m_workloadSks->setObjectName(named("workloadSks"));
-    m_workloadSks->setFixedWidth(45);
+    m_workloadSks->setFixedWidth(44);
     m_workloadSks->installEventFilter(this);
     m_period = new QLineEdit(this);
     m_period->setObjectName(named("period"));
-    m_period->setFixedWidth(110);
+    m_period->setFixedWidth(112);
 
     m_performanceProof = multiLine(named("performanceProof"), this);
     auto* performance = new QVBoxLayout;
     performance->addWidget(m_performanceProof);
     for (int s = 3; s <= 5; ++s)
         performance->addWidget(slotRow(s));
+    performance->addStretch();
 
     m_performanceSks = new QLineEdit(this);
     m_performanceSks->setObjectName(named("performanceSks"));
-    m_performanceSks->setFixedWidth(45);
+    m_performanceSks->setFixedWidth(44);
     m_performanceSks->installEventFilter(this);
     connect(m_performanceSks, &QLineEdit::textChanged, this, [this] {
         if (!m_filling)
@@ -92,7 +101,7 @@ WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_n
     m_recommendation->setInsertPolicy(QComboBox::NoInsert);
     m_recommendation->addItems(kRecommendations);
     m_recommendation->setCurrentIndex(-1);
-    m_recommendation->setFixedWidth(110);
+    m_recommendation->setFixedWidth(108);
     // Choosing an entry, from the list or by completion, runs the rule; other text runs nothing.
     connect(m_recommendation, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (!m_filling && kRecommendations.contains(text))
@@ -110,15 +119,30 @@ WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_n
     connect(remove, &QPushButton::clicked, this, [this] { emit deleteRequested(m_number); });
     connect(save, &QPushButton::clicked, this, [this] { emit saveRequested(m_number); });
 
-    row->addWidget(m_numberBox, 0, Qt::AlignTop);
-    row->addLayout(activityBox, 3);
-    row->addLayout(assignment, 3);
-    row->addWidget(m_workloadSks, 0, Qt::AlignTop);
-    row->addWidget(m_period, 0, Qt::AlignTop);
-    row->addLayout(performance, 3);
-    row->addWidget(m_performanceSks, 0, Qt::AlignTop);
-    row->addWidget(m_recommendation, 0, Qt::AlignTop);
-    row->addLayout(buttons);
+    // Each column sits in a cell of the header's width.
+    int column = 0;
+    auto cell = [&](auto* content) {
+        auto* box = new QWidget(this);
+        box->setFixedWidth(kColumnWidths[column++]);
+        auto* inner = new QVBoxLayout(box);
+        inner->setContentsMargins(3, 0, 3, 0);
+        if constexpr (std::is_base_of_v<QLayout, std::remove_pointer_t<decltype(content)>>)
+            inner->addLayout(content);
+        else
+            inner->addWidget(content);
+        inner->addStretch();
+        row->addWidget(box, 0, Qt::AlignTop);
+    };
+    cell(m_numberBox);
+    cell(activityBox);
+    cell(assignment);
+    cell(m_workloadSks);
+    cell(m_period);
+    cell(performance);
+    cell(m_performanceSks);
+    cell(m_recommendation);
+    cell(buttons);
+    row->addStretch();
 }
 
 QWidget* WorkItemBlock::slotRow(int slot) {
@@ -166,6 +190,7 @@ void WorkItemBlock::setCatalogue(const QStringList& entries) {
     m_category->addItems(entries);
     m_category->setCurrentIndex(-1);
     m_category->setEditText(shown);
+    m_category->lineEdit()->setCursorPosition(0);
 }
 
 void WorkItemBlock::fill(const WorkloadItem& item) {
@@ -175,6 +200,7 @@ void WorkItemBlock::fill(const WorkloadItem& item) {
     m_activity->setPlainText(item.activity);
     m_category->setCurrentIndex(-1);
     m_category->setEditText(item.category);
+    m_category->lineEdit()->setCursorPosition(0);
     m_assignmentProof->setPlainText(item.assignmentProof);
     m_workloadSks->setText(item.workloadSks);
     m_period->setText(item.period);
@@ -214,6 +240,8 @@ void WorkItemBlock::applyRule() {
 }
 
 bool WorkItemBlock::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_category->lineEdit() && event->type() == QEvent::FocusOut)
+        m_category->lineEdit()->setCursorPosition(0);
     if ((watched == m_workloadSks || watched == m_performanceSks) &&
         event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();

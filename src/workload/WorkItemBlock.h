@@ -13,6 +13,10 @@ class QPushButton;
 
 namespace bkd::workload {
 
+// Widths of the editor's columns, shared by the header and every block: NO, JENIS KEGIATAN,
+// BUKTI PENUGASAN, SKS, MASA PENUGASAN, BUKTI DOKUMEN, SKS, REKOMENDASI, buttons.
+inline constexpr int kColumnWidths[9] = {36, 280, 240, 50, 120, 240, 50, 116, 84};
+
 // One item block of the workload editor: the fields of item k, its five document slots and its
 // own save and delete buttons. The editor holds ten of them.
 class WorkItemBlock : public QWidget {

@@ -55,9 +55,9 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, const app::Context& context
     header->addWidget(heading(QStringLiteral("BUKTI DOKUMEN"), this), 1, 5);
     header->addWidget(heading(QStringLiteral("SKS"), this), 1, 6);
     header->addWidget(heading(QStringLiteral("REKOMENDASI"), this), 0, 7, 2, 1);
-    const int stretch[8] = {0, 3, 3, 0, 1, 3, 0, 1};
-    for (int c = 0; c < 8; ++c)
-        header->setColumnStretch(c, stretch[c]);
+    for (int c = 0; c < 9; ++c)
+        header->setColumnMinimumWidth(c, kColumnWidths[c]);
+    header->setColumnStretch(9, 1);
     layout->addLayout(header);
 
     auto* scroll = new QScrollArea(this);
@@ -66,6 +66,8 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, const app::Context& context
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget(scroll);
     auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
     for (int k = 1; k <= kMaxItems; ++k) {
         auto* b = new WorkItemBlock(k, holder);
         m_blocks[size_t(k - 1)] = b;
@@ -87,7 +89,7 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, const app::Context& context
     bottom->addWidget(back);
     layout->addLayout(bottom);
     connect(back, &QPushButton::clicked, this, &WorkloadEditor::leave);
-    resize(1180, 680);
+    resize(1220, 680);
 }
 
 void WorkloadEditor::open() {

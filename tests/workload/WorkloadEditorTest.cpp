@@ -89,6 +89,8 @@ TEST_F(WorkloadEditorTest, FirstItemIsEnteredSavedAndTheNextBlockAppears) {
     EXPECT_EQ(category->completer(), nullptr) << "no completion in block 1";
     EXPECT_NE(in<QComboBox>(2, "category")->completer(), nullptr);
     category->setCurrentIndex(0);
+    emit category->activated(0);
+    EXPECT_EQ(category->lineEdit()->cursorPosition(), 0) << "closed, the code letter shows";
     typeInto(1, "workloadSks", "1a2.5x");
     EXPECT_EQ(in<QLineEdit>(1, "workloadSks")->text(), "12.5") << "letters never appear";
     typeInto(1, "performanceSks", "3");
