@@ -106,12 +106,19 @@ const Document& document() {
     return d;
 }
 
+// state.range(0): 0 uploads into an empty slot, 1 replaces a stored 200 MB document (the old
+// pages are then journaled so that a failure keeps the old document).
 void BM_DocumentUpload_Program(benchmark::State& state) {
     store::Database db(document().dossier);
     app::Context ctx;
     identity::IdentityService service(db, ctx);
     qint64 growth = 0;
     for (auto _ : state) {
+        if (state.range(0) == 0) {
+            state.PauseTiming();
+            db.execute("UPDATE xy SET m = '', n = '' WHERE a = 'IDENTITAS DOSEN'");
+            state.ResumeTiming();
+        }
         const qint64 before = bench::residentBytes();
         bench::resetPeakResident();
         if (service.uploadDocument(identity::IdentityDocument::Bachelor, document().file, "BUDI",
@@ -174,7 +181,7 @@ void BM_DocumentCopy_CpSync(benchmark::State& state) {
 
 BENCHMARK(BM_PickerSearch_Program)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PickerSearch_Sqlite3Cli)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DocumentUpload_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DocumentUpload_Program)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DocumentDownload_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DocumentCopy_Cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DocumentCopy_CpSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
