@@ -9,7 +9,7 @@
 namespace bkd::store {
 
 namespace {
-constexpr qint64 kChunk = 1 << 20;
+constexpr qint64 kChunk = 4 << 20;
 
 struct BlobHandle {
     sqlite3_blob* blob = nullptr;
