@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -91,6 +92,22 @@ bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes) {
             return false;
     }
     return db.execute("COMMIT");
+}
+
+bool writeRandomFile(const QString& path, qint64 size, quint32 seed) {
+    if (QFileInfo(path).size() == size)
+        return true;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    RandomDevice random(seed);
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (qint64 done = 0; done < size; done += chunk.size()) {
+        const qint64 n = std::min<qint64>(chunk.size(), size - done);
+        if (random.read(chunk.data(), n) != n || out.write(chunk.constData(), n) != n)
+            return false;
+    }
+    return true;
 }
 
 QString benchFolder() {

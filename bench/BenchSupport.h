@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Dialogs.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,20 @@ int runCommand(const QString& program, const QStringList& args);
 // A dossier database of `rows` workload items, each with one document of `documentBytes` random
 // bytes, written with streaming so that making it does not raise the memory peak.
 bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes);
+
+// A file of `size` random bytes (kept when it already has that size).
+bool writeRandomFile(const QString& path, qint64 size, quint32 seed);
+
+// Dialogs that answer nothing: benchmarks never wait for a user.
+class SilentDialogs : public app::Dialogs {
+public:
+    void message(QWidget*, const QString&, const QString&, Icon) override {}
+    bool ask(QWidget*, const QString&, const QString&, Icon) override { return false; }
+    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+};
 
 // A folder for the run's files: $BKD_BENCH_DIR or a folder under /var/tmp (not a RAM disk).
 QString benchFolder();

@@ -103,16 +103,6 @@ void BM_Unpack_Unzip(benchmark::State& state) {
     setBytes(state);
 }
 
-class SilentDialogs : public app::Dialogs {
-public:
-    void message(QWidget*, const QString&, const QString&, Icon) override {}
-    bool ask(QWidget*, const QString&, const QString&, Icon) override { return false; }
-    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
-
 // From the start of the program to the login panel holding the user list.
 void BM_StartupToLogin(benchmark::State& state) {
     const QString program = data().folder + QStringLiteral("/program");
@@ -120,7 +110,7 @@ void BM_StartupToLogin(benchmark::State& state) {
     QDir().mkpath(program);
     QFile::remove(program + QStringLiteral("/dosen.ext"));
     QFile::copy(data().package, program + QStringLiteral("/dosen.ext"));
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     for (auto _ : state) {
         app::AppOptions options;
         options.timerDelayMs = 0;

@@ -86,16 +86,8 @@ const Document& document() {
         made.dossier = folder + QStringLiteral("/identity.dat");
         made.file = folder + QStringLiteral("/scan.pdf");
         made.size = 200LL * 1024 * 1024;
-        if (QFileInfo(made.file).size() != made.size) {
-            QFile out(made.file);
-            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            QRandomGenerator gen(3);
-            QByteArray chunk(1 << 20, Qt::Uninitialized);
-            for (qint64 done = 0; done < made.size; done += chunk.size()) {
-                gen.fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
-                out.write(chunk);
-            }
-        }
+        if (!bench::writeRandomFile(made.file, made.size, 3))
+            qFatal("cannot write the document");
         QFile::remove(made.dossier);
         store::Database db(made.dossier);
         if (!db.open() || !store::createDossierSchema(db) ||

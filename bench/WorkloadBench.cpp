@@ -39,16 +39,8 @@ QString fieldDossier() {
                               ? qEnvironmentVariableIntValue("BKD_BENCH_DOC_MB")
                               : 50;
         const QString document = folder + QStringLiteral("/doc-%1mb.bin").arg(mb);
-        if (QFileInfo(document).size() != mb << 20) {
-            QFile out(document);
-            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            QRandomGenerator gen(5);
-            QByteArray chunk(1 << 20, Qt::Uninitialized);
-            for (qint64 i = 0; i < mb; ++i) {
-                gen.fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
-                out.write(chunk);
-            }
-        }
+        if (!bench::writeRandomFile(document, mb << 20, 5))
+            qFatal("cannot write the document");
         QFile::remove(path);
         store::Database db(path);
         if (!db.open() || !store::createDossierSchema(db))
@@ -94,21 +86,11 @@ void BM_FieldLoad_KeysOnly(benchmark::State& state) {
     }
 }
 
-class SilentDialogs : public app::Dialogs {
-public:
-    void message(QWidget*, const QString&, const QString&, Icon) override {}
-    bool ask(QWidget*, const QString&, const QString&, Icon) override { return false; }
-    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
-
 void BM_FieldLoad_Editor(benchmark::State& state) {
     store::Database db(fieldDossier());
     db.open(true);
     workload::WorkloadItems items(db, context());
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     workload::WorkloadEditor editor(items, context(), dialogs);
     for (auto _ : state) {
         editor.open();

@@ -305,10 +305,14 @@ void MainWindow::showMenuLayout() {
     setLayoutSize(820, 550);
 }
 
-void MainWindow::start() {
+void MainWindow::enableLoginControls() {
     for (QWidget* w : {static_cast<QWidget*>(m_userList), static_cast<QWidget*>(m_password),
                        static_cast<QWidget*>(m_loginButton), static_cast<QWidget*>(m_registerButton)})
         w->setEnabled(true);
+}
+
+void MainWindow::start() {
+    enableLoginControls();
     showLoginLayout();
     for (const QString& error : m_s.files.writeCarriedFiles())
         m_s.dialogs.message(this, QString(), error, Dialogs::Icon::None);
@@ -342,9 +346,7 @@ void MainWindow::start() {
 
 void MainWindow::fillUserList() {
     m_userListTimer.stop();
-    for (QWidget* w : {static_cast<QWidget*>(m_userList), static_cast<QWidget*>(m_password),
-                       static_cast<QWidget*>(m_loginButton), static_cast<QWidget*>(m_registerButton)})
-        w->setEnabled(true);
+    enableLoginControls();
     showLoginLayout();
     QStringList users;
     const bool ok = m_s.dossier.open(true) && m_s.context.loadFromFirstAccount(m_s.dossier) &&

@@ -91,6 +91,7 @@ private:
     void buildLogin();
     void buildInstitution();
     void setLayoutSize(int w, int h);
+    void enableLoginControls();
 
     void fillUserList();
     void registerAccount();
