@@ -47,8 +47,12 @@ private:
 };
 } // namespace
 
-qint64 residentBytes() { return statusValue("VmRSS:"); }
-qint64 peakResidentBytes() { return statusValue("VmHWM:"); }
+qint64 residentBytes() {
+    return statusValue("VmRSS:");
+}
+qint64 peakResidentBytes() {
+    return statusValue("VmHWM:");
+}
 
 void resetPeakResident() {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));

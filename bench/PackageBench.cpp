@@ -97,7 +97,8 @@ void BM_Unpack_Unzip(benchmark::State& state) {
     const QString folder = data().folder + QStringLiteral("/unzip");
     QDir().mkpath(folder);
     for (auto _ : state) {
-        if (bench::runCommand(QStringLiteral("unzip"), {"-o", "-q", data().package, "-d", folder}) != 0)
+        if (bench::runCommand(QStringLiteral("unzip"),
+                              {"-o", "-q", data().package, "-d", folder}) != 0)
             state.SkipWithError("unzip failed (is it installed?)");
     }
     setBytes(state);

@@ -78,7 +78,9 @@ void BM_FieldLoad_KeysOnly(benchmark::State& state) {
     db.open(true);
     for (auto _ : state) {
         store::Statement st(db, "SELECT no FROM xy WHERE a = :a AND tahun = :t AND semester = :s");
-        st.bind("a", context().recordKind).bind("t", context().academicYear).bind("s", context().semester);
+        st.bind("a", context().recordKind)
+            .bind("t", context().academicYear)
+            .bind("s", context().semester);
         int n = 0;
         while (st.next())
             ++n;
@@ -100,9 +102,21 @@ void BM_FieldLoad_Editor(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_FieldLoad_Items)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FieldLoad_KeysOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FieldLoad_Editor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldLoad_Items)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldLoad_KeysOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldLoad_Editor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -21,7 +21,9 @@ int failWith(const QString& message) {
     return 1;
 }
 
-void say(const QString& line) { std::printf("%s\n", qPrintable(line)); }
+void say(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+}
 
 bool isDossierDatabase(const QString& file, QString& why) {
     if (!QFileInfo(file).isFile()) {
@@ -69,7 +71,8 @@ int check(const QString& package) {
         say(QStringLiteral("integrity: ok"));
     }
     {
-        store::Statement st(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        store::Statement st(db,
+                            "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
         QStringList tables;
         while (st.next())
             tables << st.text("name");

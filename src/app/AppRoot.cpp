@@ -17,15 +17,14 @@ AppRoot::AppRoot(Workspace workspace, Dialogs& dialogs, AppOptions options)
       m_versionWindow(m_ws, m_context, m_maintenance, m_registerDb, m_dialogs, m_progress),
       m_identity(m_dossier, m_context), m_picker(m_ws, m_accounts),
       m_identityForm(m_identity, m_context, m_dialogs, m_picker),
-      m_workloadItems(m_dossier, m_context), m_workloadEditor(m_workloadItems, m_context, m_dialogs) {
+      m_workloadItems(m_dossier, m_context),
+      m_workloadEditor(m_workloadItems, m_context, m_dialogs) {
     QObject::connect(&m_main, &MainWindow::ended, [this] {
-        for (QWidget* w : {static_cast<QWidget*>(&m_settingsWindow),
-                           static_cast<QWidget*>(&m_versionWindow),
-                           static_cast<QWidget*>(&m_assessorInput),
-                           static_cast<QWidget*>(&m_picker),
-                           static_cast<QWidget*>(&m_identityForm),
-                           static_cast<QWidget*>(&m_workloadEditor),
-                           static_cast<QWidget*>(&m_progress)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(&m_settingsWindow), static_cast<QWidget*>(&m_versionWindow),
+              static_cast<QWidget*>(&m_assessorInput), static_cast<QWidget*>(&m_picker),
+              static_cast<QWidget*>(&m_identityForm), static_cast<QWidget*>(&m_workloadEditor),
+              static_cast<QWidget*>(&m_progress)})
             w->hide();
         if (m_options.quit)
             m_options.quit();

@@ -4,8 +4,8 @@
 #include "Context.h"
 #include "DossierFiles.h"
 #include "Institution.h"
-#include "Maintenance.h"
 #include "MainWindow.h"
+#include "Maintenance.h"
 #include "ProgressWindow.h"
 #include "Settings.h"
 #include "SettingsWindow.h"
@@ -15,9 +15,9 @@
 #include "assessors/AssessorPicker.h"
 #include "identity/IdentityForm.h"
 #include "identity/IdentityService.h"
+#include "store/Database.h"
 #include "workload/WorkloadEditor.h"
 #include "workload/WorkloadItems.h"
-#include "store/Database.h"
 
 #include <functional>
 
@@ -26,8 +26,8 @@ namespace bkd::app {
 class Dialogs;
 
 struct AppOptions {
-    int timerDelayMs = 1000;      // the user-list and institution-check timers
-    std::function<void()> quit;   // called once the program has ended
+    int timerDelayMs = 1000;    // the user-list and institution-check timers
+    std::function<void()> quit; // called once the program has ended
 };
 
 // Builds every service and every window once, wires them, and starts the program.

@@ -15,19 +15,19 @@ namespace bkd::app {
 class Context : public QObject {
     Q_OBJECT
 public:
-    QString user;            // the logged-in user
-    QString recordKind;      // kind of the open menu entry
-    QString fullName;        // aj
-    QString academicYear;    // x
-    QString semester;        // y
-    QString lecturerId;      // id (NIDN)
-    QString functionalPosition; // no
+    QString user;                   // the logged-in user
+    QString recordKind;             // kind of the open menu entry
+    QString fullName;               // aj
+    QString academicYear;           // x
+    QString semester;               // y
+    QString lecturerId;             // id (NIDN)
+    QString functionalPosition;     // no
     std::array<QString, 6> targets; // b1..b6
-    QString periodFirst;     // tahun of the identity record
-    QString periodLast;      // semester of the identity record
-    QString institutionType; // jpt
-    QString accountName;     // user of the identity record
-    QString institutionName; // pt
+    QString periodFirst;            // tahun of the identity record
+    QString periodLast;             // semester of the identity record
+    QString institutionType;        // jpt
+    QString accountName;            // user of the identity record
+    QString institutionName;        // pt
     QString packageName = QStringLiteral("Edit15");
     QString logoPicture;
     QString currentPassword; // typed at the last login or registration of this run

@@ -23,7 +23,8 @@ public:
                              const QString& filter) = 0;
 
     // The usual information box of the program.
-    void info(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Informasi")) {
+    void info(QWidget* parent, const QString& text,
+              const QString& caption = QStringLiteral("Informasi")) {
         message(parent, caption, text, Icon::Information);
     }
 };

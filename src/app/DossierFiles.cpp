@@ -25,7 +25,9 @@ bool writeResource(const QString& resource, const QString& target, QStringList& 
 }
 } // namespace
 
-bool DossierFiles::isFirstRun() const { return !QFileInfo::exists(m_ws.registerFile()); }
+bool DossierFiles::isFirstRun() const {
+    return !QFileInfo::exists(m_ws.registerFile());
+}
 
 QStringList DossierFiles::writeCarriedFiles() {
     QStringList errors;
@@ -90,7 +92,9 @@ bool DossierFiles::markRunning() {
     return true;
 }
 
-void DossierFiles::clearRunMark() { QFile::remove(m_ws.sessionMarker()); }
+void DossierFiles::clearRunMark() {
+    QFile::remove(m_ws.sessionMarker());
+}
 
 void DossierFiles::removeWorkingFiles() {
     for (int i = 1; i <= 4; ++i)

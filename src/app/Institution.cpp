@@ -12,8 +12,8 @@ const char* kRoleColumns[5] = {"a1", "a2", "a3", "a4", "a5"};
 
 InstitutionRoles rolesForType(const QString& type) {
     if (type == QLatin1String("SEKOLAH TINGGI") || type == QLatin1String("POLITEKNIK")) {
-        const QString head =
-            type == QLatin1String("POLITEKNIK") ? QStringLiteral("Direktur") : QStringLiteral("Ketua");
+        const QString head = type == QLatin1String("POLITEKNIK") ? QStringLiteral("Direktur")
+                                                                 : QStringLiteral("Ketua");
         return {{QStringLiteral("Nama ") + head, QStringLiteral("Nama Prodi"),
                  QStringLiteral("Nama Ketua Prodi"), QStringLiteral("Nama Jurusan"),
                  QStringLiteral("Nama Ketua Jurusan")},

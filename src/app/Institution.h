@@ -23,12 +23,12 @@ struct InstitutionRoles {
 InstitutionRoles rolesForType(const QString& type);
 
 struct InstitutionData {
-    QString type;      // jpt
-    QString name;      // pt
-    QString head;      // rektor
-    QString faculty;   // fakultas
-    QString dean;      // dekan
-    QString department; // jurusan
+    QString type;           // jpt
+    QString name;           // pt
+    QString head;           // rektor
+    QString faculty;        // fakultas
+    QString dean;           // dekan
+    QString department;     // jurusan
     QString departmentHead; // kajur
     QByteArray logo;
     std::array<QString, 5> roles; // a1..a5

@@ -213,8 +213,9 @@ void MainWindow::buildInstitution() {
     grid->addWidget(new QLabel(QStringLiteral("Jenis Perguruan Tinggi"), m_institutionPanel), 0, 0);
     grid->addWidget(m_type, 0, 1);
 
-    const char* names[6] = {"institutionName",  "institutionHead",       "institutionFaculty",
-                            "institutionDean",  "institutionDepartment", "institutionDepartmentHead"};
+    const char* names[6] = {"institutionName",       "institutionHead",
+                            "institutionFaculty",    "institutionDean",
+                            "institutionDepartment", "institutionDepartmentHead"};
     InstitutionRoles roles = rolesForType(kInstitutionTypes.first());
     int row = 1;
     for (int i = 0; i < 6; ++i) {
@@ -306,8 +307,9 @@ void MainWindow::showMenuLayout() {
 }
 
 void MainWindow::enableLoginControls() {
-    for (QWidget* w : {static_cast<QWidget*>(m_userList), static_cast<QWidget*>(m_password),
-                       static_cast<QWidget*>(m_loginButton), static_cast<QWidget*>(m_registerButton)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_userList), static_cast<QWidget*>(m_password),
+          static_cast<QWidget*>(m_loginButton), static_cast<QWidget*>(m_registerButton)})
         w->setEnabled(true);
 }
 
@@ -481,7 +483,8 @@ void MainWindow::chooseInstitutionType(int index) {
 }
 
 void MainWindow::insertLogo() {
-    const QString file = m_s.dialogs.openFile(this, QString(), QStringLiteral("All Files (*.jpg*)"));
+    const QString file =
+        m_s.dialogs.openFile(this, QString(), QStringLiteral("All Files (*.jpg*)"));
     if (file.isEmpty())
         return;
     QFile in(file);

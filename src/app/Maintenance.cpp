@@ -63,8 +63,8 @@ Maintenance::Import Maintenance::importPackage(const QString& chosen, const QStr
     if (!isDossierPackage(chosen, m_ws.workDir(), error))
         return Import::NotADossier;
     // Copy beside the current package and swap it in only when the copy is complete.
-    const QString temporary = to.absolutePath() + QStringLiteral("/.") + to.fileName() +
-                              QStringLiteral(".import");
+    const QString temporary =
+        to.absolutePath() + QStringLiteral("/.") + to.fileName() + QStringLiteral(".import");
     QFile::remove(temporary);
     if (!QFile::copy(chosen, temporary)) {
         if (error)

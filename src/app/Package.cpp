@@ -25,7 +25,9 @@ namespace {
 
 constexpr qint64 kChunk = 1 << 20;
 
-PackageResult fail(const QString& error) { return PackageResult{false, error}; }
+PackageResult fail(const QString& error) {
+    return PackageResult{false, error};
+}
 
 void report(const Progress& progress, int percent) {
     if (progress)
@@ -150,8 +152,8 @@ Deflated deflateFile(const QString& source, const QString& scratchFolder, const 
                 return out;
             }
             qint64 produced = qint64(outBuffer.size()) - stream.avail_out;
-            if (produced && out.data->write(reinterpret_cast<char*>(outBuffer.data()), produced) !=
-                                produced) {
+            if (produced &&
+                out.data->write(reinterpret_cast<char*>(outBuffer.data()), produced) != produced) {
                 out.error = out.data->errorString();
                 return out;
             }
@@ -172,8 +174,8 @@ Deflated deflateFile(const QString& source, const QString& scratchFolder, const 
     return out;
 }
 
-// A libzip source that hands over the already deflated stream with its CRC and sizes, so that libzip
-// copies it into the archive without compressing it again.
+// A libzip source that hands over the already deflated stream with its CRC and sizes, so that
+// libzip copies it into the archive without compressing it again.
 zip_int64_t deflatedSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
     auto* d = static_cast<Deflated*>(state);
     switch (cmd) {
@@ -250,8 +252,8 @@ bool readMember(ZipArchive& archive, zip_int64_t index, QIODevice* out, qint64 e
             return false;
         }
         done += got;
-        int percent = expected > 0 ? from + int((to - from) * std::min(done, expected) / expected)
-                                   : to;
+        int percent =
+            expected > 0 ? from + int((to - from) * std::min(done, expected) / expected) : to;
         if (percent != lastPercent) {
             report(progress, percent);
             lastPercent = percent;

@@ -23,9 +23,9 @@ struct MemberInfo {
     quint32 crc = 0;
 };
 
-// Writes `database` into a new package at `target`. The archive is written under a temporary name in
-// the target's folder, read back and checked, and only then renamed over the target: a failure at any
-// point leaves an existing target as it was.
+// Writes `database` into a new package at `target`. The archive is written under a temporary name
+// in the target's folder, read back and checked, and only then renamed over the target: a failure
+// at any point leaves an existing target as it was.
 PackageResult packDatabase(const QString& database, const QString& target,
                            const Progress& progress = {});
 

@@ -26,7 +26,9 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent) {
     setFixedSize(360, 90);
 }
 
-int ProgressWindow::value() const { return m_bar->value(); }
+int ProgressWindow::value() const {
+    return m_bar->value();
+}
 
 void ProgressWindow::setValue(int percent) {
     if (percent == m_bar->value())

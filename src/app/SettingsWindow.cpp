@@ -95,8 +95,9 @@ SettingsWindow::SettingsWindow(const Workspace& workspace, Context& context, Acc
     auto* exportNotes = new QVBoxLayout;
     exportNotes->addWidget(note(
         QStringLiteral("# Ekspor data ditujukan agar database dapat direkapitulasi"), exportPanel));
-    exportNotes->addWidget(note(
-        QStringLiteral("# Ekspor data juga dapat digunakan untuk membackup database"), exportPanel));
+    exportNotes->addWidget(
+        note(QStringLiteral("# Ekspor data juga dapat digunakan untuk membackup database"),
+             exportPanel));
     exportLayout->addWidget(exportButton);
     exportLayout->addLayout(exportNotes, 1);
 
@@ -144,7 +145,8 @@ void SettingsWindow::open() {
 bool SettingsWindow::refuseAssessor() {
     if (!m_ctx.isAssessor())
         return false;
-    m_dialogs.info(this, QStringLiteral("Hanya dosen pemilik data yang dapat melakukan proses ini"));
+    m_dialogs.info(this,
+                   QStringLiteral("Hanya dosen pemilik data yang dapat melakukan proses ini"));
     return true;
 }
 
@@ -159,8 +161,7 @@ void SettingsWindow::clearDossier() {
 }
 
 void SettingsWindow::importPackage() {
-    const QString chosen =
-        m_dialogs.openFile(this, QString(), QStringLiteral("Ext FIle (*.ext*)"));
+    const QString chosen = m_dialogs.openFile(this, QString(), QStringLiteral("Ext FIle (*.ext*)"));
     if (chosen.isEmpty())
         return;
     switch (m_maintenance.importPackage(chosen, m_ws.programFile(m_ctx.packageName))) {
@@ -187,14 +188,15 @@ void SettingsWindow::importPackage() {
 }
 
 void SettingsWindow::exportPackage() {
-    const QString chosen = m_dialogs.saveFile(this, QString(), m_ctx.packageName,
-                                              QStringLiteral("All file type (*)"));
+    const QString chosen =
+        m_dialogs.saveFile(this, QString(), m_ctx.packageName, QStringLiteral("All file type (*)"));
     if (chosen.isEmpty())
         return;
     // Only the folder of the chosen path is used: the package keeps its own name.
     const QString target = QFileInfo(chosen).absolutePath() + QLatin1Char('/') + m_ctx.packageName;
-    PackageResult result = m_progress.run(
-        [&](const Progress& progress) { return m_maintenance.pack(m_registerDb, target, progress); });
+    PackageResult result = m_progress.run([&](const Progress& progress) {
+        return m_maintenance.pack(m_registerDb, target, progress);
+    });
     if (result)
         m_dialogs.info(this, QStringLiteral("Ekspor database berhasil"));
     else

@@ -44,8 +44,9 @@ void VersionWindow::save() {
     if (!Maintenance::setRegisterVersion(m_registerDb, m_text->text()))
         return;
     const QString target = m_ws.programFile(m_ctx.packageName);
-    PackageResult result = m_progress.run(
-        [&](const Progress& progress) { return m_maintenance.pack(m_registerDb, target, progress); });
+    PackageResult result = m_progress.run([&](const Progress& progress) {
+        return m_maintenance.pack(m_registerDb, target, progress);
+    });
     if (!result) {
         m_dialogs.message(this, QStringLiteral("Kesalahan"),
                           QStringLiteral("penyimpanan gagal, silahkan ulangi"),

@@ -15,7 +15,9 @@ Workspace Workspace::standard(const QString& programDir) {
 #endif
 }
 
-QString Workspace::workFile(const QString& name) const { return m_work + QLatin1Char('/') + name; }
+QString Workspace::workFile(const QString& name) const {
+    return m_work + QLatin1Char('/') + name;
+}
 
 QString Workspace::programFile(const QString& name) const {
     return m_program + QLatin1Char('/') + name;

@@ -14,7 +14,7 @@ class QTableView;
 namespace bkd::app {
 class Accounts;
 class Workspace;
-}
+} // namespace bkd::app
 
 namespace bkd::assessors {
 

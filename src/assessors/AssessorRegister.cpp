@@ -28,7 +28,9 @@ int AssessorModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int AssessorModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
+int AssessorModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 4;
+}
 
 QVariant AssessorModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
@@ -50,7 +52,8 @@ QVariant AssessorModel::headerData(int section, Qt::Orientation orientation, int
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
     static const char* titles[4] = {"No.", "Nama Asesor", "Institusi", "Bidang Ilmu"};
-    return section >= 0 && section < 4 ? QVariant(QString::fromLatin1(titles[section])) : QVariant();
+    return section >= 0 && section < 4 ? QVariant(QString::fromLatin1(titles[section]))
+                                       : QVariant();
 }
 
 } // namespace bkd::assessors

@@ -5,9 +5,9 @@
 #include "app/Widgets.h"
 #include "assessors/AssessorPicker.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCalendarWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -18,11 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QWidgetAction>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace bkd::identity {
 
@@ -34,14 +34,22 @@ struct FieldSpec {
 };
 // Top to bottom as on the screen; the assessors follow "Bidang Ilmu".
 constexpr FieldSpec kLeft[] = {
-    {"ag", "No. Sertifikat", FieldSpec::Text},   {"b", "NIP/No. Kepeg", FieldSpec::Digits},
-    {"c", "NIDN", FieldSpec::Text},              {"d", "Nama", FieldSpec::Text},
-    {"e", "Gelar Depan", FieldSpec::Text},       {"f", "Gelar Belakang", FieldSpec::Text},
-    {"g", "Alamat PT", FieldSpec::Text},         {"no", "Jab. Fungsional", FieldSpec::Position},
-    {"i", "Golongan", FieldSpec::Text},          {"j", "Tanggal Lahir", FieldSpec::Date},
-    {"k", "Tempat Lahir", FieldSpec::Text},      {"l", "Pendidikan S1", FieldSpec::Text},
-    {"o", "Pendidikan S2", FieldSpec::Text},     {"r", "Pendidikan S3", FieldSpec::Text},
-    {"u", "Jenis", FieldSpec::Type},             {"v", "Bidang Ilmu", FieldSpec::Text},
+    {"ag", "No. Sertifikat", FieldSpec::Text},
+    {"b", "NIP/No. Kepeg", FieldSpec::Digits},
+    {"c", "NIDN", FieldSpec::Text},
+    {"d", "Nama", FieldSpec::Text},
+    {"e", "Gelar Depan", FieldSpec::Text},
+    {"f", "Gelar Belakang", FieldSpec::Text},
+    {"g", "Alamat PT", FieldSpec::Text},
+    {"no", "Jab. Fungsional", FieldSpec::Position},
+    {"i", "Golongan", FieldSpec::Text},
+    {"j", "Tanggal Lahir", FieldSpec::Date},
+    {"k", "Tempat Lahir", FieldSpec::Text},
+    {"l", "Pendidikan S1", FieldSpec::Text},
+    {"o", "Pendidikan S2", FieldSpec::Text},
+    {"r", "Pendidikan S3", FieldSpec::Text},
+    {"u", "Jenis", FieldSpec::Type},
+    {"v", "Bidang Ilmu", FieldSpec::Text},
 };
 constexpr FieldSpec kRight[] = {
     {"w", "No. HP", FieldSpec::Text},
@@ -210,7 +218,8 @@ IdentityForm::IdentityForm(IdentityService& service, app::Context& context, app:
     bottom->addWidget(save);
     outer->addWidget(entry, 1);
     outer->addLayout(bottom);
-    connect(save, &QPushButton::clicked, this, [this] { this->save(IdentityService::SaveMode::Button); });
+    connect(save, &QPushButton::clicked, this,
+            [this] { this->save(IdentityService::SaveMode::Button); });
 
     connect(&m_picker, &assessors::AssessorPicker::chosen, this,
             [this](int slot, const QString& name, const QString& number) {
@@ -328,8 +337,7 @@ void IdentityForm::closeEvent(QCloseEvent* event) {
 }
 
 void IdentityForm::upload(size_t slot) {
-    const QString file =
-        m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
+    const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
     const int stored = file.isEmpty() ? -1
                                       : m_service.uploadDocument(kIdentityDocuments[slot], file,
                                                                  textOf(QStringLiteral("d")),
@@ -347,10 +355,9 @@ void IdentityForm::download(size_t slot) {
                                               QStringLiteral("All file type (*)"));
     if (chosen.isEmpty())
         return;
-    const bool ok = m_service.downloadDocument(kIdentityDocuments[slot], m_documentNames[slot],
-                                               textOf(QStringLiteral("d")),
-                                               textOf(QStringLiteral("c")),
-                                               QFileInfo(chosen).absolutePath());
+    const bool ok = m_service.downloadDocument(
+        kIdentityDocuments[slot], m_documentNames[slot], textOf(QStringLiteral("d")),
+        textOf(QStringLiteral("c")), QFileInfo(chosen).absolutePath());
     m_dialogs.info(this, ok ? QStringLiteral("Download file berhasil")
                             : QStringLiteral("Download file gagal"));
 }
@@ -371,6 +378,8 @@ void IdentityForm::uploadPhoto() {
     m_service.uploadPhoto(bytes, QFileInfo(file).fileName());
 }
 
-void IdentityForm::showPhoto(const QByteArray& bytes) { app::showPicture(m_photo, bytes); }
+void IdentityForm::showPhoto(const QByteArray& bytes) {
+    app::showPicture(m_photo, bytes);
+}
 
 } // namespace bkd::identity

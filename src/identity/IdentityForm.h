@@ -15,7 +15,7 @@ class QToolButton;
 namespace bkd::app {
 class Context;
 class Dialogs;
-}
+} // namespace bkd::app
 namespace bkd::assessors {
 class AssessorPicker;
 }

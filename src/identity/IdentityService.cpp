@@ -138,7 +138,8 @@ bool IdentityService::save(const IdentityRecord& record, const Targets& targets,
 
 int IdentityService::uploadDocument(IdentityDocument document, const QString& file,
                                     const QString& name, const QString& nidn) {
-    store::RowFilter filter{"d = :d AND c = :c AND a = 'IDENTITAS DOSEN'", {{"d", name}, {"c", nidn}}};
+    store::RowFilter filter{"d = :d AND c = :c AND a = 'IDENTITAS DOSEN'",
+                            {{"d", name}, {"c", nidn}}};
     return store::storeDocument(m_db, slotOf(document), QFileInfo(file).fileName(), file, filter);
 }
 
@@ -148,7 +149,8 @@ bool IdentityService::downloadDocument(IdentityDocument document, const QString&
     const QString bare = app::bareFileName(storedName);
     if (bare.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    store::RowFilter filter{"d = :d AND c = :c AND a = 'IDENTITAS DOSEN'", {{"d", name}, {"c", nidn}}};
+    store::RowFilter filter{"d = :d AND c = :c AND a = 'IDENTITAS DOSEN'",
+                            {{"d", name}, {"c", nidn}}};
     return store::fetchDocument(m_db, slotOf(document), filter, QDir(folder).filePath(bare));
 }
 

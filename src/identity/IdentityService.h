@@ -18,8 +18,9 @@ class Context;
 namespace bkd::identity {
 
 // The text columns the identity form edits, top to bottom.
-inline const QStringList kFormColumns = {"ag", "b", "c", "d", "e", "f", "g", "no", "i", "j", "k", "l",
-                                         "o",  "r", "u", "v", "z", "aa", "ab", "ac", "w", "x", "y", "ad"};
+inline const QStringList kFormColumns = {"ag", "b",  "c",  "d",  "e", "f", "g", "no",
+                                         "i",  "j",  "k",  "l",  "o", "r", "u", "v",
+                                         "z",  "aa", "ab", "ac", "w", "x", "y", "ad"};
 
 inline const QStringList kFunctionalPositions = {"Asisten Ahli", "Lektor", "Lektor Kepala",
                                                  "Profesor"};
@@ -43,10 +44,10 @@ inline constexpr std::array<IdentityDocument, 5> kIdentityDocuments = {
 store::DocumentSlot slotOf(IdentityDocument document);
 
 struct IdentityRecord {
-    QHash<QString, QString> values;  // the form columns
+    QHash<QString, QString> values;       // the form columns
     std::array<QString, 5> documentNames; // by IdentityDocument
-    QString photoName;               // set1
-    QByteArray photo;                // ak, read only when set1 is set
+    QString photoName;                    // set1
+    QByteArray photo;                     // ak, read only when set1 is set
 
     QString value(const char* column) const { return values.value(QLatin1String(column)); }
 };

@@ -8,7 +8,9 @@ namespace bkd::store {
 
 Database::Database(QString path) : m_path(std::move(path)) {}
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::setPath(const QString& path) {
     if (path == m_path)
@@ -70,9 +72,13 @@ bool Database::execute(const char* sql) {
     return true;
 }
 
-int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int Database::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
 
-qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Database::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.

@@ -59,9 +59,10 @@ int storeDocument(Database& db, DocumentSlot slot, const QString& displayName, c
             return -1;
     }
     for (qint64 rowid : rows) {
-        Statement up(db, QStringLiteral("UPDATE xy SET %1 = :name, %2 = zeroblob(:size) "
-                                        "WHERE rowid = :row")
-                             .arg(QLatin1String(slot.nameColumn), QLatin1String(slot.contentColumn)));
+        Statement up(db,
+                     QStringLiteral("UPDATE xy SET %1 = :name, %2 = zeroblob(:size) "
+                                    "WHERE rowid = :row")
+                         .arg(QLatin1String(slot.nameColumn), QLatin1String(slot.contentColumn)));
         up.bind("name", displayName)
             .bind("size", QString::number(size))
             .bind("row", QString::number(rowid));
@@ -102,7 +103,8 @@ qint64 insertWithDocument(Database& db, const QList<QPair<const char*, QString>>
     return rowid;
 }
 
-bool fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter, const QString& target) {
+bool fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter,
+                   const QString& target) {
     qint64 rowid = -1;
     {
         Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1 LIMIT 1")

@@ -8,13 +8,13 @@
 namespace bkd::store {
 
 const std::array<const char*, 67> kDossierColumns = {
-    "jpt",  "pt",    "rektor", "fakultas", "dekan",    "jurusan", "kajur", "logo", "user", "passdb",
-    "no",   "a",     "b",      "c",        "d",        "e",       "f",     "g",    "h",    "i",
-    "j",    "k",     "l",      "m",        "n",        "o",       "p",     "q",    "r",    "s",
-    "t",    "u",     "v",      "w",        "x",        "y",       "z",     "aa",   "ab",   "ac",
-    "ad",   "ae",    "af",     "ag",       "ah",       "ai",      "aj",    "ak",   "id",   "tahun",
-    "semester", "set1", "mulai", "akhir",  "a1",       "a2",      "a3",    "a4",   "a5",   "b1",
-    "b2",   "b3",    "b4",     "b5",       "b6",       "c1",      "c2"};
+    "jpt",      "pt",   "rektor", "fakultas", "dekan", "jurusan", "kajur", "logo", "user", "passdb",
+    "no",       "a",    "b",      "c",        "d",     "e",       "f",     "g",    "h",    "i",
+    "j",        "k",    "l",      "m",        "n",     "o",       "p",     "q",    "r",    "s",
+    "t",        "u",    "v",      "w",        "x",     "y",       "z",     "aa",   "ab",   "ac",
+    "ad",       "ae",   "af",     "ag",       "ah",    "ai",      "aj",    "ak",   "id",   "tahun",
+    "semester", "set1", "mulai",  "akhir",    "a1",    "a2",      "a3",    "a4",   "a5",   "b1",
+    "b2",       "b3",   "b4",     "b5",       "b6",    "c1",      "c2"};
 
 bool isBlobColumn(const char* column) {
     for (const char* blob : {"logo", "n", "q", "t", "af", "ai", "ak"})
@@ -24,9 +24,9 @@ bool isBlobColumn(const char* column) {
 }
 
 static const char* kRegisterTable = "CREATE TABLE IF NOT EXISTS cek ("
-                                     "a VARCHAR(5), b VARCHAR(200), c VARCHAR(150), d VARCHAR(150), "
-                                     "e VARCHAR(150), f VARCHAR(50), g VARCHAR(50), h VARCHAR(10), "
-                                     "i VARCHAR(10))";
+                                    "a VARCHAR(5), b VARCHAR(200), c VARCHAR(150), d VARCHAR(150), "
+                                    "e VARCHAR(150), f VARCHAR(50), g VARCHAR(50), h VARCHAR(10), "
+                                    "i VARCHAR(10))";
 
 bool createDossierSchema(Database& db) {
     QByteArray sql = "CREATE TABLE IF NOT EXISTS xy (";
@@ -48,7 +48,9 @@ bool ensureItemIndex(Database& db) {
                       "(a, tahun, semester, no, b, c, d, e, f, g, h, i, j, m, p, ae, ah, aj)");
 }
 
-bool createRegisterSchema(Database& db) { return db.execute(kRegisterTable); }
+bool createRegisterSchema(Database& db) {
+    return db.execute(kRegisterTable);
+}
 
 bool copyRegisterFrom(Database& db, const QString& registerFile) {
     {

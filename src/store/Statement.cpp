@@ -7,9 +7,13 @@
 
 namespace bkd::store {
 
-Statement::Statement(Database& db, const char* sql) : m_db(db) { prepare(db, QByteArray(sql)); }
+Statement::Statement(Database& db, const char* sql) : m_db(db) {
+    prepare(db, QByteArray(sql));
+}
 
-Statement::Statement(Database& db, const QString& sql) : m_db(db) { prepare(db, sql.toUtf8()); }
+Statement::Statement(Database& db, const QString& sql) : m_db(db) {
+    prepare(db, sql.toUtf8());
+}
 
 void Statement::prepare(Database& db, const QByteArray& sql) {
     sqlite3* h = db.handle();
@@ -25,7 +29,9 @@ void Statement::prepare(Database& db, const QByteArray& sql) {
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 int Statement::parameter(const char* name) {
     if (!m_stmt)
@@ -95,7 +101,9 @@ int Statement::column(const char* name) const {
     return m_columns.value(QByteArray(name), -1);
 }
 
-bool Statement::has(const char* name) const { return column(name) >= 0; }
+bool Statement::has(const char* name) const {
+    return column(name) >= 0;
+}
 
 QString Statement::text(const char* name) const {
     int i = column(name);
@@ -127,7 +135,9 @@ bool Statement::isNull(const char* name) const {
     return i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
-int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+int Statement::columnCount() const {
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
 
 QString Statement::columnName(int i) const {
     return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, i)) : QString();

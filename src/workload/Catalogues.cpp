@@ -14,13 +14,16 @@ const char* kTab = " \t";
 QStringList activityCatalogue(const QString& kind) {
     if (kind == kEducation)
         return {
-            entry('A', k3, "Melaksanakan Perkuliahan / Tutorial dan Membimbing, Menguji, serta "
-                           "Menyelenggarakan Pendidikan di Laboratorium, Praktek Keguruan"),
+            entry('A', k3,
+                  "Melaksanakan Perkuliahan / Tutorial dan Membimbing, Menguji, serta "
+                  "Menyelenggarakan Pendidikan di Laboratorium, Praktek Keguruan"),
             entry('B', k3, "Membimbing Seminar"),
-            entry('C', k3, "Membimbing Kuliah Kerja Nyata, Praktek Kerja Nyata, Praktek Kerja "
-                           "Lapangan"),
-            entry('D', k3, "Membimbing dan Ikut Membimbing dalam Menghasilkan Disertasi, Tesis, "
-                           "Skripsi dan Laporan Akhir Studi"),
+            entry('C', k3,
+                  "Membimbing Kuliah Kerja Nyata, Praktek Kerja Nyata, Praktek Kerja "
+                  "Lapangan"),
+            entry('D', k3,
+                  "Membimbing dan Ikut Membimbing dalam Menghasilkan Disertasi, Tesis, "
+                  "Skripsi dan Laporan Akhir Studi"),
             entry('E', k3, "Bertugas Sebagai Penguji Pada Ujian Akhir"),
             entry('F', k4, "Membina Kegiatan Mahasiswa"),
             entry('G', k3, "Mengembangkan Program Kuliah"),
@@ -36,16 +39,18 @@ QStringList activityCatalogue(const QString& kind) {
             entry('B', k3, "Menerjemahkan / penyaduran buku ilmiah"),
             entry('C', kTab, "Mengedit/menyunting karya ilmiah"),
             entry('D', kTab, "Membuat rencana dan karya teknologi yang dipatenkan"),
-            entry('E', kTab, "Membuat rancangan dan karya teknologi, rancangan dan karyaseni "
-                             "monumental/seni pertunjukan/karya sastra"),
+            entry('E', kTab,
+                  "Membuat rancangan dan karya teknologi, rancangan dan karyaseni "
+                  "monumental/seni pertunjukan/karya sastra"),
         };
     if (kind == kCommunityService)
         return {
             entry('A', k3, "Menduduki jabatan pimpinan"),
             entry('B', k3, "Melaksankan pengembangan hasil pendidikan dan penelitian"),
             entry('C', k3, "Memberi latihan/ penyuluhan/ penataran/ceramah pada masyarakat"),
-            entry('D', k3, "Memberi pelayanan kepada masyarakat atau kegiatan lain yang menunjang "
-                           "pelaksanaan tugas umum pemerintah dan pembangunan"),
+            entry('D', k3,
+                  "Memberi pelayanan kepada masyarakat atau kegiatan lain yang menunjang "
+                  "pelaksanaan tugas umum pemerintah dan pembangunan"),
             entry('E', k3, "Membuat/menulis karya pengabdian"),
         };
     if (kind == kSupporting)
@@ -57,8 +62,9 @@ QStringList activityCatalogue(const QString& kind) {
             entry('E', k3, "Menjadi anggota delegasi nasional ke pertemuan internasional"),
             entry('F', k4, "Berperan serta aktif dalam pertemuan ilmiah"),
             entry('G', k3, "Mendapat penghargaan/ tanda jasa"),
-            entry('H', k3, "Menulis buku pelajaran SMTA ke bawah yang diterbitkan dan diedarkan "
-                           "secara nasional"),
+            entry('H', k3,
+                  "Menulis buku pelajaran SMTA ke bawah yang diterbitkan dan diedarkan "
+                  "secara nasional"),
             entry('I', k4, "Mempunyai prestasi di bidang olahraga/humaniora"),
             entry('K', k3, "Keanggotaan dalam organisasi profesi Dosen"),
             entry('L', k4, "Keanggotaan dalam tim penilaian"),
@@ -67,8 +73,8 @@ QStringList activityCatalogue(const QString& kind) {
 }
 
 Sks applyAchievedSksRule(const QString& recommendation, const Sks& current) {
-    if (recommendation == QLatin1String("Selesai") || recommendation == QLatin1String("Lanjutkan") ||
-        recommendation == QLatin1String("Lainnya"))
+    if (recommendation == QLatin1String("Selesai") ||
+        recommendation == QLatin1String("Lanjutkan") || recommendation == QLatin1String("Lainnya"))
         return {current.performance, current.performance};
     if (recommendation == QLatin1String("Gagal"))
         return {QStringLiteral("0"), QStringLiteral("0")};

@@ -10,7 +10,7 @@ class QLabel;
 namespace bkd::app {
 class Context;
 class Dialogs;
-}
+} // namespace bkd::app
 
 namespace bkd::workload {
 

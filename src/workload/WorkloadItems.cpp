@@ -13,12 +13,15 @@ namespace bkd::workload {
 using store::Statement;
 
 namespace {
-constexpr const char* kKeyCondition = "no = :no AND a = :a AND tahun = :tahun AND semester = :semester";
+constexpr const char* kKeyCondition =
+    "no = :no AND a = :a AND tahun = :tahun AND semester = :semester";
 constexpr store::DocumentSlot kItemSlots[kSlots] = {
     {"m", "n"}, {"p", "q"}, {"ae", "af"}, {"ah", "ai"}, {"aj", "ak"}};
 } // namespace
 
-store::DocumentSlot itemSlot(int slot) { return kItemSlots[slot - 1]; }
+store::DocumentSlot itemSlot(int slot) {
+    return kItemSlots[slot - 1];
+}
 
 bool WorkloadItem::exists() const {
     if (!storedNumber.isEmpty())
@@ -61,9 +64,12 @@ bool WorkloadItems::loadAll(std::array<WorkloadItem, kMaxItems>& items) {
     items = {};
     // The first row of each number in stored order, whatever order the index gives them in.
     std::array<qint64, kMaxItems> found{};
-    Statement st(m_db, QLatin1String(kItemColumns) +
-                           QStringLiteral("WHERE a = :a AND tahun = :tahun AND semester = :semester"));
-    st.bind("a", m_ctx.recordKind).bind("tahun", m_ctx.academicYear).bind("semester", m_ctx.semester);
+    Statement st(m_db,
+                 QLatin1String(kItemColumns) +
+                     QStringLiteral("WHERE a = :a AND tahun = :tahun AND semester = :semester"));
+    st.bind("a", m_ctx.recordKind)
+        .bind("tahun", m_ctx.academicYear)
+        .bind("semester", m_ctx.semester);
     while (st.next()) {
         bool ok = false;
         const int number = st.text("no").toInt(&ok);
@@ -80,7 +86,8 @@ bool WorkloadItems::loadAll(std::array<WorkloadItem, kMaxItems>& items) {
 bool WorkloadItems::load(int number, WorkloadItem& item) {
     item = {};
     Statement st(m_db, QLatin1String(kItemColumns) + QStringLiteral("WHERE ") +
-                           QLatin1String(kKeyCondition) + QStringLiteral(" ORDER BY rowid LIMIT 1"));
+                           QLatin1String(kKeyCondition) +
+                           QStringLiteral(" ORDER BY rowid LIMIT 1"));
     for (const auto& [name, value] : keyFilter(number).values)
         st.bind(name, value);
     if (st.next())
@@ -123,7 +130,8 @@ bool WorkloadItems::remove(int number) {
 int WorkloadItems::upload(int number, int slot, const QString& file, bool exists) {
     const QString name = QFileInfo(file).fileName();
     if (exists)
-        return store::storeDocument(m_db, itemSlot(slot), name, file, keyFilter(number)) > 0 ? 1 : 0;
+        return store::storeDocument(m_db, itemSlot(slot), name, file, keyFilter(number)) > 0 ? 1
+                                                                                             : 0;
     const qint64 rowid = store::insertWithDocument(m_db,
                                                    {{"no", QString::number(number)},
                                                     {"a", m_ctx.recordKind},

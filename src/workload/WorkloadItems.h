@@ -21,19 +21,19 @@ inline constexpr int kSlots = 5;
 store::DocumentSlot itemSlot(int slot);
 
 struct WorkloadItem {
-    QString activity;         // b
-    QString category;         // c
-    QString assignmentProof;  // d
-    QString workloadSks;      // e
-    QString period;           // f
-    QString performanceProof; // g
-    QString achievedSks;      // h
-    QString recommendation;   // i
-    QString performanceSks;   // j
+    QString activity;                      // b
+    QString category;                      // c
+    QString assignmentProof;               // d
+    QString workloadSks;                   // e
+    QString period;                        // f
+    QString performanceProof;              // g
+    QString achievedSks;                   // h
+    QString recommendation;                // i
+    QString performanceSks;                // j
     std::array<QString, kSlots> documents; // m, p, ae, ah, aj
-    QString storedNumber;     // no, read back: non-empty exactly when the row exists
+    QString storedNumber;                  // no, read back: non-empty exactly when the row exists
 
-    bool exists() const;      // a stored number or any document name
+    bool exists() const; // a stored number or any document name
 };
 
 // The workload items of the kind, academic year and semester of the current context, keyed by

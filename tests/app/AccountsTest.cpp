@@ -64,9 +64,9 @@ TEST_F(AccountsTest, LoginChecks) {
         const char* password;
         bool ok;
     } cases[] = {
-        {"BUDI", "RAHASIA", true},  {"BUDI", "rahasia", false}, {"BUDI", "", false},
-        {"budi", "RAHASIA", false}, {"NOBODY", "X", false},     {"asesor1", "60947", false},
-        {"asesor2", "60947", false}, {"EMPTY", "", false},      {"", "", false},
+        {"BUDI", "RAHASIA", true},   {"BUDI", "rahasia", false}, {"BUDI", "", false},
+        {"budi", "RAHASIA", false},  {"NOBODY", "X", false},     {"asesor1", "60947", false},
+        {"asesor2", "60947", false}, {"EMPTY", "", false},       {"", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(accounts.checkLogin(c.name, c.password), c.ok) << c.name << "/" << c.password;

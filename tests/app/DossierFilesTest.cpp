@@ -24,7 +24,8 @@ TEST_F(DossierFilesTest, FirstRunWritesEverythingLaterRunsKeepTheRegister) {
     EXPECT_TRUE(files.writeCarriedFiles().isEmpty());
     EXPECT_TRUE(QFileInfo(ws.stagingDir()).isDir());
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(readFile(ws.templateFile(i)), readFile(QStringLiteral(":/carried/%1.fr3").arg(i)));
+        EXPECT_EQ(readFile(ws.templateFile(i)),
+                  readFile(QStringLiteral(":/carried/%1.fr3").arg(i)));
     EXPECT_EQ(readFile(ws.registerFile()), readFile(":/carried/ses.ext1"));
     EXPECT_FALSE(files.isFirstRun());
 

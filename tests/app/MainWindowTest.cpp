@@ -3,9 +3,9 @@
 #include "support/AppHarness.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -38,9 +38,10 @@ protected:
                               {"id", identityComplete ? "0011223344" : ""},
                               {"b1", "1"}};
         ASSERT_TRUE(test::makeDossierPackage(
-            h.packagePath(), {identity,
-                              {{"user", "DR. SITI"}, {"passdb", app::hashPassword("60947")}, {"a", "1"}},
-                              {{"user", "asesor2"}, {"passdb", app::hashPassword("60947")}, {"a", "2"}}}));
+            h.packagePath(),
+            {identity,
+             {{"user", "DR. SITI"}, {"passdb", app::hashPassword("60947")}, {"a", "1"}},
+             {{"user", "asesor2"}, {"passdb", app::hashPassword("60947")}, {"a", "2"}}}));
     }
 };
 
@@ -60,7 +61,8 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     h.click("registerButton");
     EXPECT_EQ(h.dialogs.takeMessages(),
               (QList<Shown>{{"Informasi", "Data login berhasil disimpan", Icon::Information}}));
-    ASSERT_TRUE(AppHarness::waitFor([&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
+    ASSERT_TRUE(AppHarness::waitFor(
+        [&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan input data lembaga"});
     EXPECT_EQ(h.main().size(), QSize(450, 420));
     EXPECT_EQ(countRows(h.root->dossier(), "1"), 3);
@@ -117,10 +119,12 @@ TEST_F(MainWindowTest, AnOlderDossierGetsTheItemIndexAtStart) {
 TEST_F(MainWindowTest, LoginIsRefusedForWrongCredentials) {
     makeReadyDossier(true);
     h.start();
-    for (auto [name, password] : {std::pair{"BUDI", "SALAH"}, {"asesor2", "60947"}, {"NOBODY", "X"}}) {
+    for (auto [name, password] :
+         {std::pair{"BUDI", "SALAH"}, {"asesor2", "60947"}, {"NOBODY", "X"}}) {
         h.login(name, password);
-        EXPECT_EQ(h.dialogs.takeMessages(),
-                  (QList<Shown>{{"Information", "Login gagal, silahkan coba lagi", Icon::Information}}))
+        EXPECT_EQ(
+            h.dialogs.takeMessages(),
+            (QList<Shown>{{"Information", "Login gagal, silahkan coba lagi", Icon::Information}}))
             << name;
         EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Login);
     }
@@ -145,10 +149,9 @@ TEST_F(MainWindowTest, MenuEntriesNeedACompleteIdentity) {
     h.start();
     h.login("BUDI", "RAHASIA");
     ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
-    const QList<QPair<int, QString>> entries = {{2, "Information"}, {3, "Information"},
-                                                {4, "Informasi"},   {6, "Information"},
-                                                {7, "Informasi"},   {8, "Informasi"},
-                                                {9, "Information"}};
+    const QList<QPair<int, QString>> entries = {
+        {2, "Information"}, {3, "Information"}, {4, "Informasi"},  {6, "Information"},
+        {7, "Informasi"},   {8, "Informasi"},   {9, "Information"}};
     for (const auto& [n, caption] : entries) {
         h.click(qPrintable(QString("menuButton%1").arg(n)));
         EXPECT_EQ(h.dialogs.takeMessages(),
@@ -249,8 +252,9 @@ TEST_F(MainWindowTest, UnreadableDatabaseEndsTheProgram) {
     ASSERT_TRUE(writeFile(h.tmp.path("junk.dat"), QByteArray(4096, 'z')));
     ASSERT_TRUE(app::packDatabase(h.tmp.path("junk.dat"), h.packagePath()).ok);
     h.start();
-    EXPECT_EQ(h.dialogs.takeMessages(),
-              (QList<Shown>{{"Informasi", "Database error, silahkan coba lagi", Icon::Information}}));
+    EXPECT_EQ(
+        h.dialogs.takeMessages(),
+        (QList<Shown>{{"Informasi", "Database error, silahkan coba lagi", Icon::Information}}));
     EXPECT_TRUE(h.quitCalled);
     EXPECT_TRUE(h.root->hasEnded());
 }
@@ -271,7 +275,8 @@ TEST_F(MainWindowTest, UnsavedWorkOfACrashedRunCanBeContinued) {
     makeReadyDossier(true);
     h.start();
     h.login("BUDI", "RAHASIA");
-    ASSERT_TRUE(h.root->dossier().execute("UPDATE xy SET pt = 'SESUDAH CRASH' WHERE user = 'BUDI'"));
+    ASSERT_TRUE(
+        h.root->dossier().execute("UPDATE xy SET pt = 'SESUDAH CRASH' WHERE user = 'BUDI'"));
     // The program dies here: no exit, the mark stays.
     h.root.reset();
     ASSERT_TRUE(QFileInfo::exists(h.ws.sessionMarker()));

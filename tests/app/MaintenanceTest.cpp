@@ -1,5 +1,5 @@
-#include "app/Accounts.h"
 #include "app/Maintenance.h"
+#include "app/Accounts.h"
 #include "app/Settings.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"

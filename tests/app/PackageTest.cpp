@@ -123,7 +123,9 @@ TEST_F(PackageTest, UnpackTakesOnlyDsDatAndRefusesBadInput) {
     };
     const QList<Case> cases = {
         {"no ds.dat", {{"other.txt", "x"}}, false, "previous"},
-        {"extra members", {{"lib.so", "evil"}, {"../escape", "evil"}, {"ds.dat", "good"}}, true,
+        {"extra members",
+         {{"lib.so", "evil"}, {"../escape", "evil"}, {"ds.dat", "good"}},
+         true,
          "good"},
         {"member in a folder", {{"backup/DS.DAT", "nested"}}, true, "nested"},
     };

@@ -25,11 +25,25 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(test::makeDossierPackage(
             h.packagePath(),
-            {{{"user", "BUDI"}, {"passdb", app::hashPassword("RAHASIA")}, {"a", "IDENTITAS DOSEN"},
-              {"jpt", "POLITEKNIK"}, {"pt", "POLITEKNIK CONTOH"}, {"rektor", "IR. DIREKTUR"},
-              {"fakultas", "PRODI X"}, {"dekan", "KAPRODI"}, {"jurusan", "JUR"}, {"kajur", "KAJUR"},
-              {"a1", "Direktur"}, {"a2", "Ketua Prodi"}, {"a3", "PRODI"}, {"a4", "JURUSAN"},
-              {"a5", "Ketua Jurusan"}, {"x", "2016/2017"}, {"y", "Genap"}, {"id", "99"}, {"b1", "1"}},
+            {{{"user", "BUDI"},
+              {"passdb", app::hashPassword("RAHASIA")},
+              {"a", "IDENTITAS DOSEN"},
+              {"jpt", "POLITEKNIK"},
+              {"pt", "POLITEKNIK CONTOH"},
+              {"rektor", "IR. DIREKTUR"},
+              {"fakultas", "PRODI X"},
+              {"dekan", "KAPRODI"},
+              {"jurusan", "JUR"},
+              {"kajur", "KAJUR"},
+              {"a1", "Direktur"},
+              {"a2", "Ketua Prodi"},
+              {"a3", "PRODI"},
+              {"a4", "JURUSAN"},
+              {"a5", "Ketua Jurusan"},
+              {"x", "2016/2017"},
+              {"y", "Genap"},
+              {"id", "99"},
+              {"b1", "1"}},
              {{"user", "DR. SITI"}, {"passdb", app::hashPassword("60947")}, {"a", "1"}},
              {{"user", "asesor2"}, {"passdb", app::hashPassword("60947")}, {"a", "2"}},
              {{"a", "KINERJA BIDANG PENDIDIKAN"}, {"no", "1"}, {"tahun", "2016/2017"}}}));
@@ -178,8 +192,9 @@ TEST_F(SettingsWindowTest, InstitutionChangeShowsTheStoredValuesAndRoleCaptions)
     h.click("saveInstitutionButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil tersimpan"});
     store::Database& db = h.root->dossier();
-    EXPECT_EQ(countRows(db, "pt = 'SEKOLAH TINGGI BARU' AND jpt = 'SEKOLAH TINGGI' AND a1 = 'Ketua' "
-                            "AND a3 = 'PRODI' AND length(logo) > 100"),
+    EXPECT_EQ(countRows(db,
+                        "pt = 'SEKOLAH TINGGI BARU' AND jpt = 'SEKOLAH TINGGI' AND a1 = 'Ketua' "
+                        "AND a3 = 'PRODI' AND length(logo) > 100"),
               1);
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
 }

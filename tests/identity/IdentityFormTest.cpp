@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QFocusEvent>
-#include <QPushButton>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -26,11 +26,13 @@ class IdentityFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(test::makeDossierPackage(
-            h.packagePath(),
-            {{{"user", "BUDI"}, {"passdb", app::hashPassword("RAHASIA")}, {"a", "IDENTITAS DOSEN"},
-              {"jpt", "UNIVERSITAS"}, {"pt", "UNIV"}},
-             {{"user", "asesor1"}, {"passdb", "USED"}, {"a", "1"}},
-             {{"user", "asesor2"}, {"passdb", "USED"}, {"a", "2"}}}));
+            h.packagePath(), {{{"user", "BUDI"},
+                               {"passdb", app::hashPassword("RAHASIA")},
+                               {"a", "IDENTITAS DOSEN"},
+                               {"jpt", "UNIVERSITAS"},
+                               {"pt", "UNIV"}},
+                              {{"user", "asesor1"}, {"passdb", "USED"}, {"a", "1"}},
+                              {{"user", "asesor2"}, {"passdb", "USED"}, {"a", "2"}}}));
         h.start();
         h.login("BUDI", "RAHASIA");
         ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);

@@ -1,5 +1,5 @@
-#include "app/Context.h"
 #include "identity/IdentityService.h"
+#include "app/Context.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 
@@ -20,12 +20,17 @@ namespace {
 class IdentityServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::makeDossierDatabase(
-            file, {{{"user", "BUDI"}, {"a", "IDENTITAS DOSEN"}, {"jpt", "UNIVERSITAS"},
-                    {"d", "BUDI"}, {"c", "0011"}, {"no", "Lektor"}, {"set1", ""}},
-                   {{"user", "asesor1"}, {"a", "1"}},
-                   {{"user", "asesor2"}, {"a", "2"}},
-                   {{"a", "KINERJA BIDANG PENDIDIKAN"}, {"no", "1"}}}));
+        ASSERT_TRUE(
+            test::makeDossierDatabase(file, {{{"user", "BUDI"},
+                                              {"a", "IDENTITAS DOSEN"},
+                                              {"jpt", "UNIVERSITAS"},
+                                              {"d", "BUDI"},
+                                              {"c", "0011"},
+                                              {"no", "Lektor"},
+                                              {"set1", ""}},
+                                             {{"user", "asesor1"}, {"a", "1"}},
+                                             {{"user", "asesor2"}, {"a", "2"}},
+                                             {{"a", "KINERJA BIDANG PENDIDIKAN"}, {"no", "1"}}}));
         db.setPath(file);
     }
 
@@ -121,20 +126,20 @@ TEST_F(IdentityServiceTest, BeforeTheInstitutionNothingIsFoundButTheNidnIsStillW
 
 TEST_F(IdentityServiceTest, DocumentsGoOnlyToTheMatchingRecordAndComeBackUnderTheirName) {
     ASSERT_TRUE(writeFile(tmp.path("ijazah.pdf"), "S1 diploma bytes"));
-    EXPECT_EQ(service.uploadDocument(IdentityDocument::Bachelor, tmp.path("ijazah.pdf"), "BUDI",
-                                     "0011"),
-              1);
+    EXPECT_EQ(
+        service.uploadDocument(IdentityDocument::Bachelor, tmp.path("ijazah.pdf"), "BUDI", "0011"),
+        1);
     EXPECT_EQ(valueOf(db, "m", "a = 'IDENTITAS DOSEN'"), "ijazah.pdf");
 
     // Nama changed on screen but not saved: nothing matches, nothing stored.
-    EXPECT_EQ(service.uploadDocument(IdentityDocument::Master, tmp.path("ijazah.pdf"), "BUDI2",
-                                     "0011"),
-              0);
+    EXPECT_EQ(
+        service.uploadDocument(IdentityDocument::Master, tmp.path("ijazah.pdf"), "BUDI2", "0011"),
+        0);
     EXPECT_EQ(valueOf(db, "p", "a = 'IDENTITAS DOSEN'"), "");
     // An unreadable file stores nothing.
-    EXPECT_EQ(service.uploadDocument(IdentityDocument::Master, tmp.path("missing.pdf"), "BUDI",
-                                     "0011"),
-              -1);
+    EXPECT_EQ(
+        service.uploadDocument(IdentityDocument::Master, tmp.path("missing.pdf"), "BUDI", "0011"),
+        -1);
     EXPECT_EQ(valueOf(db, "p", "a = 'IDENTITAS DOSEN'"), "");
 
     QDir().mkpath(tmp.path("out"));

@@ -38,9 +38,9 @@ TEST_F(StoreTest, DossierTableHasItsColumnsInOrderWithBlobColumns) {
     EXPECT_EQ(names[36], "z");
     EXPECT_EQ(names[37], "aa");
     EXPECT_EQ(names[47], "ak");
-    EXPECT_EQ(names.mid(48), (QStringList{"id", "tahun", "semester", "set1", "mulai", "akhir", "a1",
-                                          "a2", "a3", "a4", "a5", "b1", "b2", "b3", "b4", "b5", "b6",
-                                          "c1", "c2"}));
+    EXPECT_EQ(names.mid(48),
+              (QStringList{"id", "tahun", "semester", "set1", "mulai", "akhir", "a1", "a2", "a3",
+                           "a4", "a5", "b1", "b2", "b3", "b4", "b5", "b6", "c1", "c2"}));
     EXPECT_EQ(blobs, (QStringList{"logo", "n", "q", "t", "af", "ai", "ak"}));
 }
 
@@ -62,7 +62,8 @@ TEST_F(StoreTest, DoubleQuotedStringsAreNotLiterals) {
 }
 
 TEST_F(StoreTest, AwkwardValuesAreStoredAndFoundAsText) {
-    const QStringList values = {"\"", "pt", "b", "50%", "O'Brien", "a_b", "KINERJA \"X\"", "Ünïcödé"};
+    const QStringList values = {"\"",     "pt", "b", "50%", "O'Brien", "a_b", "KINERJA \"X\"",
+                                "Ünïcödé"};
     for (const QString& v : values) {
         Statement ins(db, "INSERT INTO xy (a, b) VALUES (:a, :b)");
         ASSERT_TRUE(ins.bind("a", v).bind("b", v + QStringLiteral("!")).exec()) << v.toStdString();

@@ -47,8 +47,8 @@ QList<QWidget*> AppHarness::topLevels() {
     if (!root)
         return windows;
     windows << &root->mainWindow() << &root->settingsWindow() << &root->versionWindow()
-            << &root->assessorInputWindow() << &root->progressWindow()
-            << &root->identityForm() << &root->assessorPicker() << &root->workloadEditor();
+            << &root->assessorInputWindow() << &root->progressWindow() << &root->identityForm()
+            << &root->assessorPicker() << &root->workloadEditor();
     return windows;
 }
 

@@ -11,9 +11,13 @@
 
 namespace bkd::test {
 
-TempWorkspace::TempWorkspace() { QDir().mkpath(programDir()); }
+TempWorkspace::TempWorkspace() {
+    QDir().mkpath(programDir());
+}
 
-app::Workspace TempWorkspace::workspace() const { return app::Workspace(workDir(), programDir()); }
+app::Workspace TempWorkspace::workspace() const {
+    return app::Workspace(workDir(), programDir());
+}
 
 bool insertRow(store::Database& db, const Row& row) {
     QStringList columns = row.keys();
@@ -68,8 +72,9 @@ QByteArray jpegBytes(int w, int h) {
 }
 
 int countRows(store::Database& db, const char* condition) {
-    store::Statement st(db, QStringLiteral("SELECT count(*) AS n FROM xy WHERE %1")
-                                .arg(QString::fromUtf8(condition)));
+    store::Statement st(
+        db,
+        QStringLiteral("SELECT count(*) AS n FROM xy WHERE %1").arg(QString::fromUtf8(condition)));
     return st.next() ? int(st.integer("n")) : -1;
 }
 

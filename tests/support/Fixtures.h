@@ -45,4 +45,6 @@ QString valueOf(store::Database& db, const char* column, const char* condition);
 
 #include <ostream>
 // Readable values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

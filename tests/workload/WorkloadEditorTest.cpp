@@ -25,12 +25,19 @@ namespace {
 class WorkloadEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QList<test::Row> rows = {{{"user", "BUDI"}, {"passdb", app::hashPassword("RAHASIA")},
-                                  {"a", "IDENTITAS DOSEN"}, {"jpt", "UNIVERSITAS"},
-                                  {"x", "2016/2017"}, {"y", "Ganjil"}, {"id", "0011"}, {"b1", "1"}}};
+        QList<test::Row> rows = {{{"user", "BUDI"},
+                                  {"passdb", app::hashPassword("RAHASIA")},
+                                  {"a", "IDENTITAS DOSEN"},
+                                  {"jpt", "UNIVERSITAS"},
+                                  {"x", "2016/2017"},
+                                  {"y", "Ganjil"},
+                                  {"id", "0011"},
+                                  {"b1", "1"}}};
         for (int n : storedItems)
-            rows.append({{"a", workload::kEducation}, {"no", QString::number(n)},
-                         {"tahun", "2016/2017"}, {"semester", "Ganjil"},
+            rows.append({{"a", workload::kEducation},
+                         {"no", QString::number(n)},
+                         {"tahun", "2016/2017"},
+                         {"semester", "Ganjil"},
                          {"b", QStringLiteral("kegiatan %1").arg(n)}});
         ASSERT_TRUE(test::makeDossierPackage(h.packagePath(), rows));
         h.start();
@@ -77,7 +84,8 @@ class WithItems : public WorkloadEditorTest {};
 
 TEST_F(WorkloadEditorTest, FirstItemIsEnteredSavedAndTheNextBlockAppears) {
     openField(2);
-    EXPECT_EQ(h.find<QLabel>("workloadTitle")->text(), "KINERJA BIDANG PENDIDIKAN (2016/2017, Ganjil)");
+    EXPECT_EQ(h.find<QLabel>("workloadTitle")->text(),
+              "KINERJA BIDANG PENDIDIKAN (2016/2017, Ganjil)");
     EXPECT_EQ(shownBlocks(), QList<int>{1});
     EXPECT_EQ(in<QLineEdit>(1, "number")->text(), "1");
 
@@ -137,8 +145,10 @@ TEST_F(WorkloadEditorTest, VisibilityFollowsTheStoredItems) {
     for (int i = 0; i < stored.size(); ++i) {
         ASSERT_TRUE(db.execute("DELETE FROM xy WHERE a = 'KINERJA BIDANG PENDIDIKAN'"));
         for (int n : stored[i])
-            ASSERT_TRUE(test::insertRow(db, {{"a", workload::kEducation}, {"no", QString::number(n)},
-                                             {"tahun", "2016/2017"}, {"semester", "Ganjil"}}));
+            ASSERT_TRUE(test::insertRow(db, {{"a", workload::kEducation},
+                                             {"no", QString::number(n)},
+                                             {"tahun", "2016/2017"},
+                                             {"semester", "Ganjil"}}));
         openField(2);
         EXPECT_EQ(shownBlocks(), expected[i]) << i;
         h.click("workloadBackButton");
@@ -147,10 +157,12 @@ TEST_F(WorkloadEditorTest, VisibilityFollowsTheStoredItems) {
 
 TEST_F(WorkloadEditorTest, DeleteHidesTheBlockAndRenumbersNothing) {
     for (int n : {1, 2, 3})
-        ASSERT_TRUE(test::insertRow(h.root->dossier(),
-                                    {{"a", workload::kEducation}, {"no", QString::number(n)},
-                                     {"tahun", "2016/2017"}, {"semester", "Ganjil"},
-                                     {"b", QStringLiteral("kegiatan %1").arg(n)}}));
+        ASSERT_TRUE(
+            test::insertRow(h.root->dossier(), {{"a", workload::kEducation},
+                                                {"no", QString::number(n)},
+                                                {"tahun", "2016/2017"},
+                                                {"semester", "Ganjil"},
+                                                {"b", QStringLiteral("kegiatan %1").arg(n)}}));
     openField(2);
     EXPECT_EQ(shownBlocks(), (QList<int>{1, 2, 3}));
     clickIn(2, "delete");
@@ -177,9 +189,10 @@ TEST_F(WorkloadEditorTest, DeleteHidesTheBlockAndRenumbersNothing) {
 
 TEST_F(WorkloadEditorTest, TenthItemIsTheLast) {
     for (int n = 1; n <= 9; ++n)
-        ASSERT_TRUE(test::insertRow(h.root->dossier(),
-                                    {{"a", workload::kEducation}, {"no", QString::number(n)},
-                                     {"tahun", "2016/2017"}, {"semester", "Ganjil"}}));
+        ASSERT_TRUE(test::insertRow(h.root->dossier(), {{"a", workload::kEducation},
+                                                        {"no", QString::number(n)},
+                                                        {"tahun", "2016/2017"},
+                                                        {"semester", "Ganjil"}}));
     openField(2);
     EXPECT_EQ(shownBlocks().size(), 9);
     clickIn(9, "save"); // saving item 9 again shows block 10
@@ -200,8 +213,8 @@ TEST_F(WorkloadEditorTest, DocumentsOfAnItemWithoutARowAndAfterRestart) {
     EXPECT_EQ(h.find<QLabel>("slotName_1_1")->text(), "surat tugas.pdf");
     EXPECT_EQ(shownBlocks(), QList<int>{1}) << "an upload never shows a block";
     store::Database& db = h.root->dossier();
-    EXPECT_EQ(countRows(db, "a = 'KINERJA PENUNJANG LAINNYA' AND no = '1' AND m = 'surat tugas.pdf'"),
-              1);
+    EXPECT_EQ(
+        countRows(db, "a = 'KINERJA PENUNJANG LAINNYA' AND no = '1' AND m = 'surat tugas.pdf'"), 1);
 
     typeInto(1, "activity", "Panitia");
     clickIn(1, "save");
@@ -246,7 +259,8 @@ TEST_F(WorkloadEditorTest, SwitchingFieldsLeavesNothingBehind) {
     h.click("workloadBackButton");
 
     openField(3);
-    EXPECT_EQ(h.find<QLabel>("workloadTitle")->text(), "KINERJA BIDANG PENELITIAN (2016/2017, Ganjil)");
+    EXPECT_EQ(h.find<QLabel>("workloadTitle")->text(),
+              "KINERJA BIDANG PENELITIAN (2016/2017, Ganjil)");
     EXPECT_EQ(shownBlocks(), QList<int>{1});
     EXPECT_TRUE(in<QPlainTextEdit>(1, "activity")->toPlainText().isEmpty());
     EXPECT_TRUE(in<QLineEdit>(1, "period")->text().isEmpty());

@@ -1,8 +1,8 @@
+#include "workload/WorkloadItems.h"
 #include "app/Context.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 #include "workload/Catalogues.h"
-#include "workload/WorkloadItems.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -24,10 +24,10 @@ TEST(WorkloadRules, AchievedSksFollowsTheRecommendation) {
         const char* achieved;
         const char* performanceAfter;
     } cases[] = {
-        {"Selesai", "2.5", "", "2.5", "2.5"},   {"Lanjutkan", "3", "1", "3", "3"},
-        {"Lainnya", "", "4", "", ""},           {"Gagal", "3", "3", "0", "0"},
-        {"Beban Lebih", "3", "3", "0", "3"},    {"", "3", "1", "1", "3"},
-        {"selesai", "3", "", "", "3"},          {"Lulus", "3", "2", "2", "3"},
+        {"Selesai", "2.5", "", "2.5", "2.5"}, {"Lanjutkan", "3", "1", "3", "3"},
+        {"Lainnya", "", "4", "", ""},         {"Gagal", "3", "3", "0", "0"},
+        {"Beban Lebih", "3", "3", "0", "3"},  {"", "3", "1", "1", "3"},
+        {"selesai", "3", "", "", "3"},        {"Lulus", "3", "2", "2", "3"},
     };
     for (const Case& c : cases) {
         Sks out = applyAchievedSksRule(c.recommendation, {c.achievedBefore, c.performance});
@@ -116,12 +116,12 @@ TEST_F(WorkloadItemsTest, ItemsLoadByKeyAndFirstRowWins) {
     WorkloadItem second = sample();
     second.activity = "duplikat";
     ASSERT_TRUE(items.save(1, second, false)); // a stray second row of the same key
-    ASSERT_TRUE(test::insertRow(db, {{"a", kResearch}, {"no", "2"}, {"tahun", "2016/2017"},
-                                     {"semester", "Genap"}}));
-    ASSERT_TRUE(test::insertRow(db, {{"a", kResearch}, {"no", "4"}, {"tahun", "2016/\"2017\""},
-                                     {"semester", "genap"}}));
-    ASSERT_TRUE(test::insertRow(db, {{"a", kResearch}, {"no", "05"}, {"tahun", "2016/\"2017\""},
-                                     {"semester", "Genap"}}));
+    ASSERT_TRUE(test::insertRow(
+        db, {{"a", kResearch}, {"no", "2"}, {"tahun", "2016/2017"}, {"semester", "Genap"}}));
+    ASSERT_TRUE(test::insertRow(
+        db, {{"a", kResearch}, {"no", "4"}, {"tahun", "2016/\"2017\""}, {"semester", "genap"}}));
+    ASSERT_TRUE(test::insertRow(
+        db, {{"a", kResearch}, {"no", "05"}, {"tahun", "2016/\"2017\""}, {"semester", "Genap"}}));
     std::array<WorkloadItem, kMaxItems> all;
     ASSERT_TRUE(items.loadAll(all));
     EXPECT_EQ(all[0].activity, "Penelitian\nbaris dua");
