@@ -69,6 +69,11 @@ bool InstitutionService::save(const InstitutionData& data, const QString& user) 
     return st.exec();
 }
 
+QByteArray InstitutionService::storedPhoto() {
+    Statement st(m_db, "SELECT ak FROM xy WHERE a = 'IDENTITAS DOSEN' LIMIT 1");
+    return st.next() ? st.bytes("ak") : QByteArray();
+}
+
 QByteArray InstitutionService::storedLogo() {
     Statement st(m_db, "SELECT logo FROM xy WHERE a = 'IDENTITAS DOSEN' AND jpt NOT NULL LIMIT 1");
     return st.next() ? st.bytes("logo") : QByteArray();

@@ -44,8 +44,10 @@ public:
     bool load(InstitutionData& data);
     // Writes the institution into the user's account row, which becomes the identity record.
     bool save(const InstitutionData& data, const QString& user);
-    // Logo of the first row whose type is set.
+    // Logo of the identity record.
     QByteArray storedLogo();
+    // The lecturer's photo kept in the identity record.
+    QByteArray storedPhoto();
 
 private:
     store::Database& m_db;

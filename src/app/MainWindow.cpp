@@ -620,10 +620,12 @@ void MainWindow::menuEntry(int number) {
             return;
         writePicture(m_s.institution.storedLogo(), m_s.workspace.logoPicture());
         ctx.logoPicture = m_s.workspace.logoPicture();
-        if (number == 8)
+        if (number == 8) {
             emit printRequested();
-        else
+        } else {
+            writePicture(m_s.institution.storedPhoto(), m_s.workspace.photoPicture());
             emit conclusionsRequested();
+        }
         return;
     }
     case 10:

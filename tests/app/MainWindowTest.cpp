@@ -193,6 +193,12 @@ TEST_F(MainWindowTest, WorkloadEntrySetsTheRecordKindAndPrintWritesTheLogo) {
     h.dialogs.takeMessages();
     EXPECT_EQ(h.root->context().logoPicture, h.ws.logoPicture());
     EXPECT_TRUE(QFileInfo::exists(h.ws.logoPicture()));
+    EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
+    store::Statement photo(h.root->dossier(), "UPDATE xy SET ak = :ak WHERE user = 'BUDI'");
+    ASSERT_TRUE(photo.bindBlob("ak", test::jpegBytes(30, 40)).exec());
+    h.click("menuButton9");
+    h.dialogs.takeMessages();
+    EXPECT_EQ(readFile(h.ws.photoPicture()), test::jpegBytes(30, 40)) << "ft.jpg for the chooser";
 }
 
 TEST_F(MainWindowTest, AdministratorLoginReactsToTheListText) {
