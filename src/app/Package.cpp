@@ -266,6 +266,69 @@ bool readMember(ZipArchive& archive, zip_int64_t index, QIODevice* out, qint64 e
     return true;
 }
 
+// Inflates a deflated member with ISA-L straight from its raw bytes (faster than libzip's zlib
+// inflate), checking size and CRC against the archive's directory.
+bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st, QIODevice* out,
+                   const Progress& progress, int from, int to, QString& error) {
+    ZipFile file;
+    file.zf = zip_fopen_index(archive.za, zip_uint64_t(index), ZIP_FL_COMPRESSED);
+    if (!file.zf) {
+        error = archive.error();
+        return false;
+    }
+    inflate_state state;
+    isal_inflate_init(&state);
+    state.crc_flag = ISAL_DEFLATE;
+    std::vector<uint8_t> in(kChunk), buffer(4 * kChunk);
+    uint32_t crc = 0;
+    qint64 done = 0;
+    const qint64 expected = qint64(st.size);
+    int lastPercent = -1;
+    bool inputEnded = false;
+    while (state.block_state != ISAL_BLOCK_FINISH) {
+        if (state.avail_in == 0 && !inputEnded) {
+            zip_int64_t got = zip_fread(file.zf, in.data(), zip_uint64_t(in.size()));
+            if (got < 0) {
+                error = QString::fromUtf8(zip_file_strerror(file.zf));
+                return false;
+            }
+            inputEnded = got == 0;
+            state.next_in = in.data();
+            state.avail_in = uint32_t(got);
+        }
+        state.next_out = buffer.data();
+        state.avail_out = uint32_t(buffer.size());
+        if (isal_inflate(&state) != ISAL_DECOMP_OK) {
+            error = QStringLiteral("ds.dat is damaged");
+            return false;
+        }
+        const qint64 produced = qint64(buffer.size()) - state.avail_out;
+        if (produced == 0 && inputEnded && state.avail_in == 0 &&
+            state.block_state != ISAL_BLOCK_FINISH) {
+            error = QStringLiteral("ds.dat is incomplete");
+            return false;
+        }
+        crc = crc32_gzip_refl(crc, buffer.data(), uint64_t(produced));
+        if (produced && out &&
+            out->write(reinterpret_cast<const char*>(buffer.data()), produced) != produced) {
+            error = out->errorString();
+            return false;
+        }
+        done += produced;
+        int percent =
+            expected > 0 ? from + int((to - from) * std::min(done, expected) / expected) : to;
+        if (percent != lastPercent) {
+            report(progress, percent);
+            lastPercent = percent;
+        }
+    }
+    if (done != expected || crc != st.crc) {
+        error = QStringLiteral("ds.dat is damaged");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool fileCrc(const QString& path, quint32& crc, qint64& size) {
@@ -367,7 +430,7 @@ PackageResult packDatabase(const QString& database, const QString& target,
             qint64(st.size) != deflated.size || st.crc != deflated.crc ||
             QString::fromUtf8(st.name) != QLatin1String(kPackageMember))
             return fail(QStringLiteral("the new package does not check out"));
-        if (!readMember(archive, index, nullptr, deflated.size, progress, 80, 99, error))
+        if (!inflateMember(archive, index, st, nullptr, progress, 80, 99, error))
             return fail(error);
     }
     {
@@ -397,7 +460,11 @@ PackageResult unpackDatabase(const QString& package, const QString& target,
     QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.ds.dat-XXXXXX"));
     if (!out.open())
         return fail(out.errorString());
-    if (!readMember(archive, index, &out, qint64(st.size), progress, 0, 100, error))
+    const bool inflated = st.comp_method == ZIP_CM_DEFLATE
+                              ? inflateMember(archive, index, st, &out, progress, 0, 100, error)
+                              : readMember(archive, index, &out, qint64(st.size), progress, 0, 100,
+                                           error);
+    if (!inflated)
         return fail(error);
     if (!syncFile(out))
         return fail(out.errorString());

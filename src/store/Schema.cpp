@@ -29,6 +29,9 @@ static const char* kRegisterTable = "CREATE TABLE IF NOT EXISTS cek ("
                                     "i VARCHAR(10))";
 
 bool createDossierSchema(Database& db) {
+    // Dossiers hold whole documents: large pages mean far fewer pages to walk and write for each
+    // of them. Takes effect only on a file that has no tables yet.
+    db.execute("PRAGMA page_size = 65536");
     QByteArray sql = "CREATE TABLE IF NOT EXISTS xy (";
     for (size_t i = 0; i < kDossierColumns.size(); ++i) {
         if (i)
