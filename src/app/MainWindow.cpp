@@ -193,10 +193,13 @@ void MainWindow::buildLogin() {
     connect(m_registerButton, &QPushButton::clicked, this, &MainWindow::registerAccount);
     connect(m_adminButton, &QPushButton::clicked, this, &MainWindow::administratorLogin);
     connect(m_exitButton, &QPushButton::clicked, this, &MainWindow::exitWithoutPacking);
-    connect(m_password, &QLineEdit::returnPressed, this, [this] {
+    // "Login" is the default button: Enter in either field presses it.
+    auto pressLogin = [this] {
         if (m_loginButton->isVisible())
             login();
-    });
+    };
+    connect(m_password, &QLineEdit::returnPressed, this, pressLogin);
+    connect(m_userList->lineEdit(), &QLineEdit::returnPressed, this, pressLogin);
     connect(m_userList, &QComboBox::editTextChanged, this, &MainWindow::reactToListText);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTest>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -134,7 +135,9 @@ TEST_F(MainWindowTest, AssessorSeesTheReducedMenu) {
     makeReadyDossier(true);
     h.start();
     EXPECT_EQ(h.find<QComboBox>("userList")->count(), 2) << "BUDI and DR. SITI, not asesor2";
-    h.login("DR. SITI", "60947");
+    h.setText("userList", "DR. SITI");
+    h.setText("password", "60947");
+    QTest::keyClick(h.find<QLineEdit>("password"), Qt::Key_Return); // Enter presses "Login"
     ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
     for (int n : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11})
         EXPECT_EQ(h.find<QPushButton>(qPrintable(QString("menuButton%1").arg(n)))->isEnabled(),
