@@ -5,12 +5,14 @@
 #include "store/Schema.h"
 #include "store/Statement.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <benchmark/benchmark.h>
 
 namespace bkd::bench {
 
@@ -112,6 +114,16 @@ bool writeRandomFile(const QString& path, qint64 size, quint32 seed) {
             return false;
     }
     return true;
+}
+
+int runBenchmarks(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 QString benchFolder() {

@@ -33,6 +33,10 @@ public:
     }
 };
 
+// The main of every benchmark program: a Qt application (windows offscreen) around Google
+// Benchmark's run.
+int runBenchmarks(int argc, char** argv);
+
 // A folder for the run's files: $BKD_BENCH_DIR or a folder under /var/tmp (not a RAM disk).
 QString benchFolder();
 

@@ -195,10 +195,4 @@ BENCHMARK(BM_DocumentCopy_CpSync)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bkd::bench::runBenchmarks(argc, argv); }
