@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -74,7 +75,7 @@ QString uniqueSibling(const QString& target, const char* tag) {
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
            QLatin1String(tag) + QLatin1Char('-') +
            QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + QLatin1Char('-') +
-           QString::number(quintptr(&target) & 0xffff, 36);
+           QString::number(QRandomGenerator::global()->generate(), 36);
 }
 
 struct ZipArchive {
