@@ -94,6 +94,24 @@ TEST_F(PackageTest, StandardToolsAcceptThePackage) {
     EXPECT_TRUE(p.readAllStandardOutput().contains("testing: ds.dat"));
 }
 
+TEST_F(PackageTest, TheSqliteToolReadsTheDatabaseOfAPackage) {
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (unzip.isEmpty() || sqlite.isEmpty())
+        GTEST_SKIP() << "unzip or sqlite3 is not installed";
+    ASSERT_TRUE(test::makeDossierPackage(file("d.ext"), {{{"user", "BUDI"}, {"a", "X \"Y\""}}}));
+    QDir().mkpath(file("out"));
+    QProcess extract;
+    extract.start(unzip, {QStringLiteral("-q"), file("d.ext"), QStringLiteral("-d"), file("out")});
+    ASSERT_TRUE(extract.waitForFinished());
+    ASSERT_EQ(extract.exitCode(), 0);
+    QProcess query;
+    query.start(sqlite, {file("out/ds.dat"),
+                         QStringLiteral("SELECT user, a FROM xy; PRAGMA integrity_check;")});
+    ASSERT_TRUE(query.waitForFinished());
+    EXPECT_EQ(query.readAllStandardOutput(), "BUDI|X \"Y\"\nok\n");
+}
+
 TEST_F(PackageTest, FailedPackLeavesTheOldPackage) {
     ASSERT_TRUE(writeFile(file("old.ext"), "old package"));
     // Source missing.
