@@ -2,15 +2,34 @@
 
 #include "store/Statement.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace bkd::assessors {
 
 bool searchRegister(store::Database& db, const QString& keyword, QVector<Assessor>& result) {
     result.clear();
-    store::Statement st(db, "SELECT DISTINCT i, b, c, d, g FROM cek WHERE i IS NULL AND "
+    // Equal rows are listed once, in register order. That is decided here on the stored values
+    // rather than with DISTINCT, for which SQLite builds a temporary index of every hit: a third of
+    // the time of a search that runs on every pause in typing.
+    store::Statement st(db, "SELECT b, c, d, g FROM cek WHERE i IS NULL AND "
                             "(b LIKE :pattern OR c LIKE :pattern OR d LIKE :pattern)");
     st.bind("pattern", QLatin1Char('%') + keyword + QLatin1Char('%'));
-    while (st.next())
-        result.append({st.textAt(1), st.textAt(2), st.textAt(3), st.textAt(4)});
+    std::unordered_set<std::string> seen;
+    std::string key;
+    while (st.next()) {
+        key.clear();
+        for (int i = 0; i < 4; ++i) {
+            key += char(st.typeAt(i)); // before rawAt, which may convert a number
+            const QByteArrayView value = st.rawAt(i);
+            const qsizetype size = value.size();
+            key.append(reinterpret_cast<const char*>(&size), sizeof size);
+            key.append(value.data(), size_t(size));
+        }
+        if (!seen.insert(key).second)
+            continue;
+        result.append({st.textAt(0), st.textAt(1), st.textAt(2), st.textAt(3)});
+    }
     if (!st.ok()) {
         result.clear();
         return false;

@@ -117,6 +117,17 @@ QString Statement::textAt(int i) const {
     return decodeStoredText(data, sqlite3_column_bytes(m_stmt, i));
 }
 
+int Statement::typeAt(int i) const {
+    return m_stmt ? sqlite3_column_type(m_stmt, i) : SQLITE_NULL;
+}
+
+QByteArrayView Statement::rawAt(int i) const {
+    if (!m_stmt)
+        return {};
+    auto data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, i));
+}
+
 QByteArray Statement::bytes(const char* name) const {
     int i = column(name);
     if (i < 0)

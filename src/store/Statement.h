@@ -41,6 +41,10 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     QString textAt(int i) const;
+    // The value as stored (its SQLite type and its bytes, unconverted): two text or blob values
+    // are equal in SQL's sense when both are.
+    int typeAt(int i) const;
+    QByteArrayView rawAt(int i) const;
 
 private:
     void prepare(Database& db, const QByteArray& sql);
