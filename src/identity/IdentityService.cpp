@@ -111,14 +111,19 @@ bool IdentityService::save(const IdentityRecord& record, const Targets& targets,
     m_ctx.targets = targets;
     m_ctx.notifyChanged();
 
+    // Every row carries the NIDN, and the institution rows the full name. Rows that hold them
+    // already are left alone: SQLite rewrites a whole row to change one value, reading every
+    // document the row keeps into memory, so an unchanged NIDN must not rewrite the dossier.
     {
-        Statement st(m_db, close ? "UPDATE xy SET id = :id, aj = :aj WHERE jpt <> ''"
-                                 : "UPDATE xy SET id = :id, aj = :aj WHERE jpt NOT NULL");
+        Statement st(m_db, close ? "UPDATE xy SET id = :id, aj = :aj WHERE jpt <> '' AND "
+                                   "(id IS NOT :id OR aj IS NOT :aj)"
+                                 : "UPDATE xy SET id = :id, aj = :aj WHERE jpt NOT NULL AND "
+                                   "(id IS NOT :id OR aj IS NOT :aj)");
         if (!st.bind("id", record.value("c")).bind("aj", name).exec())
             return false;
     }
     {
-        Statement st(m_db, "UPDATE xy SET id = :id");
+        Statement st(m_db, "UPDATE xy SET id = :id WHERE id IS NOT :id");
         if (!st.bind("id", record.value("c")).exec())
             return false;
     }
@@ -129,7 +134,7 @@ bool IdentityService::save(const IdentityRecord& record, const Targets& targets,
         const QString assessor = record.value(column);
         if (assessor.isEmpty())
             continue;
-        Statement st(m_db, "UPDATE xy SET user = :user WHERE a = :a");
+        Statement st(m_db, "UPDATE xy SET user = :user WHERE a = :a AND user IS NOT :user");
         if (!st.bind("user", assessor).bind("a", QLatin1String(slot)).exec())
             return false;
     }

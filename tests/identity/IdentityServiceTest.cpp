@@ -106,6 +106,26 @@ TEST_F(IdentityServiceTest, SaveWritesTheRecordTheContextAndTheNidnEverywhere) {
     EXPECT_EQ(back.value("ab"), "PROF. DUA");
 }
 
+// Rewriting a row means rewriting the documents it keeps: a save that changes neither the NIDN nor
+// the name touches only the identity record.
+TEST_F(IdentityServiceTest, SaveRewritesOnlyRowsWhoseNidnOrNameChanges) {
+    ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Button));
+    ASSERT_TRUE(db.execute("CREATE TEMP TABLE rewritten (a TEXT)"));
+    ASSERT_TRUE(db.execute("CREATE TEMP TRIGGER log AFTER UPDATE ON main.xy BEGIN "
+                           "INSERT INTO rewritten VALUES (old.a); END"));
+    const auto rewritten = [&] {
+        store::Statement st(db, "SELECT group_concat(a, '|') AS rows FROM rewritten");
+        const QString rows = st.next() ? st.text("rows") : QString();
+        db.execute("DELETE FROM rewritten");
+        return rows;
+    };
+    ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Button));
+    EXPECT_EQ(rewritten(), "IDENTITAS DOSEN");
+    ASSERT_TRUE(service.save(filled("BUDI", "0012"), targets, IdentityService::SaveMode::Button));
+    EXPECT_EQ(countRows(db, "id = '0012'"), 4);
+    EXPECT_EQ(rewritten(), "IDENTITAS DOSEN|1|2|KINERJA BIDANG PENDIDIKAN");
+}
+
 TEST_F(IdentityServiceTest, SaveOnCloseLeavesPositionAndAccountsAlone) {
     ctx.functionalPosition = "Lektor";
     ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Close));
