@@ -133,4 +133,6 @@ BENCHMARK(BM_StartupToLogin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 } // namespace
 
-int main(int argc, char** argv) { return bkd::bench::runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bkd::bench::runBenchmarks(argc, argv);
+}

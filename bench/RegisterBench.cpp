@@ -92,8 +92,12 @@ const Document& document() {
         QFile::remove(made.dossier);
         store::Database db(made.dossier);
         if (!db.open() || !store::createDossierSchema(db) ||
+            // As a saved identity record is: the form's columns after the document slots are
+            // filled, which matters (see BM_DocumentUpload_Program).
             !db.execute(
-                "INSERT INTO xy (a, jpt, d, c) VALUES ('IDENTITAS DOSEN', 'U', 'BUDI', '1')"))
+                "INSERT INTO xy (a, jpt, d, c, x, y, z, ab, aj, id, b1, b6) VALUES "
+                "('IDENTITAS DOSEN', 'U', 'BUDI', '1', '2016/2017', 'Ganjil', 'PROF. SATU', "
+                "'PROF. DUA', 'DR. BUDI, M.T.', '1', '1', '12')"))
             qFatal("cannot make the identity dossier");
         return made;
     }();
@@ -195,4 +199,6 @@ BENCHMARK(BM_DocumentCopy_CpSync)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 } // namespace
 
-int main(int argc, char** argv) { return bkd::bench::runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bkd::bench::runBenchmarks(argc, argv);
+}

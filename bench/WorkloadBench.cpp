@@ -1,5 +1,6 @@
 // Opening a field whose ten items each hold five documents of 50 MB: the item query alone and the
-// whole editor load, beside a query that reads only the item numbers.
+// whole editor load, beside a query that reads only the item numbers. Then saving the text of one
+// of those items: SQLite rewrites the whole row, documents included.
 //   BKD_BENCH_DOC_MB changes the document size (default 50).
 #include "BenchSupport.h"
 #include "app/Context.h"
@@ -102,6 +103,24 @@ void BM_FieldLoad_Editor(benchmark::State& state) {
     }
 }
 
+void BM_ItemSave(benchmark::State& state) {
+    store::Database db(fieldDossier());
+    db.open(true);
+    workload::WorkloadItems items(db, context());
+    qint64 growth = 0;
+    int round = 0;
+    for (auto _ : state) {
+        workload::WorkloadItem item;
+        item.activity = QStringLiteral("Kegiatan 1, disimpan %1").arg(++round);
+        const qint64 before = bench::residentBytes();
+        bench::resetPeakResident();
+        if (!items.save(1, item, true))
+            state.SkipWithError("save failed");
+        growth = std::max(growth, bench::peakResidentBytes() - before);
+    }
+    state.counters["peak_growth_MB"] = double(growth) / (1 << 20);
+}
+
 BENCHMARK(BM_FieldLoad_Items)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -118,6 +137,10 @@ BENCHMARK(BM_FieldLoad_Editor)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+BENCHMARK(BM_ItemSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 } // namespace
 
-int main(int argc, char** argv) { return bkd::bench::runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bkd::bench::runBenchmarks(argc, argv);
+}
