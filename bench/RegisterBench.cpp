@@ -57,7 +57,7 @@ void BM_PickerSearch_Program(benchmark::State& state) {
     assessors::AssessorModel model;
     qint64 rows = 0;
     for (auto _ : state) {
-        QVector<assessors::Assessor> found;
+        assessors::AssessorList found;
         assessors::searchRegister(db, QString::fromLatin1(kKeyword), found);
         model.setAssessors(std::move(found));
         rows = model.rowCount();

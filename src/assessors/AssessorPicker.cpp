@@ -88,7 +88,7 @@ void AssessorPicker::openFor(int slot) {
 void AssessorPicker::search() {
     m_typingPause.stop();
     m_db.setPath(m_ws.workingDatabase());
-    QVector<Assessor> found;
+    AssessorList found;
     // A failing search (no register in the dossier) just shows nothing.
     if (m_db.open(true))
         searchRegister(m_db, m_keyword->text(), found);
@@ -101,7 +101,7 @@ void AssessorPicker::choose(int slot) {
     const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
     Assessor picked;
     if (row >= 0 && row < m_model.rowCount())
-        picked = m_model.assessors()[row];
+        picked = m_model.assessors().at(row);
     emit chosen(slot, picked.name, picked.number);
     m_choose[0]->hide();
     m_choose[1]->hide();

@@ -1,43 +1,89 @@
 #include "AssessorRegister.h"
 
+#include "store/Database.h"
 #include "store/Statement.h"
 
-#include <string>
+#include <cstring>
+#include <sqlite3.h>
 #include <unordered_set>
 
 namespace bkd::assessors {
 
-bool searchRegister(store::Database& db, const QString& keyword, QVector<Assessor>& result) {
-    result.clear();
+// Each row is four values laid out as: type (1 byte), size (qsizetype), bytes.
+AssessorList::AssessorList(std::initializer_list<Assessor> rows) {
+    for (const Assessor& a : rows) {
+        const QByteArray name = a.name.toUtf8(), institution = a.institution.toUtf8(),
+                         field = a.field.toUtf8(), number = a.number.toUtf8();
+        append({Stored{SQLITE_TEXT, name}, Stored{SQLITE_TEXT, institution},
+                Stored{SQLITE_TEXT, field}, Stored{SQLITE_TEXT, number}});
+    }
+}
+
+void AssessorList::append(const std::array<Stored, 4>& values) {
+    m_starts.append(m_bytes.size());
+    for (const Stored& v : values) {
+        const qsizetype size = v.bytes.size();
+        m_bytes.append(char(v.type));
+        m_bytes.append(reinterpret_cast<const char*>(&size), sizeof size);
+        m_bytes.append(v.bytes);
+    }
+}
+
+void AssessorList::removeLast() {
+    m_bytes.truncate(m_starts.takeLast());
+}
+
+QByteArrayView AssessorList::rowBytes(int row) const {
+    const qsizetype end = row + 1 < m_starts.size() ? m_starts[row + 1] : m_bytes.size();
+    return QByteArrayView(m_bytes).sliced(m_starts[row], end - m_starts[row]);
+}
+
+QString AssessorList::value(int row, Column column) const {
+    const char* p = m_bytes.constData() + m_starts[row];
+    for (int c = 0;; ++c) {
+        const int type = *p;
+        qsizetype size;
+        std::memcpy(&size, p + 1, sizeof size);
+        const char* bytes = p + 1 + sizeof size;
+        if (c == column)
+            return type == SQLITE_NULL ? QString() : store::decodeStoredText(bytes, int(size));
+        p = bytes + size;
+    }
+}
+
+Assessor AssessorList::at(int row) const {
+    return {value(row, Name), value(row, Institution), value(row, Field), value(row, Number)};
+}
+
+bool searchRegister(store::Database& db, const QString& keyword, AssessorList& result) {
+    result = {};
     // Equal rows are listed once, in register order. That is decided here on the stored values
     // rather than with DISTINCT, for which SQLite builds a temporary index of every hit: a third of
     // the time of a search that runs on every pause in typing.
     store::Statement st(db, "SELECT b, c, d, g FROM cek WHERE i IS NULL AND "
                             "(b LIKE :pattern OR c LIKE :pattern OR d LIKE :pattern)");
     st.bind("pattern", QLatin1Char('%') + keyword + QLatin1Char('%'));
-    std::unordered_set<std::string> seen;
-    std::string key;
+    const auto hash = [&](int row) { return qHash(result.rowBytes(row)); };
+    const auto equal = [&](int a, int b) { return result.rowBytes(a) == result.rowBytes(b); };
+    std::unordered_set<int, decltype(hash), decltype(equal)> seen(1024, hash, equal);
     while (st.next()) {
-        key.clear();
+        std::array<AssessorList::Stored, 4> values;
         for (int i = 0; i < 4; ++i) {
-            key += char(st.typeAt(i)); // before rawAt, which may convert a number
-            const QByteArrayView value = st.rawAt(i);
-            const qsizetype size = value.size();
-            key.append(reinterpret_cast<const char*>(&size), sizeof size);
-            key.append(value.data(), size_t(size));
+            const int type = st.typeAt(i); // before rawAt, which may convert a number
+            values[size_t(i)] = {type, st.rawAt(i)};
         }
-        if (!seen.insert(key).second)
-            continue;
-        result.append({st.textAt(0), st.textAt(1), st.textAt(2), st.textAt(3)});
+        result.append(values);
+        if (!seen.insert(result.size() - 1).second)
+            result.removeLast();
     }
     if (!st.ok()) {
-        result.clear();
+        result = {};
         return false;
     }
     return true;
 }
 
-void AssessorModel::setAssessors(QVector<Assessor> assessors) {
+void AssessorModel::setAssessors(AssessorList assessors) {
     beginResetModel();
     m_rows = std::move(assessors);
     endResetModel();
@@ -54,17 +100,9 @@ int AssessorModel::columnCount(const QModelIndex& parent) const {
 QVariant AssessorModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
         return {};
-    const Assessor& a = m_rows[index.row()];
-    switch (index.column()) {
-    case 0:
+    if (index.column() == 0)
         return index.row() + 1;
-    case 1:
-        return a.name;
-    case 2:
-        return a.institution;
-    default:
-        return a.field;
-    }
+    return m_rows.value(index.row(), AssessorList::Column(index.column() - 1));
 }
 
 QVariant AssessorModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QString>
 #include <QVector>
+
+#include <array>
+#include <initializer_list>
 
 namespace bkd::store {
 class Database;
@@ -17,9 +21,40 @@ struct Assessor {
     QString number;      // g
 };
 
+// What a search found, kept as stored (UTF-8, or the old code page) and decoded only when a row is
+// shown or chosen: a short keyword matches thousands of assessors, of which the grid shows a
+// screenful, and decoding them all took as long as the query itself.
+class AssessorList {
+public:
+    enum Column { Name, Institution, Field, Number };
+
+    AssessorList() = default;
+    AssessorList(std::initializer_list<Assessor> rows);
+
+    int size() const { return int(m_starts.size()); }
+    bool isEmpty() const { return m_starts.isEmpty(); }
+    QString value(int row, Column column) const;
+    Assessor at(int row) const;
+
+    // A stored value: its SQLite type and its bytes.
+    struct Stored {
+        int type;
+        QByteArrayView bytes;
+    };
+    void append(const std::array<Stored, 4>& values);
+    void removeLast();
+    // Two rows are equal, as SQL's DISTINCT sees them, when these bytes are.
+    QByteArrayView rowBytes(int row) const;
+
+private:
+    QByteArray m_bytes;
+    QVector<qsizetype> m_starts;
+};
+
 // Searches the register table `cek`: assessors whose name, institution or field contains the
-// keyword ("%" and "_" keep their LIKE meaning); equal rows once; never the version row.
-bool searchRegister(store::Database& db, const QString& keyword, QVector<Assessor>& result);
+// keyword ("%" and "_" keep their LIKE meaning); equal rows once, in register order; never the
+// version row.
+bool searchRegister(store::Database& db, const QString& keyword, AssessorList& result);
 
 // The grid of the picker and the list window: "No.", "Nama Asesor", "Institusi", "Bidang Ilmu".
 class AssessorModel : public QAbstractTableModel {
@@ -27,8 +62,8 @@ class AssessorModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setAssessors(QVector<Assessor> assessors);
-    const QVector<Assessor>& assessors() const { return m_rows; }
+    void setAssessors(AssessorList assessors);
+    const AssessorList& assessors() const { return m_rows; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,7 +72,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    QVector<Assessor> m_rows;
+    AssessorList m_rows;
 };
 
 } // namespace bkd::assessors
