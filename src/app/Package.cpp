@@ -1,4 +1,5 @@
 #include "Package.h"
+#include "store/VectorState.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -141,6 +142,7 @@ Deflated deflateFile(const QString& source, const QString& scratchFolder, const 
         }
         done += got;
         end = got == 0 || done >= total;
+        store::clearUpperVectorState(); // the progress window may have repainted
         crc = crc32_gzip_refl(crc, inBuffer.data(), uint64_t(got));
         stream.next_in = inBuffer.data();
         stream.avail_in = uint32_t(got);
@@ -299,6 +301,7 @@ bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st,
         }
         state.next_out = buffer.data();
         state.avail_out = uint32_t(buffer.size());
+        store::clearUpperVectorState(); // the progress window may have repainted
         if (isal_inflate(&state) != ISAL_DECOMP_OK) {
             error = QStringLiteral("ds.dat is damaged");
             return false;
@@ -339,6 +342,7 @@ bool fileCrc(const QString& path, quint32& crc, qint64& size) {
     std::vector<uint8_t> buffer(kChunk);
     uint32_t value = 0;
     qint64 total = 0;
+    store::clearUpperVectorState();
     for (;;) {
         qint64 got = file.read(reinterpret_cast<char*>(buffer.data()), kChunk);
         if (got < 0)
@@ -461,10 +465,10 @@ PackageResult unpackDatabase(const QString& package, const QString& target,
     QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.ds.dat-XXXXXX"));
     if (!out.open())
         return fail(out.errorString());
-    const bool inflated = st.comp_method == ZIP_CM_DEFLATE
-                              ? inflateMember(archive, index, st, &out, progress, 0, 100, error)
-                              : readMember(archive, index, &out, qint64(st.size), progress, 0, 100,
-                                           error);
+    const bool inflated =
+        st.comp_method == ZIP_CM_DEFLATE
+            ? inflateMember(archive, index, st, &out, progress, 0, 100, error)
+            : readMember(archive, index, &out, qint64(st.size), progress, 0, 100, error);
     if (!inflated)
         return fail(error);
     if (!syncFile(out))

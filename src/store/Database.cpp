@@ -1,39 +1,11 @@
 #include "Database.h"
+#include "VectorState.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <sqlite3.h>
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define BKD_CLEAR_UPPER_VECTOR_STATE 1
-#endif
-
 namespace bkd::store {
-
-namespace {
-
-#ifdef BKD_CLEAR_UPPER_VECTOR_STATE
-__attribute__((target("avx"))) void zeroUpperHalves() {
-    _mm256_zeroupper();
-}
-#endif
-
-// Qt's raster code (QImage::fill and the like, run on every repaint) returns with the upper
-// halves of the AVX registers still in use. Until something clears them, every legacy SSE
-// instruction of the thread pays a transition penalty on Intel cores, and the SSE string
-// routines that SQLite leans on (strcspn in LIKE, the record copies) run at about half speed: the
-// register search took 19 ms after a repaint instead of 10 ms. Clearing them is one instruction,
-// done whenever the store is entered.
-void clearUpperVectorState() {
-#ifdef BKD_CLEAR_UPPER_VECTOR_STATE
-    static const bool hasAvx = __builtin_cpu_supports("avx");
-    if (hasAvx)
-        zeroUpperHalves();
-#endif
-}
-
-} // namespace
 
 Database::Database(QString path) : m_path(std::move(path)) {}
 
