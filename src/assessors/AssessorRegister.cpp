@@ -59,7 +59,7 @@ bool searchRegister(store::Database& db, const QString& keyword, AssessorList& r
     result = {};
     // Equal rows are listed once, in register order. That is decided here on the stored values
     // rather than with DISTINCT, for which SQLite builds a temporary index of every hit: a third of
-    // the time of a search that runs on every pause in typing.
+    // the query's time, in a search that runs on every pause in typing.
     store::Statement st(db, "SELECT b, c, d, g FROM cek WHERE i IS NULL AND "
                             "(b LIKE :pattern OR c LIKE :pattern OR d LIKE :pattern)");
     st.bind("pattern", QLatin1Char('%') + keyword + QLatin1Char('%'));

@@ -23,7 +23,7 @@ struct Assessor {
 
 // What a search found, kept as stored (UTF-8, or the old code page) and decoded only when a row is
 // shown or chosen: a short keyword matches thousands of assessors, of which the grid shows a
-// screenful, and decoding them all took as long as the query itself.
+// screenful, and decoding them all took nearly as long as the query itself.
 class AssessorList {
 public:
     enum Column { Name, Institution, Field, Number };
