@@ -96,10 +96,14 @@ bool WorkloadItems::load(int number, WorkloadItem& item) {
 }
 
 bool WorkloadItems::save(int number, const WorkloadItem& item, bool exists) {
+    // A row that already holds these values is left alone: SQLite rewrites a whole row to change
+    // one value of it, reading the item's documents into memory first.
     const char* sql =
         exists ? "UPDATE xy SET no = :no, a = :a, b = :b, c = :c, d = :d, e = :e, f = :f, g = :g, "
                  "h = :h, i = :i, j = :j, id = :id, tahun = :tahun, semester = :semester "
-                 "WHERE no = :no AND a = :a AND tahun = :tahun AND semester = :semester"
+                 "WHERE no = :no AND a = :a AND tahun = :tahun AND semester = :semester AND "
+                 "(b IS NOT :b OR c IS NOT :c OR d IS NOT :d OR e IS NOT :e OR f IS NOT :f OR "
+                 "g IS NOT :g OR h IS NOT :h OR i IS NOT :i OR j IS NOT :j OR id IS NOT :id)"
                : "INSERT INTO xy (no, a, b, c, d, e, f, g, h, i, j, id, tahun, semester) VALUES "
                  "(:no, :a, :b, :c, :d, :e, :f, :g, :h, :i, :j, :id, :tahun, :semester)";
     Statement st(m_db, sql);

@@ -109,6 +109,22 @@ TEST_F(WorkloadItemsTest, UploadCreatesTheRowAndASaveUpdatesIt) {
     EXPECT_EQ(countRows(db, "no = '3' AND b = 'Penelitian' || char(10) || 'baris dua' AND "
                             "e = '1.2.3' AND h = '2' AND ae = 'scan.pdf'"),
               1);
+
+    // Saving what is stored already does not rewrite the row (and its documents); a change does.
+    ASSERT_TRUE(db.execute("CREATE TEMP TABLE rewritten (no TEXT)"));
+    ASSERT_TRUE(db.execute("CREATE TEMP TRIGGER log AFTER UPDATE ON main.xy BEGIN "
+                           "INSERT INTO rewritten VALUES (old.no); END"));
+    const auto rewrites = [&] {
+        store::Statement st(db, "SELECT count(*) AS n FROM temp.rewritten");
+        return st.next() ? st.integer("n") : -1;
+    };
+    ASSERT_TRUE(items.save(3, sample(), true));
+    EXPECT_EQ(rewrites(), 0);
+    WorkloadItem changed = sample();
+    changed.period = "2016";
+    ASSERT_TRUE(items.save(3, changed, true));
+    EXPECT_EQ(rewrites(), 1);
+    EXPECT_EQ(countRows(db, "no = '3' AND f = '2016' AND ae = 'scan.pdf'"), 1);
 }
 
 TEST_F(WorkloadItemsTest, ItemsLoadByKeyAndFirstRowWins) {
