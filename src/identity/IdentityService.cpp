@@ -83,15 +83,22 @@ bool IdentityService::load(IdentityRecord& record) {
 bool IdentityService::save(const IdentityRecord& record, const Targets& targets, SaveMode mode) {
     const bool close = mode == SaveMode::Close;
     {
-        QStringList sets;
-        for (const QString& c : kFormColumns)
+        // The form is saved every time it closes; a record that holds these values already is
+        // left alone, as rewriting it means rewriting the documents it keeps.
+        QStringList sets, changed{QStringLiteral("id IS NOT :id")};
+        for (const QString& c : kFormColumns) {
             sets << QStringLiteral("\"%1\" = :%1").arg(c);
-        for (int i = 1; i <= 6; ++i)
+            changed << QStringLiteral("\"%1\" IS NOT :%1").arg(c);
+        }
+        for (int i = 1; i <= 6; ++i) {
             sets << QStringLiteral("b%1 = :b%1").arg(i);
+            changed << QStringLiteral("b%1 IS NOT :b%1").arg(i);
+        }
         Statement st(m_db, QStringLiteral("UPDATE xy SET a = :a, id = :id, %1 WHERE a = 'IDENTITAS "
-                                          "DOSEN'%2")
+                                          "DOSEN'%2 AND (%3)")
                                .arg(sets.join(QStringLiteral(", ")),
-                                    close ? QStringLiteral(" AND jpt <> ''") : QString()));
+                                    close ? QStringLiteral(" AND jpt <> ''") : QString(),
+                                    changed.join(QStringLiteral(" OR "))));
         st.bind("a", QStringLiteral("IDENTITAS DOSEN")).bind("id", record.value("c"));
         for (const QString& c : kFormColumns)
             st.bind(c.toLatin1().constData(), record.values.value(c));

@@ -106,9 +106,9 @@ TEST_F(IdentityServiceTest, SaveWritesTheRecordTheContextAndTheNidnEverywhere) {
     EXPECT_EQ(back.value("ab"), "PROF. DUA");
 }
 
-// Rewriting a row means rewriting the documents it keeps: a save that changes neither the NIDN nor
-// the name touches only the identity record.
-TEST_F(IdentityServiceTest, SaveRewritesOnlyRowsWhoseNidnOrNameChanges) {
+// Rewriting a row means rewriting the documents it keeps: a save rewrites only the rows whose
+// values change.
+TEST_F(IdentityServiceTest, SaveRewritesOnlyRowsWhoseValuesChange) {
     ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Button));
     ASSERT_TRUE(db.execute("CREATE TEMP TABLE rewritten (a TEXT)"));
     ASSERT_TRUE(db.execute("CREATE TEMP TRIGGER log AFTER UPDATE ON main.xy BEGIN "
@@ -120,7 +120,13 @@ TEST_F(IdentityServiceTest, SaveRewritesOnlyRowsWhoseNidnOrNameChanges) {
         return rows;
     };
     ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Button));
+    ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Close));
+    EXPECT_EQ(rewritten(), "");
+    IdentityRecord moved = filled("BUDI", "0011");
+    moved.values["y"] = "Genap";
+    ASSERT_TRUE(service.save(moved, targets, IdentityService::SaveMode::Close));
     EXPECT_EQ(rewritten(), "IDENTITAS DOSEN");
+    EXPECT_EQ(valueOf(db, "y", "a = 'IDENTITAS DOSEN'"), "Genap");
     ASSERT_TRUE(service.save(filled("BUDI", "0012"), targets, IdentityService::SaveMode::Button));
     EXPECT_EQ(countRows(db, "id = '0012'"), 4);
     EXPECT_EQ(rewritten(), "IDENTITAS DOSEN|1|2|KINERJA BIDANG PENDIDIKAN");
