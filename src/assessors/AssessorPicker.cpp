@@ -83,6 +83,9 @@ void AssessorPicker::openFor(int slot) {
     m_title->setText(QStringLiteral("IDENTITAS ASESOR %1").arg(slot));
     show();
     raise();
+    // The keyword is what the user came to type.
+    activateWindow();
+    m_keyword->setFocus();
 }
 
 void AssessorPicker::search() {

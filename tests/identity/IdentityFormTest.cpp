@@ -111,6 +111,7 @@ TEST_F(IdentityFormTest, AssessorsArePickedAndBecomeLoginNames) {
     EXPECT_EQ(h.find<QLabel>("pickerTitle")->text(), "IDENTITAS ASESOR 1");
     EXPECT_TRUE(h.visible("chooseAssessor1"));
     EXPECT_FALSE(h.visible("chooseAssessor2"));
+    EXPECT_EQ(picker.focusWidget(), h.find<QLineEdit>("keyword")) << "ready for typing";
 
     h.type("keyword", "uji"); // searches after a short pause
     ASSERT_TRUE(AppHarness::waitFor([&] { return picker.model().rowCount() == 1; }));
