@@ -9,12 +9,12 @@
 
 namespace bkd::store {
 
-namespace {
-
-void bindAll(Statement& st, const RowFilter& filter) {
+void bindFilter(Statement& st, const RowFilter& filter) {
     for (const auto& [name, value] : filter.values)
         st.bind(name, value);
 }
+
+namespace {
 
 // Commits on success, rolls back otherwise, so that a failed document leaves nothing behind.
 class Transaction {
@@ -52,7 +52,7 @@ int storeDocument(Database& db, DocumentSlot slot, const QString& displayName, c
     {
         Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1")
                              .arg(QLatin1String(filter.where)));
-        bindAll(st, filter);
+        bindFilter(st, filter);
         while (st.next())
             rows << st.integer("record_rowid");
         if (!st.ok())
@@ -109,7 +109,7 @@ bool fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter,
     {
         Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1 LIMIT 1")
                              .arg(QLatin1String(filter.where)));
-        bindAll(st, filter);
+        bindFilter(st, filter);
         if (!st.next())
             return false;
         rowid = st.integer("record_rowid");

@@ -7,6 +7,7 @@
 namespace bkd::store {
 
 class Database;
+class Statement;
 
 // A document slot of a row: the column of the bare file name and the column of the content.
 struct DocumentSlot {
@@ -19,6 +20,9 @@ struct RowFilter {
     const char* where;
     QList<QPair<const char*, QString>> values;
 };
+
+// Binds the filter's values to a statement whose text carries its condition.
+void bindFilter(Statement& st, const RowFilter& filter);
 
 // Stores the file into the slot of every row the filter finds, streaming its content. Returns the
 // number of rows that received it; 0 when no row matched, -1 on failure (the file unreadable, a

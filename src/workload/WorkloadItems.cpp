@@ -88,8 +88,7 @@ bool WorkloadItems::load(int number, WorkloadItem& item) {
     Statement st(m_db, QLatin1String(kItemColumns) + QStringLiteral("WHERE ") +
                            QLatin1String(kKeyCondition) +
                            QStringLiteral(" ORDER BY rowid LIMIT 1"));
-    for (const auto& [name, value] : keyFilter(number).values)
-        st.bind(name, value);
+    store::bindFilter(st, keyFilter(number));
     if (st.next())
         fill(st, item);
     return st.ok();
@@ -126,8 +125,7 @@ bool WorkloadItems::save(int number, const WorkloadItem& item, bool exists) {
 
 bool WorkloadItems::remove(int number) {
     Statement st(m_db, QStringLiteral("DELETE FROM xy WHERE ") + QLatin1String(kKeyCondition));
-    for (const auto& [name, value] : keyFilter(number).values)
-        st.bind(name, value);
+    store::bindFilter(st, keyFilter(number));
     return st.exec();
 }
 
@@ -160,8 +158,7 @@ bool WorkloadItems::clearSlot(int number, int slot) {
     Statement st(m_db, QStringLiteral("UPDATE xy SET %1 = '', %2 = '' WHERE %3")
                            .arg(QLatin1String(s.nameColumn), QLatin1String(s.contentColumn),
                                 QLatin1String(kKeyCondition)));
-    for (const auto& [name, value] : keyFilter(number).values)
-        st.bind(name, value);
+    store::bindFilter(st, keyFilter(number));
     return st.exec();
 }
 
