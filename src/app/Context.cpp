@@ -8,7 +8,9 @@ using store::Statement;
 
 namespace {
 const char* kTargetColumns[6] = {"b1", "b2", "b3", "b4", "b5", "b6"};
-const char* kFirstAccount = "SELECT * FROM xy WHERE user <> '' LIMIT 1";
+// Named columns only: a star would read every document the row keeps.
+const char* kFirstAccount = "SELECT jpt, aj, x, y, id, no, b1, b2, b3, b4, b5, b6, tahun, semester "
+                            "FROM xy WHERE user <> '' LIMIT 1";
 } // namespace
 
 bool Context::identityComplete() const {
@@ -48,7 +50,8 @@ bool Context::loadTargetsFromFirstAccount(store::Database& db) {
 }
 
 bool Context::loadFromIdentity(store::Database& db, bool withAccount) {
-    Statement st(db, "SELECT * FROM xy WHERE a = 'IDENTITAS DOSEN' AND jpt NOT NULL LIMIT 1");
+    Statement st(db, "SELECT jpt, pt, aj, x, y, id, no, user, tahun, semester FROM xy "
+                     "WHERE a = 'IDENTITAS DOSEN' AND jpt NOT NULL LIMIT 1");
     if (!st.next())
         return false;
     institutionType = st.text("jpt");
