@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,10 +23,12 @@ bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes);
 bool writeRandomFile(const QString& path, qint64 size, quint32 seed);
 
 // Dialogs that answer nothing: benchmarks never wait for a user.
-class SilentDialogs : public app::Dialogs {
+class SilentDialogs : public ui::Dialogs {
 public:
-    void message(QWidget*, const QString&, const QString&, Icon) override {}
-    bool ask(QWidget*, const QString&, const QString&, Icon) override { return false; }
+    void message(QWidget*, const QString&, const QString&, Icon, const QString& = {}) override {}
+    bool ask(QWidget*, const QString&, const QString&, Icon, bool = false) override {
+        return false;
+    }
     QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
         return {};

@@ -5,8 +5,8 @@
 //   BKD_BENCH_ROWS / BKD_BENCH_DOC_KB change the size (default 1000 rows x 300 KB).
 #include "BenchSupport.h"
 #include "app/AppRoot.h"
-#include "app/Dialogs.h"
-#include "app/Package.h"
+#include "dossier/Package.h"
+#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +41,7 @@ const Data& data() {
         if (!bench::makeLargeDossier(made.db, rows, kb * 1024))
             qFatal("cannot make the benchmark dossier");
         made.size = QFileInfo(made.db).size();
-        if (!app::packDatabase(made.db, made.package).ok)
+        if (!dossier::packDatabase(made.db, made.package).ok())
             qFatal("cannot pack the benchmark dossier");
         return made;
     }();
@@ -59,7 +59,7 @@ void BM_Pack_Program(benchmark::State& state) {
     for (auto _ : state) {
         const qint64 before = bench::residentBytes();
         bench::resetPeakResident();
-        if (!app::packDatabase(data().db, target).ok)
+        if (!dossier::packDatabase(data().db, target).ok())
             state.SkipWithError("pack failed");
         growth = std::max(growth, bench::peakResidentBytes() - before);
     }
@@ -85,7 +85,7 @@ void BM_Unpack_Program(benchmark::State& state) {
     for (auto _ : state) {
         const qint64 before = bench::residentBytes();
         bench::resetPeakResident();
-        if (!app::unpackDatabase(data().package, target).ok)
+        if (!dossier::unpackDatabase(data().package, target).ok())
             state.SkipWithError("unpack failed");
         growth = std::max(growth, bench::peakResidentBytes() - before);
     }
@@ -115,7 +115,7 @@ void BM_StartupToLogin(benchmark::State& state) {
     for (auto _ : state) {
         app::AppOptions options;
         options.timerDelayMs = 0;
-        app::AppRoot root(app::Workspace(work, program), dialogs, options);
+        app::AppRoot root(dossier::Workspace(work, program), dialogs, options);
         root.start();
         while (root.mainWindow().userListTimer().isActive())
             QApplication::processEvents(QEventLoop::AllEvents, 5);

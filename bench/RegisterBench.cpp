@@ -2,8 +2,8 @@
 // sqlite3 command-line tool running the same query on the same file; and a 200 MB document
 // uploaded into and downloaded from the identity record, beside cp of the same file.
 #include "BenchSupport.h"
-#include "app/Context.h"
 #include "assessors/AssessorRegister.h"
+#include "dossier/Context.h"
 #include "identity/IdentityService.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -58,7 +58,8 @@ void BM_PickerSearch_Program(benchmark::State& state) {
     qint64 rows = 0;
     for (auto _ : state) {
         assessors::AssessorList found;
-        assessors::searchRegister(db, QString::fromLatin1(kKeyword), found);
+        if (!assessors::searchRegister(db, QString::fromLatin1(kKeyword), found))
+            state.SkipWithError("search failed");
         model.setAssessors(std::move(found));
         rows = model.rowCount();
     }
@@ -108,7 +109,7 @@ const Document& document() {
 // pages are then journaled so that a failure keeps the old document).
 void BM_DocumentUpload_Program(benchmark::State& state) {
     store::Database db(document().dossier);
-    app::Context ctx;
+    dossier::Context ctx;
     identity::IdentityService service(db, ctx);
     qint64 growth = 0;
     for (auto _ : state) {
@@ -119,8 +120,9 @@ void BM_DocumentUpload_Program(benchmark::State& state) {
         }
         const qint64 before = bench::residentBytes();
         bench::resetPeakResident();
-        if (service.uploadDocument(identity::IdentityDocument::Bachelor, document().file, "BUDI",
-                                   "1") != 1)
+        if (!service
+                 .uploadDocument(identity::IdentityDocument::Bachelor, document().file, "BUDI", "1")
+                 .ok())
             state.SkipWithError("upload failed");
         growth = std::max(growth, bench::peakResidentBytes() - before);
     }
@@ -130,7 +132,7 @@ void BM_DocumentUpload_Program(benchmark::State& state) {
 
 void BM_DocumentDownload_Program(benchmark::State& state) {
     store::Database db(document().dossier);
-    app::Context ctx;
+    dossier::Context ctx;
     identity::IdentityService service(db, ctx);
     const QString folder = bench::benchFolder() + QStringLiteral("/download");
     QDir().mkpath(folder);

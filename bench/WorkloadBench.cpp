@@ -3,12 +3,11 @@
 // of those items: SQLite rewrites the whole row, documents included.
 //   BKD_BENCH_DOC_MB changes the document size (default 50).
 #include "BenchSupport.h"
-#include "app/Context.h"
-#include "app/Dialogs.h"
 #include "store/Database.h"
 #include "store/Documents.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
+#include "ui/Dialogs.h"
 #include "workload/Catalogues.h"
 #include "workload/WorkloadEditor.h"
 #include "workload/WorkloadItems.h"
@@ -23,13 +22,10 @@ using namespace bkd;
 
 namespace {
 
-app::Context& context() {
-    static app::Context ctx;
-    ctx.recordKind = workload::kEducation;
-    ctx.academicYear = QStringLiteral("2016/2017");
-    ctx.semester = QStringLiteral("Ganjil");
-    ctx.lecturerId = QStringLiteral("1");
-    return ctx;
+const workload::WorkloadScope& scope() {
+    static const workload::WorkloadScope field{workload::kEducation, QStringLiteral("2016/2017"),
+                                               QStringLiteral("Ganjil"), QStringLiteral("1")};
+    return field;
 }
 
 QString fieldDossier() {
@@ -46,14 +42,14 @@ QString fieldDossier() {
         store::Database db(path);
         if (!db.open() || !store::createDossierSchema(db))
             qFatal("cannot make the field dossier");
-        workload::WorkloadItems items(db, context());
+        workload::WorkloadItems items(db);
         for (int k = 1; k <= workload::kMaxItems; ++k) {
             workload::WorkloadItem item;
             item.activity = QStringLiteral("Kegiatan %1").arg(k);
-            if (!items.save(k, item, false))
+            if (!items.save(scope(), k, item, false))
                 qFatal("save failed");
             for (int s = 1; s <= workload::kSlots; ++s)
-                if (items.upload(k, s, document, true) != 1)
+                if (!items.upload(scope(), k, s, document, true))
                     qFatal("upload failed");
         }
         return path;
@@ -64,10 +60,10 @@ QString fieldDossier() {
 void BM_FieldLoad_Items(benchmark::State& state) {
     store::Database db(fieldDossier());
     db.open(true);
-    workload::WorkloadItems items(db, context());
+    workload::WorkloadItems items(db);
     for (auto _ : state) {
         std::array<workload::WorkloadItem, workload::kMaxItems> all;
-        if (!items.loadAll(all) || all[9].storedNumber != QLatin1String("10"))
+        if (!items.loadAll(scope(), all) || all[9].storedNumber != QLatin1String("10"))
             state.SkipWithError("load failed");
     }
     state.counters["dossier_MB"] = double(QFileInfo(fieldDossier()).size()) / (1 << 20);
@@ -79,9 +75,7 @@ void BM_FieldLoad_KeysOnly(benchmark::State& state) {
     db.open(true);
     for (auto _ : state) {
         store::Statement st(db, "SELECT no FROM xy WHERE a = :a AND tahun = :t AND semester = :s");
-        st.bind("a", context().recordKind)
-            .bind("t", context().academicYear)
-            .bind("s", context().semester);
+        st.bind("a", scope().kind).bind("t", scope().academicYear).bind("s", scope().semester);
         int n = 0;
         while (st.next())
             ++n;
@@ -92,11 +86,11 @@ void BM_FieldLoad_KeysOnly(benchmark::State& state) {
 void BM_FieldLoad_Editor(benchmark::State& state) {
     store::Database db(fieldDossier());
     db.open(true);
-    workload::WorkloadItems items(db, context());
+    workload::WorkloadItems items(db);
     bench::SilentDialogs dialogs;
-    workload::WorkloadEditor editor(items, context(), dialogs);
+    workload::WorkloadEditor editor(items, dialogs);
     for (auto _ : state) {
-        editor.open();
+        editor.open(scope());
         state.PauseTiming();
         editor.hide();
         state.ResumeTiming();
@@ -106,7 +100,7 @@ void BM_FieldLoad_Editor(benchmark::State& state) {
 void BM_ItemSave(benchmark::State& state) {
     store::Database db(fieldDossier());
     db.open(true);
-    workload::WorkloadItems items(db, context());
+    workload::WorkloadItems items(db);
     qint64 growth = 0;
     int round = 0;
     for (auto _ : state) {
@@ -114,7 +108,7 @@ void BM_ItemSave(benchmark::State& state) {
         item.activity = QStringLiteral("Kegiatan 1, disimpan %1").arg(++round);
         const qint64 before = bench::residentBytes();
         bench::resetPeakResident();
-        if (!items.save(1, item, true))
+        if (!items.save(scope(), 1, item, true))
             state.SkipWithError("save failed");
         growth = std::max(growth, bench::peakResidentBytes() - before);
     }

@@ -1,6 +1,8 @@
 // bkd-dossier: makes, checks, packs and unpacks dossier packages with the program's own code.
-#include "app/Maintenance.h"
-#include "app/Package.h"
+#include "dossier/DossierCheck.h"
+#include "dossier/Maintenance.h"
+#include "dossier/Package.h"
+#include "dossier/Session.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
@@ -25,41 +27,29 @@ void say(const QString& line) {
     std::printf("%s\n", qPrintable(line));
 }
 
-bool isDossierDatabase(const QString& file, QString& why) {
-    if (!QFileInfo(file).isFile()) {
-        why = QStringLiteral("%1: no such file").arg(file);
-        return false;
-    }
-    store::Database db(file);
-    if (!db.open(true) || !store::hasTable(db, "xy")) {
-        why = QStringLiteral("%1: not a dossier database").arg(file);
-        return false;
-    }
-    return true;
-}
-
 int makeNew(const QString& target) {
     if (QFileInfo::exists(target))
         return failWith(QStringLiteral("%1 already exists; nothing was written").arg(target));
-    app::PackageResult made = app::createBlankPackage(target);
+    const Result made = dossier::createBlankPackage(target);
     if (!made)
-        return failWith(QStringLiteral("%1: %2").arg(target, made.error));
+        return failWith(QStringLiteral("%1: %2").arg(target, made.error()));
     say(QStringLiteral("%1: blank dossier written").arg(target));
     return 0;
 }
 
-int check(const QString& package) {
+// Opens a package read-only in a scratch working directory, as the program would open it.
+Result openReadOnly(dossier::Session& session, const QString& package) {
     if (!QFileInfo(package).isFile())
-        return failWith(QStringLiteral("%1: no such file").arg(package));
+        return Result::failure(QStringLiteral("no such file"));
+    return session.openPackage(package, dossier::Session::Access::ReadOnly);
+}
+
+int check(const QString& package) {
     QTemporaryDir scratch;
-    const QString dbFile = scratch.filePath(QStringLiteral("ds.dat"));
-    app::PackageResult unpacked = app::unpackDatabase(package, dbFile);
-    if (!unpacked)
-        return failWith(QStringLiteral("%1: %2").arg(package, unpacked.error));
-    QString why;
-    if (!isDossierDatabase(dbFile, why))
-        return failWith(QStringLiteral("%1: ds.dat is not a dossier database").arg(package));
-    store::Database db(dbFile);
+    dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
+    if (Result opened = openReadOnly(session, package); !opened)
+        return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
+    store::Database& db = session.database();
     {
         store::Statement st(db, "PRAGMA integrity_check");
         QStringList problems;
@@ -107,16 +97,20 @@ int check(const QString& package) {
         if (st.next())
             say(QStringLiteral("register: %1 assessors").arg(st.integer("n")));
     }
+    const QStringList missing = dossier::missingColumns(db);
+    if (!missing.isEmpty())
+        return failWith(QStringLiteral("%1: missing columns: %2")
+                            .arg(package, missing.join(QStringLiteral(", "))));
+    say(QStringLiteral("columns: complete"));
     return 0;
 }
 
 int pack(const QString& dbFile, const QString& target) {
-    QString why;
-    if (!isDossierDatabase(dbFile, why))
-        return failWith(why);
-    app::PackageResult packed = app::packDatabase(dbFile, target);
+    if (Result checked = dossier::checkDossierDatabase(dbFile); !checked)
+        return failWith(checked.error());
+    const Result packed = dossier::packDatabase(dbFile, target);
     if (!packed)
-        return failWith(QStringLiteral("%1: %2").arg(target, packed.error));
+        return failWith(QStringLiteral("%1: %2").arg(target, packed.error()));
     say(QStringLiteral("%1: written").arg(target));
     return 0;
 }
@@ -126,11 +120,11 @@ int unpack(const QString& package, const QString& folder) {
         return failWith(QStringLiteral("%1: no such file").arg(package));
     if (!QFileInfo(folder).isDir())
         return failWith(QStringLiteral("%1: no such folder").arg(folder));
-    const QString target = QDir(folder).filePath(QStringLiteral("ds.dat"));
-    app::PackageResult unpacked = app::unpackDatabase(package, target);
-    if (!unpacked)
-        return failWith(QStringLiteral("%1: %2").arg(package, unpacked.error));
-    say(QStringLiteral("%1: written").arg(target));
+    // The folder is the working directory: the dossier is checked before it replaces a ds.dat.
+    dossier::Session session(dossier::Workspace(folder, QFileInfo(package).absolutePath()));
+    if (Result opened = session.openPackage(package, dossier::Session::Access::ReadOnly); !opened)
+        return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
+    say(QStringLiteral("%1: written").arg(session.workspace().workingDatabase()));
     return 0;
 }
 

@@ -1,31 +1,30 @@
 #include "AppRoot.h"
 
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 namespace bkd::app {
 
-AppRoot::AppRoot(Workspace workspace, Dialogs& dialogs, AppOptions options)
-    : m_ws(std::move(workspace)), m_dialogs(dialogs), m_options(std::move(options)),
-      m_settings(m_ws.settingsFile()), m_registerDb(m_ws.registerFile()), m_files(m_ws),
-      m_accounts(m_dossier, m_settings), m_institution(m_dossier),
-      m_maintenance(m_dossier, m_accounts, m_ws),
-      m_main(MainWindowServices{m_ws, m_files, m_dossier, m_registerDb, m_context, m_accounts,
-                                m_institution, m_maintenance, m_settings, m_dialogs, m_progress},
+AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions options)
+    : m_session(std::move(workspace)), m_dialogs(dialogs), m_options(std::move(options)),
+      m_settings(m_session.workspace().settingsFile()),
+      m_accounts(m_session.database(), m_settings), m_institution(m_session.database()),
+      m_maintenance(m_session.database(), m_accounts), m_identity(m_session.database(), m_context),
+      m_workloadItems(m_session.database()), m_saver(m_session, m_progress, m_dialogs),
+      m_main(MainWindowServices{m_session, m_context, m_accounts, m_institution, m_settings,
+                                m_dialogs, m_saver},
              m_options.timerDelayMs),
-      m_settingsWindow(m_ws, m_context, m_accounts, m_maintenance, m_registerDb, m_dialogs,
-                       m_progress),
-      m_versionWindow(m_ws, m_context, m_maintenance, m_registerDb, m_dialogs, m_progress),
-      m_identity(m_dossier, m_context), m_picker(m_ws, m_accounts),
+      m_settingsWindow(m_session, m_context, m_accounts, m_maintenance, m_dialogs, m_saver),
+      m_versionWindow(m_session, m_dialogs, m_saver),
+      m_picker(m_session.database(), m_accounts, m_dialogs),
       m_identityForm(m_identity, m_context, m_dialogs, m_picker),
-      m_workloadItems(m_dossier, m_context),
-      m_workloadEditor(m_workloadItems, m_context, m_dialogs) {
+      m_workloadEditor(m_workloadItems, m_dialogs) {
+    m_windows = {&m_main,     &m_settingsWindow, &m_versionWindow, &m_assessorInput,
+                 &m_progress, &m_identityForm,   &m_picker,        &m_workloadEditor};
+
     QObject::connect(&m_main, &MainWindow::ended, [this] {
-        for (QWidget* w :
-             {static_cast<QWidget*>(&m_settingsWindow), static_cast<QWidget*>(&m_versionWindow),
-              static_cast<QWidget*>(&m_assessorInput), static_cast<QWidget*>(&m_picker),
-              static_cast<QWidget*>(&m_identityForm), static_cast<QWidget*>(&m_workloadEditor),
-              static_cast<QWidget*>(&m_progress)})
-            w->hide();
+        for (QWidget* w : m_windows)
+            if (w != &m_main)
+                w->hide();
         if (m_options.quit)
             m_options.quit();
     });
@@ -42,17 +41,20 @@ AppRoot::AppRoot(Workspace workspace, Dialogs& dialogs, AppOptions options)
     QObject::connect(&m_assessorInput, &assessors::AssessorInputWindow::versionRequested,
                      &m_versionWindow, &VersionWindow::open);
 
+    // A window opened from the menu shows in place of the main window, which comes back when the
+    // window is finished.
     QObject::connect(&m_main, &MainWindow::identityRequested, &m_identityForm, [this] {
         m_identityForm.open();
         m_main.hide();
     });
+    QObject::connect(&m_main, &MainWindow::workloadRequested, &m_workloadEditor,
+                     [this](const QString& kind) {
+                         m_workloadEditor.open({kind, m_context.academicYear(),
+                                                m_context.semester(), m_context.lecturerId()});
+                         m_main.hide();
+                     });
     QObject::connect(&m_identityForm, &identity::IdentityForm::finished, &m_main,
                      [this] { m_main.show(); });
-
-    QObject::connect(&m_main, &MainWindow::workloadRequested, &m_workloadEditor, [this] {
-        m_workloadEditor.open();
-        m_main.hide();
-    });
     QObject::connect(&m_workloadEditor, &workload::WorkloadEditor::finished, &m_main,
                      [this] { m_main.show(); });
 
@@ -70,7 +72,7 @@ AppRoot::~AppRoot() = default;
 void AppRoot::start() {
     m_main.show();
     m_main.start();
-    m_settings.load();
+    (void)m_settings.load();
 }
 
 } // namespace bkd::app

@@ -1,16 +1,16 @@
 #include "MainWindow.h"
 
-#include "Accounts.h"
-#include "Context.h"
-#include "Dialogs.h"
-#include "DossierFiles.h"
-#include "Maintenance.h"
-#include "ProgressWindow.h"
-#include "Settings.h"
-#include "Widgets.h"
-#include "Workspace.h"
-#include "store/Database.h"
+#include "assessors/AssessorRegister.h"
+#include "dossier/Accounts.h"
+#include "dossier/Context.h"
+#include "dossier/Session.h"
+#include "dossier/Settings.h"
+#include "obligations/SpecialObligations.h"
 #include "store/Schema.h"
+#include "ui/Dialogs.h"
+#include "ui/DossierSaver.h"
+#include "ui/Widgets.h"
+#include "workload/Catalogues.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,6 +28,16 @@
 #include <QVBoxLayout>
 
 namespace bkd::app {
+
+using dossier::InstitutionData;
+using dossier::InstitutionRoles;
+using dossier::kInstitutionTypes;
+using dossier::rolesForType;
+using ui::Dialogs;
+using ui::forceCapitals;
+using ui::makePasswordField;
+using ui::removeTitleBarButtons;
+using ui::showPicture;
 
 namespace {
 struct MenuEntry {
@@ -83,7 +93,7 @@ MainWindow::MainWindow(const MainWindowServices& services, int timerDelayMs, QWi
     layout->addWidget(m_loginPanel, 1);
     layout->addWidget(m_institutionPanel, 1);
 
-    connect(&m_s.context, &Context::changed, this, &MainWindow::refreshContextDisplay);
+    connect(&m_s.context, &dossier::Context::changed, this, &MainWindow::refreshContextDisplay);
     showLoginLayout();
 }
 
@@ -319,33 +329,27 @@ void MainWindow::enableLoginControls() {
 void MainWindow::start() {
     enableLoginControls();
     showLoginLayout();
-    for (const QString& error : m_s.files.writeCarriedFiles())
+    const dossier::Session::Found found = m_s.session.prepare();
+    for (const QString& error : found.carriedErrors)
         m_s.dialogs.message(this, QString(), error, Dialogs::Icon::None);
-
-    const QString name = m_s.files.findPackage();
-    const QString package = name.isEmpty() ? QString() : m_s.workspace.programFile(name);
-    const QString rescued = m_s.files.rescueUnsavedWork(package);
-    if (name.isEmpty())
+    if (found.packageName.isEmpty())
         return; // "Database tidak ditemukan" stays; a rescued copy waits in the recovery folder
-    m_s.context.packageName = name;
     m_notFound->hide();
 
     bool useRescued = false;
-    if (!rescued.isEmpty())
+    if (!found.rescued.isEmpty())
         useRescued = m_s.dialogs.ask(
             this, QStringLiteral("Konfirmasi"),
             QStringLiteral("Program tidak ditutup dengan benar pada sesi sebelumnya. Data sesi "
-                           "tersebut yang belum tersimpan ke paket database telah diamankan di:\n"
-                           "%1\n\nLanjutkan dengan data sesi sebelumnya yang belum tersimpan?")
-                .arg(QDir::toNativeSeparators(rescued)),
-            Dialogs::Icon::Question);
-    bool loaded = useRescued ? m_s.files.useRescued(rescued) : bool(m_s.files.loadPackage(package));
-    if (!loaded) {
-        m_s.dialogs.info(this, QStringLiteral("Database tidak dapat dimuat"));
+                           "tersebut yang belum tersimpan ke paket database telah diamankan "
+                           "sebagai %1.\n\nLanjutkan dengan data sesi sebelumnya yang belum "
+                           "tersimpan?")
+                .arg(QFileInfo(found.rescued).fileName()),
+            Dialogs::Icon::Question, true);
+    if (Result opened = m_s.session.open(useRescued ? found.rescued : QString()); !opened) {
+        m_s.dialogs.failure(this, QStringLiteral("Database tidak dapat dimuat"), opened);
         return;
     }
-    m_s.dossier.setPath(m_s.workspace.workingDatabase());
-    m_s.files.markRunning();
     m_userListTimer.start();
 }
 
@@ -353,19 +357,27 @@ void MainWindow::fillUserList() {
     m_userListTimer.stop();
     enableLoginControls();
     showLoginLayout();
+    store::Database& db = m_s.session.database();
+    Result read = m_s.context.loadFromFirstAccount(db);
     QStringList users;
-    const bool ok = m_s.dossier.open(true) && m_s.context.loadFromFirstAccount(m_s.dossier) &&
-                    m_s.accounts.listUsers(users);
-    if (ok)
-        store::ensureItemIndex(m_s.dossier); // once per dossier; kept in its package
+    if (read) {
+        ResultOf<QStringList> listed = m_s.accounts.listUsers();
+        users = listed.value();
+        read = listed;
+    }
+    if (read) {
+        // Once per dossier; both are kept in its package.
+        store::ensureItemIndex(db);
+        (void)m_s.accounts.hashClearTextPasswords();
+    }
     m_userList->clear();
     m_userList->addItems(users);
     m_userList->setEditText(users.value(0));
     const bool empty = m_userList->currentText().isEmpty();
     m_loginButton->setVisible(!empty);
     m_registerButton->setVisible(empty);
-    if (!ok) {
-        m_s.dialogs.info(this, QStringLiteral("Database error, silahkan coba lagi"));
+    if (!read) {
+        m_s.dialogs.failure(this, QStringLiteral("Database error, silahkan coba lagi"), read);
         m_loginPanel->setTitle(QStringLiteral("Database error"));
         m_nameCaption->hide();
         m_passwordCaption->hide();
@@ -389,28 +401,25 @@ void MainWindow::reactToListText(const QString& text) {
 void MainWindow::registerAccount() {
     const QString name = m_userList->currentText();
     const QString password = m_password->text();
-    switch (m_s.accounts.registerLecturer(name, password)) {
-    case Accounts::Registration::Incomplete:
+    const Result registered = m_s.accounts.registerLecturer(name, password);
+    if (registered.status() == Result::Status::Incomplete) {
         m_s.dialogs.info(this, QStringLiteral("Silahkan lengkapi data"));
         return;
-    case Accounts::Registration::Failed:
-        m_s.dialogs.info(this, QStringLiteral("Silahkan coba lagi"));
+    }
+    if (!registered) {
+        m_s.dialogs.failure(this, QStringLiteral("Silahkan coba lagi"), registered);
         return;
-    case Accounts::Registration::Saved:
-        break;
     }
     m_s.dialogs.info(this, QStringLiteral("Data login berhasil disimpan"));
-    m_s.context.currentPassword = password;
-    m_s.context.user = name;
-    m_s.context.accountName = name;
+    m_s.context.setLogin(name, name);
     m_institutionTimer.start();
 }
 
 void MainWindow::checkInstitution() {
     m_institutionTimer.stop();
-    InstitutionData data;
-    if (m_s.institution.load(data) && !data.type.isEmpty()) {
-        showPicture(m_logo, data.logo);
+    const ResultOf<InstitutionData> stored = m_s.institution.load();
+    if (stored && !stored.value().type.isEmpty()) {
+        showPicture(m_logo, stored.value().logo);
         showMenuLayout();
         return;
     }
@@ -421,28 +430,30 @@ void MainWindow::checkInstitution() {
 void MainWindow::login() {
     const QString name = m_userList->currentText();
     const QString password = m_password->text();
-    m_s.context.currentPassword = password;
     if (!m_s.accounts.checkLogin(name, password)) {
         m_s.dialogs.info(this, QStringLiteral("Login gagal, silahkan coba lagi"),
                          QStringLiteral("Information"));
         return;
     }
-    m_s.context.user = name;
-    if (!m_s.context.institutionType.isEmpty()) {
+    dossier::Context& ctx = m_s.context;
+    if (!ctx.institutionType().isEmpty()) {
+        ctx.setLogin(name, ctx.accountName());
         completeLogin();
         return;
     }
-    m_s.context.accountName = name;
+    ctx.setLogin(name, name);
     showInstitutionLayout();
     m_s.dialogs.info(this, QStringLiteral("Silahkan input data lembaga"));
 }
 
 void MainWindow::completeLogin() {
-    Context& ctx = m_s.context;
-    if (!ctx.loadFromIdentity(m_s.dossier, true) || !ctx.loadTargetsFromFirstAccount(m_s.dossier))
+    dossier::Context& ctx = m_s.context;
+    store::Database& db = m_s.session.database();
+    if (!ctx.loadFromIdentity(db, true) || !ctx.loadTargetsFromFirstAccount(db))
         return;
-    m_institutionName->setText(ctx.institutionName);
+    m_institutionName->setText(ctx.institutionName());
     showPicture(m_logo, m_s.institution.storedLogo());
+    m_s.session.useDossierRegister();
     refreshVersionLine();
     showMenuLayout();
     const bool assessor = ctx.isAssessor();
@@ -451,10 +462,10 @@ void MainWindow::completeLogin() {
 }
 
 void MainWindow::refreshVersionLine() {
-    m_s.registerDb.setPath(m_s.workspace.workingDatabase());
-    const QString version = Maintenance::registerVersion(m_s.registerDb);
-    if (!version.isEmpty())
-        m_versionLine->setText(version + QLatin1Char(' '));
+    // The register's version text followed by one blank, empty when it has no version row.
+    const ResultOf<QString> version = assessors::registerVersion(m_s.session.database());
+    if (version)
+        m_versionLine->setText(version.value() + QLatin1Char(' '));
 }
 
 void MainWindow::administratorLogin() {
@@ -502,8 +513,8 @@ void MainWindow::insertLogo() {
 }
 
 void MainWindow::saveInstitution() {
-    Context& ctx = m_s.context;
-    if (!ctx.accountName.isEmpty() && ctx.isAssessor()) {
+    dossier::Context& ctx = m_s.context;
+    if (!ctx.accountName().isEmpty() && ctx.isAssessor()) {
         m_s.dialogs.info(this, kLecturerOnly);
         return;
     }
@@ -521,21 +532,29 @@ void MainWindow::saveInstitution() {
         m_s.dialogs.info(this, QStringLiteral("Silahkan lengkapi semua data"));
         return;
     }
-    if (!m_s.institution.save(data, ctx.user) || !ctx.loadFromIdentity(m_s.dossier, false)) {
-        m_s.dialogs.info(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"));
+    Result saved = m_s.institution.save(data, ctx.user());
+    if (saved.status() == Result::Status::NothingMatched) {
+        m_s.dialogs.info(this, QStringLiteral("Penyimpanan gagal, akun pengguna tidak ditemukan"));
         return;
     }
-    m_institutionName->setText(ctx.institutionName);
+    if (saved)
+        saved = ctx.loadFromIdentity(m_s.session.database(), false);
+    if (!saved) {
+        m_s.dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
+        return;
+    }
+    m_institutionName->setText(ctx.institutionName());
     showPicture(m_logo, m_s.institution.storedLogo());
+    m_s.session.useDossierRegister();
     refreshVersionLine();
     showMenuLayout();
     m_s.dialogs.info(this, QStringLiteral("Data berhasil tersimpan"));
 }
 
 void MainWindow::loadInstitutionForChange() {
-    InstitutionData data;
-    if (m_s.institution.load(data))
-        applyInstitution(data);
+    const ResultOf<InstitutionData> stored = m_s.institution.load();
+    if (stored)
+        applyInstitution(stored.value());
     showInstitutionLayout();
     show();
 }
@@ -563,12 +582,12 @@ void MainWindow::applyInstitution(const InstitutionData& data) {
 }
 
 void MainWindow::refreshContextDisplay() {
-    const Context& ctx = m_s.context;
-    m_contextName->setText(ctx.fullName);
-    m_contextYear->setText(ctx.academicYear);
-    m_contextSemester->setText(ctx.semester);
-    if (!ctx.institutionName.isEmpty())
-        m_institutionName->setText(ctx.institutionName);
+    const dossier::Context& ctx = m_s.context;
+    m_contextName->setText(ctx.fullName());
+    m_contextYear->setText(ctx.academicYear());
+    m_contextSemester->setText(ctx.semester());
+    if (!ctx.institutionName().isEmpty())
+        m_institutionName->setText(ctx.institutionName());
 }
 
 bool MainWindow::requireIdentity(const QString& caption) {
@@ -578,16 +597,8 @@ bool MainWindow::requireIdentity(const QString& caption) {
     return false;
 }
 
-void MainWindow::writePicture(const QByteArray& bytes, const QString& path) {
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(bytes);
-        out.commit();
-    }
-}
-
 void MainWindow::menuEntry(int number) {
-    Context& ctx = m_s.context;
+    const dossier::Context& ctx = m_s.context;
     const QString information = QStringLiteral("Information");
     const QString informasi = QStringLiteral("Informasi");
     switch (number) {
@@ -600,37 +611,26 @@ void MainWindow::menuEntry(int number) {
     case 6:
         if (!requireIdentity(number == 4 ? informasi : information))
             return;
-        for (const MenuEntry& entry : kMenu)
-            if (entry.number == number)
-                ctx.recordKind = QString::fromLatin1(entry.caption);
-        emit workloadRequested();
+        emit workloadRequested(workload::kindOfMenuEntry(number));
         return;
     case 7:
-        if (ctx.functionalPosition != QLatin1String("Lektor Kepala") &&
-            ctx.functionalPosition != QLatin1String("Profesor")) {
+        if (!obligations::keepsSpecialObligations(ctx.functionalPosition())) {
             m_s.dialogs.info(this, QStringLiteral("Hanya \"Lektor Kepala\" atau \"Profesor\" yang "
                                                   "bisa mengakses"));
             return;
         }
         if (!requireIdentity(informasi))
             return;
-        ctx.recordKind = QStringLiteral("KEWAJIBAN KHUSUS ") + ctx.functionalPosition.toUpper();
         emit obligationsRequested();
         return;
     case 8:
-    case 9: {
-        if (!requireIdentity(number == 8 ? informasi : information))
-            return;
-        writePicture(m_s.institution.storedLogo(), m_s.workspace.logoPicture());
-        ctx.logoPicture = m_s.workspace.logoPicture();
-        if (number == 8) {
+        if (requireIdentity(informasi))
             emit printRequested();
-        } else {
-            writePicture(m_s.institution.storedPhoto(), m_s.workspace.photoPicture());
-            emit conclusionsRequested();
-        }
         return;
-    }
+    case 9:
+        if (requireIdentity(information))
+            emit conclusionsRequested();
+        return;
     case 10:
         emit settingsRequested();
         return;
@@ -643,24 +643,14 @@ void MainWindow::menuEntry(int number) {
 }
 
 void MainWindow::exitWithPacking() {
-    const QString target = m_s.workspace.programFile(m_s.context.packageName);
-    PackageResult result = m_s.progress.run([&](const Progress& progress) {
-        return m_s.maintenance.pack(m_s.registerDb, target, progress);
-    });
-    if (!result) {
-        m_s.dialogs.message(this, QStringLiteral("Kesalahan"),
-                            QStringLiteral("penyimpanan gagal, silahkan ulangi"),
-                            Dialogs::Icon::Error);
+    if (!m_s.saver.save(this, m_s.session.packagePath()))
         return;
-    }
-    m_s.files.removeWorkingFiles();
+    m_s.session.close();
     endProgram();
 }
 
 void MainWindow::exitWithoutPacking() {
-    m_s.dossier.close();
-    m_s.registerDb.close();
-    m_s.files.removeWorkingFiles();
+    m_s.session.discard();
     endProgram();
 }
 

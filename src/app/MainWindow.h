@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Institution.h"
+#include "dossier/Institution.h"
 
 #include <QMap>
 #include <QTimer>
@@ -12,34 +12,28 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace bkd::store {
-class Database;
-}
+namespace bkd::dossier {
+class Accounts;
+class Context;
+class InstitutionService;
+class Session;
+class Settings;
+} // namespace bkd::dossier
+namespace bkd::ui {
+class Dialogs;
+class DossierSaver;
+} // namespace bkd::ui
 
 namespace bkd::app {
 
-class Accounts;
-class Context;
-class Dialogs;
-class DossierFiles;
-class InstitutionService;
-class Maintenance;
-class ProgressWindow;
-class Settings;
-class Workspace;
-
 struct MainWindowServices {
-    const Workspace& workspace;
-    DossierFiles& files;
-    store::Database& dossier;
-    store::Database& registerDb; // the administrator windows' connection
-    Context& context;
-    Accounts& accounts;
-    InstitutionService& institution;
-    Maintenance& maintenance;
-    const Settings& settings;
-    Dialogs& dialogs;
-    ProgressWindow& progress;
+    dossier::Session& session;
+    dossier::Context& context;
+    dossier::Accounts& accounts;
+    dossier::InstitutionService& institution;
+    const dossier::Settings& settings;
+    ui::Dialogs& dialogs;
+    ui::DossierSaver& saver;
 };
 
 // The hub: login panel, institution panel and main menu, one layout at a time.
@@ -73,7 +67,7 @@ public:
 
 signals:
     void identityRequested();
-    void workloadRequested();
+    void workloadRequested(const QString& kind);
     void obligationsRequested();
     void printRequested();
     void conclusionsRequested();
@@ -103,12 +97,11 @@ private:
     void insertLogo();
     void saveInstitution();
     void chooseInstitutionType(int index);
-    void applyInstitution(const InstitutionData& data);
+    void applyInstitution(const dossier::InstitutionData& data);
     void refreshContextDisplay();
     void refreshVersionLine();
     void menuEntry(int number);
     bool requireIdentity(const QString& caption);
-    void writePicture(const QByteArray& bytes, const QString& path);
     void endProgram();
 
     MainWindowServices m_s;

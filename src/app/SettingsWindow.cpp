@@ -1,12 +1,12 @@
 #include "SettingsWindow.h"
 
-#include "Accounts.h"
-#include "Context.h"
-#include "Dialogs.h"
-#include "Maintenance.h"
-#include "ProgressWindow.h"
-#include "Widgets.h"
-#include "Workspace.h"
+#include "dossier/Accounts.h"
+#include "dossier/Context.h"
+#include "dossier/Maintenance.h"
+#include "dossier/Session.h"
+#include "ui/Dialogs.h"
+#include "ui/DossierSaver.h"
+#include "ui/Widgets.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 namespace bkd::app {
+
+using ui::Dialogs;
 
 namespace {
 QGroupBox* panel(const QString& title, QWidget* parent) {
@@ -41,17 +43,16 @@ QLabel* note(const QString& text, QWidget* parent) {
 QLineEdit* passwordField(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    makePasswordField(edit);
+    ui::makePasswordField(edit);
     return edit;
 }
 } // namespace
 
-SettingsWindow::SettingsWindow(const Workspace& workspace, Context& context, Accounts& accounts,
-                               Maintenance& maintenance, store::Database& registerDb,
-                               Dialogs& dialogs, ProgressWindow& progress, QWidget* parent)
-    : QWidget(parent), m_ws(workspace), m_ctx(context), m_accounts(accounts),
-      m_maintenance(maintenance), m_registerDb(registerDb), m_dialogs(dialogs),
-      m_progress(progress) {
+SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& context,
+                               dossier::Accounts& accounts, dossier::Maintenance& maintenance,
+                               ui::Dialogs& dialogs, ui::DossierSaver& saver, QWidget* parent)
+    : QWidget(parent), m_session(session), m_ctx(context), m_accounts(accounts),
+      m_maintenance(maintenance), m_dialogs(dialogs), m_saver(saver) {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(QStringLiteral("Setting Data"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -135,7 +136,7 @@ SettingsWindow::SettingsWindow(const Workspace& workspace, Context& context, Acc
 }
 
 void SettingsWindow::open() {
-    m_userCaption->setText(QStringLiteral("Nama User : ") + m_ctx.user);
+    m_userCaption->setText(QStringLiteral("Nama User : ") + m_ctx.user());
     m_oldPassword->clear();
     m_newPassword->clear();
     show();
@@ -156,65 +157,67 @@ void SettingsWindow::clearDossier() {
     if (!m_dialogs.ask(this, QStringLiteral("Peringatan"),
                        QStringLiteral("Yakin akan malakukan clear data?"), Dialogs::Icon::Warning))
         return;
-    if (m_maintenance.clear(m_ctx.user))
-        m_dialogs.info(this, QStringLiteral("Data berhasil dihapus"));
+    if (Result cleared = m_maintenance.clear(m_ctx.user()); !cleared) {
+        m_dialogs.failure(this, QStringLiteral("Clear data gagal, silahkan coba lagi"), cleared);
+        return;
+    }
+    m_dialogs.info(this, QStringLiteral("Data berhasil dihapus"));
 }
 
 void SettingsWindow::importPackage() {
     const QString chosen = m_dialogs.openFile(this, QString(), QStringLiteral("Ext FIle (*.ext*)"));
     if (chosen.isEmpty())
         return;
-    switch (m_maintenance.importPackage(chosen, m_ws.programFile(m_ctx.packageName))) {
-    case Maintenance::Import::Done:
+    const Result imported = m_session.importPackage(chosen);
+    switch (imported.status()) {
+    case Result::Status::Ok:
         m_dialogs.info(this, QStringLiteral("Impor database berhasil, program akan ditutup"));
         hide();
         emit importDone();
         return;
-    case Maintenance::Import::SameFile:
+    case Result::Status::Unchanged:
         m_dialogs.info(this, QStringLiteral("File tersebut adalah database yang sedang digunakan, "
                                             "tidak ada yang diubah"));
         return;
-    case Maintenance::Import::NotADossier:
+    case Result::Status::Invalid:
         m_dialogs.message(this, QStringLiteral("Kesalahan"),
                           QStringLiteral("File tersebut bukan database BKD, impor dibatalkan"),
-                          Dialogs::Icon::Error);
+                          Dialogs::Icon::Error, imported.error());
         return;
-    case Maintenance::Import::Failed:
+    default:
         m_dialogs.message(this, QStringLiteral("Kesalahan"),
                           QStringLiteral("Impor database gagal, silahkan ulangi"),
-                          Dialogs::Icon::Error);
+                          Dialogs::Icon::Error, imported.error());
         return;
     }
 }
 
 void SettingsWindow::exportPackage() {
+    const QString name = m_session.packageName();
     const QString chosen =
-        m_dialogs.saveFile(this, QString(), m_ctx.packageName, QStringLiteral("All file type (*)"));
+        m_dialogs.saveFile(this, QString(), name, QStringLiteral("All file type (*)"));
     if (chosen.isEmpty())
         return;
     // Only the folder of the chosen path is used: the package keeps its own name.
-    const QString target = QFileInfo(chosen).absolutePath() + QLatin1Char('/') + m_ctx.packageName;
-    PackageResult result = m_progress.run([&](const Progress& progress) {
-        return m_maintenance.pack(m_registerDb, target, progress);
-    });
-    if (result)
+    const QString target = QFileInfo(chosen).absolutePath() + QLatin1Char('/') + name;
+    if (m_saver.save(this, target))
         m_dialogs.info(this, QStringLiteral("Ekspor database berhasil"));
-    else
-        m_dialogs.message(this, QStringLiteral("Kesalahan"),
-                          QStringLiteral("penyimpanan gagal, silahkan ulangi"),
-                          Dialogs::Icon::Error);
 }
 
 void SettingsWindow::changePassword() {
-    if (m_oldPassword->text() != m_ctx.currentPassword || m_newPassword->text().isEmpty()) {
+    const Result changed =
+        m_accounts.changePassword(m_ctx.user(), m_oldPassword->text(), m_newPassword->text());
+    if (changed.status() == Result::Status::Invalid) {
         m_dialogs.message(this, QStringLiteral("Peringatan"),
                           QStringLiteral("Cek kembali data yang anda masukkan"),
                           Dialogs::Icon::Warning);
         return;
     }
-    if (!m_accounts.changePassword(m_ctx.user, m_newPassword->text()))
+    if (!changed) {
+        m_dialogs.failure(this, QStringLiteral("Password gagal diubah, silahkan coba lagi"),
+                          changed);
         return;
-    m_ctx.currentPassword = m_newPassword->text();
+    }
     m_oldPassword->clear();
     m_newPassword->clear();
     m_dialogs.info(this, QStringLiteral("Password berhasil diubah"));

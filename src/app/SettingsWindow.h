@@ -6,26 +6,26 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace bkd::store {
-class Database;
-}
-
-namespace bkd::app {
-
+namespace bkd::dossier {
 class Accounts;
 class Context;
-class Dialogs;
 class Maintenance;
-class ProgressWindow;
-class Workspace;
+class Session;
+} // namespace bkd::dossier
+namespace bkd::ui {
+class Dialogs;
+class DossierSaver;
+} // namespace bkd::ui
+
+namespace bkd::app {
 
 // "Setting Data": clear, import, export, password, institution.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
-    SettingsWindow(const Workspace& workspace, Context& context, Accounts& accounts,
-                   Maintenance& maintenance, store::Database& registerDb, Dialogs& dialogs,
-                   ProgressWindow& progress, QWidget* parent = nullptr);
+    SettingsWindow(dossier::Session& session, dossier::Context& context,
+                   dossier::Accounts& accounts, dossier::Maintenance& maintenance,
+                   ui::Dialogs& dialogs, ui::DossierSaver& saver, QWidget* parent = nullptr);
 
     // Opened from the menu: the user's name, empty password fields.
     void open();
@@ -42,13 +42,12 @@ private:
     void changeInstitution();
     bool refuseAssessor();
 
-    const Workspace& m_ws;
-    Context& m_ctx;
-    Accounts& m_accounts;
-    Maintenance& m_maintenance;
-    store::Database& m_registerDb;
-    Dialogs& m_dialogs;
-    ProgressWindow& m_progress;
+    dossier::Session& m_session;
+    dossier::Context& m_ctx;
+    dossier::Accounts& m_accounts;
+    dossier::Maintenance& m_maintenance;
+    ui::Dialogs& m_dialogs;
+    ui::DossierSaver& m_saver;
     QLabel* m_userCaption;
     QLineEdit* m_oldPassword;
     QLineEdit* m_newPassword;

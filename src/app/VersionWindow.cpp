@@ -1,11 +1,10 @@
 #include "VersionWindow.h"
 
-#include "Context.h"
-#include "Dialogs.h"
-#include "Maintenance.h"
-#include "ProgressWindow.h"
-#include "Widgets.h"
-#include "Workspace.h"
+#include "assessors/AssessorRegister.h"
+#include "dossier/Session.h"
+#include "ui/Dialogs.h"
+#include "ui/DossierSaver.h"
+#include "ui/Widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,19 +13,16 @@
 
 namespace bkd::app {
 
-VersionWindow::VersionWindow(const Workspace& workspace, Context& context, Maintenance& maintenance,
-                             store::Database& registerDb, Dialogs& dialogs,
-                             ProgressWindow& progress, QWidget* parent)
-    : QWidget(parent), m_ws(workspace), m_ctx(context), m_maintenance(maintenance),
-      m_registerDb(registerDb), m_dialogs(dialogs), m_progress(progress) {
+VersionWindow::VersionWindow(dossier::Session& session, ui::Dialogs& dialogs,
+                             ui::DossierSaver& saver, QWidget* parent)
+    : QWidget(parent), m_session(session), m_dialogs(dialogs), m_saver(saver) {
     setObjectName(QStringLiteral("versionWindow"));
     setWindowTitle(QStringLiteral("Versi Program"));
-    removeTitleBarButtons(this);
+    ui::removeTitleBarButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Versi Update Program"), this));
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("versionText"));
-    m_text->setMaxLength(10);
     auto* save = new QPushButton(QStringLiteral("Simpan"), this);
     save->setObjectName(QStringLiteral("saveVersionButton"));
     layout->addWidget(m_text);
@@ -35,24 +31,23 @@ VersionWindow::VersionWindow(const Workspace& workspace, Context& context, Maint
 }
 
 void VersionWindow::open() {
-    m_text->setText(Maintenance::registerVersion(m_registerDb));
+    const ResultOf<QString> version = assessors::registerVersion(m_session.database());
+    m_text->setText(version.value());
     show();
     raise();
 }
 
 void VersionWindow::save() {
-    if (!Maintenance::setRegisterVersion(m_registerDb, m_text->text()))
-        return;
-    const QString target = m_ws.programFile(m_ctx.packageName);
-    PackageResult result = m_progress.run([&](const Progress& progress) {
-        return m_maintenance.pack(m_registerDb, target, progress);
-    });
-    if (!result) {
+    // The text goes into the register of the dossier that is then written into its package.
+    if (Result stored = assessors::setRegisterVersion(m_session.database(), m_text->text());
+        !stored) {
         m_dialogs.message(this, QStringLiteral("Kesalahan"),
                           QStringLiteral("penyimpanan gagal, silahkan ulangi"),
-                          Dialogs::Icon::Error);
+                          ui::Dialogs::Icon::Error, stored.error());
         return;
     }
+    if (!m_saver.save(this, m_session.packagePath()))
+        return;
     m_dialogs.info(this, QStringLiteral("Data Sudah Disimpan"));
     hide();
 }

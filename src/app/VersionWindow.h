@@ -4,24 +4,22 @@
 
 class QLineEdit;
 
-namespace bkd::store {
-class Database;
+namespace bkd::dossier {
+class Session;
 }
+namespace bkd::ui {
+class Dialogs;
+class DossierSaver;
+} // namespace bkd::ui
 
 namespace bkd::app {
 
-class Context;
-class Dialogs;
-class Maintenance;
-class ProgressWindow;
-class Workspace;
-
-// "Versi Program": the register's version text, saved together with the package.
+// "Versi Program": the version text of the open dossier's register, saved together with its
+// package.
 class VersionWindow : public QWidget {
     Q_OBJECT
 public:
-    VersionWindow(const Workspace& workspace, Context& context, Maintenance& maintenance,
-                  store::Database& registerDb, Dialogs& dialogs, ProgressWindow& progress,
+    VersionWindow(dossier::Session& session, ui::Dialogs& dialogs, ui::DossierSaver& saver,
                   QWidget* parent = nullptr);
 
     void open();
@@ -29,12 +27,9 @@ public:
 private:
     void save();
 
-    const Workspace& m_ws;
-    Context& m_ctx;
-    Maintenance& m_maintenance;
-    store::Database& m_registerDb;
-    Dialogs& m_dialogs;
-    ProgressWindow& m_progress;
+    dossier::Session& m_session;
+    ui::Dialogs& m_dialogs;
+    ui::DossierSaver& m_saver;
     QLineEdit* m_text;
 };
 

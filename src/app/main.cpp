@@ -1,16 +1,17 @@
 #include "AppRoot.h"
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BKD"));
-    bkd::app::QtDialogs dialogs;
+    bkd::ui::QtDialogs dialogs;
     bkd::app::AppOptions options;
     options.quit = [] { QCoreApplication::exit(0); };
-    bkd::app::AppRoot root(bkd::app::Workspace::standard(QCoreApplication::applicationDirPath()),
-                           dialogs, options);
+    bkd::app::AppRoot root(
+        bkd::dossier::Workspace::standard(QCoreApplication::applicationDirPath()), dialogs,
+        options);
     root.start();
     if (root.hasEnded())
         return 0;

@@ -1,7 +1,7 @@
 #include "AssessorPicker.h"
 
-#include "app/Accounts.h"
-#include "app/Workspace.h"
+#include "dossier/Accounts.h"
+#include "ui/Dialogs.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -14,9 +14,9 @@
 
 namespace bkd::assessors {
 
-AssessorPicker::AssessorPicker(const app::Workspace& workspace, app::Accounts& accounts,
-                               QWidget* parent)
-    : QWidget(parent), m_ws(workspace), m_accounts(accounts) {
+AssessorPicker::AssessorPicker(store::Database& dossier, dossier::Accounts& accounts,
+                               ui::Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), m_db(dossier), m_accounts(accounts), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("assessorPicker"));
     setWindowTitle(QStringLiteral("IDENTITAS ASESOR"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -75,7 +75,6 @@ AssessorPicker::AssessorPicker(const app::Workspace& workspace, app::Accounts& a
 
 void AssessorPicker::openFor(int slot) {
     m_typingPause.stop();
-    m_db.close();
     m_model.setAssessors({});
     m_choose[0]->setVisible(slot == 1);
     m_choose[1]->setVisible(slot == 2);
@@ -90,11 +89,9 @@ void AssessorPicker::openFor(int slot) {
 
 void AssessorPicker::search() {
     m_typingPause.stop();
-    m_db.setPath(m_ws.workingDatabase());
     AssessorList found;
     // A failing search (no register in the dossier) just shows nothing.
-    if (m_db.open(true))
-        searchRegister(m_db, m_keyword->text(), found);
+    (void)searchRegister(m_db, m_keyword->text(), found);
     m_model.setAssessors(std::move(found));
     if (m_model.rowCount() > 0)
         m_grid->selectRow(0);
@@ -108,8 +105,12 @@ void AssessorPicker::choose(int slot) {
     emit chosen(slot, picked.name, picked.number);
     m_choose[0]->hide();
     m_choose[1]->hide();
-    m_db.close();
-    m_accounts.resetAssessorPassword(slot);
+    if (Result reset = m_accounts.resetAssessorPassword(slot); !reset)
+        m_dialogs.failure(this,
+                          QStringLiteral("Password asesor %1 tidak dapat dikembalikan ke password "
+                                         "awal, silahkan pilih asesor kembali")
+                              .arg(slot),
+                          reset);
     hide();
     emit closed();
 }

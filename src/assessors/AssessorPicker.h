@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AssessorRegister.h"
-#include "store/Database.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -11,19 +10,24 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace bkd::app {
+namespace bkd::store {
+class Database;
+}
+namespace bkd::dossier {
 class Accounts;
-class Workspace;
-} // namespace bkd::app
+}
+namespace bkd::ui {
+class Dialogs;
+}
 
 namespace bkd::assessors {
 
 // "IDENTITAS ASESOR": searches the dossier's register and returns the chosen assessor for slot 1
-// or 2. It has a connection of its own to the working database.
+// or 2, on the dossier's connection.
 class AssessorPicker : public QWidget {
     Q_OBJECT
 public:
-    AssessorPicker(const app::Workspace& workspace, app::Accounts& accounts,
+    AssessorPicker(store::Database& dossier, dossier::Accounts& accounts, ui::Dialogs& dialogs,
                    QWidget* parent = nullptr);
 
     // Shows the picker for a slot: its title, an empty keyword, that slot's choose button.
@@ -41,9 +45,9 @@ protected:
 private:
     void choose(int slot);
 
-    const app::Workspace& m_ws;
-    app::Accounts& m_accounts;
-    store::Database m_db;
+    store::Database& m_db;
+    dossier::Accounts& m_accounts;
+    ui::Dialogs& m_dialogs;
     AssessorModel m_model;
     QTimer m_typingPause;
     QLabel* m_title;

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "store/Transaction.h"
 
 #include <cstring>
 #include <sqlite3.h>
@@ -55,7 +56,7 @@ Assessor AssessorList::at(int row) const {
     return {value(row, Name), value(row, Institution), value(row, Field), value(row, Number)};
 }
 
-bool searchRegister(store::Database& db, const QString& keyword, AssessorList& result) {
+Result searchRegister(store::Database& db, const QString& keyword, AssessorList& result) {
     result = {};
     // Equal rows are listed once, in register order. That is decided here on the stored values
     // rather than with DISTINCT, for which SQLite builds a temporary index of every hit: a third of
@@ -78,9 +79,37 @@ bool searchRegister(store::Database& db, const QString& keyword, AssessorList& r
     }
     if (!st.ok()) {
         result = {};
-        return false;
+        return st.result();
     }
-    return true;
+    return Result::success();
+}
+
+ResultOf<QString> registerVersion(store::Database& db) {
+    store::Statement st(db, "SELECT h FROM cek WHERE i NOT NULL ORDER BY rowid LIMIT 1");
+    if (st.next())
+        return st.text("h");
+    if (!st.ok())
+        return st.result();
+    return QString();
+}
+
+Result setRegisterVersion(store::Database& db, const QString& text) {
+    store::Transaction tx(db);
+    if (!tx.ok())
+        return Result::failure(tx.error());
+    {
+        store::Statement st(db, "UPDATE cek SET h = :h WHERE i NOT NULL");
+        if (Result r = st.bind("h", text).run(); !r)
+            return r;
+    }
+    if (db.changes() == 0) {
+        // A register without a version row (the carried one has none) gets one, or the text
+        // would be lost while the window says it was saved.
+        store::Statement st(db, "INSERT INTO cek (h, i) VALUES (:h, '1')");
+        if (Result r = st.bind("h", text).run(); !r)
+            return r;
+    }
+    return tx.commit();
 }
 
 void AssessorModel::setAssessors(AssessorList assessors) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QString>
@@ -54,7 +56,13 @@ private:
 // Searches the register table `cek`: assessors whose name, institution or field contains the
 // keyword ("%" and "_" keep their LIKE meaning); equal rows once, in register order; never the
 // version row.
-bool searchRegister(store::Database& db, const QString& keyword, AssessorList& result);
+Result searchRegister(store::Database& db, const QString& keyword, AssessorList& result);
+
+// The register's version text: `h` of the first version row (the row whose `i` is set); empty
+// when there is none.
+ResultOf<QString> registerVersion(store::Database& db);
+// Writes the version text into every version row.
+Result setRegisterVersion(store::Database& db, const QString& text);
 
 // The grid of the picker and the list window: "No.", "Nama Asesor", "Institusi", "Bidang Ilmu".
 class AssessorModel : public QAbstractTableModel {

@@ -1,9 +1,9 @@
 #include "IdentityForm.h"
 
-#include "app/Context.h"
-#include "app/Dialogs.h"
-#include "app/Widgets.h"
 #include "assessors/AssessorPicker.h"
+#include "dossier/Context.h"
+#include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -70,12 +70,12 @@ QComboBox* editableList(const QStringList& entries, QWidget* parent) {
 }
 } // namespace
 
-IdentityForm::IdentityForm(IdentityService& service, app::Context& context, app::Dialogs& dialogs,
-                           assessors::AssessorPicker& picker, QWidget* parent)
+IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
+                           ui::Dialogs& dialogs, assessors::AssessorPicker& picker, QWidget* parent)
     : QWidget(parent), m_service(service), m_ctx(context), m_dialogs(dialogs), m_picker(picker) {
     setObjectName(QStringLiteral("identityForm"));
     setWindowTitle(QStringLiteral("IDENTITAS DOSEN"));
-    app::removeTitleBarButtons(this);
+    ui::removeTitleBarButtons(this);
 
     auto* outer = new QVBoxLayout(this);
     auto* entry = new QGroupBox(QStringLiteral("IDENTITAS DOSEN"), this);
@@ -256,14 +256,15 @@ void IdentityForm::setTextOf(const QString& column, const QString& text) {
 
 void IdentityForm::open() {
     m_leaving = false;
-    IdentityRecord record;
-    m_service.load(record); // a missing record leaves every field empty
-    for (const QString& c : kFormColumns)
-        setTextOf(c, record.values.value(c));
-    m_lastType = record.value("u");
+    // A missing record (or one that cannot be read) leaves every field empty.
+    const ResultOf<IdentityRecord> loaded = m_service.load();
+    const IdentityRecord& record = loaded.value();
+    for (const IdentityColumn& c : kIdentityColumns)
+        setTextOf(QLatin1String(c.column), record.*c.member);
+    m_lastType = record.lecturerType;
     for (size_t i = 0; i < 5; ++i)
         setDocumentName(i, record.documentNames[i]);
-    m_targets = m_ctx.targets;
+    m_targets = m_ctx.targets();
     if (!record.photoName.isEmpty())
         showPhoto(record.photo);
     else
@@ -279,8 +280,8 @@ void IdentityForm::setDocumentName(size_t slot, const QString& name) {
 
 IdentityRecord IdentityForm::collect() const {
     IdentityRecord record;
-    for (const QString& c : kFormColumns)
-        record.values.insert(c, textOf(c));
+    for (const IdentityColumn& c : kIdentityColumns)
+        record.*c.member = textOf(QLatin1String(c.column));
     return record;
 }
 
@@ -311,8 +312,8 @@ bool IdentityForm::save(IdentityService::SaveMode mode) {
     auto* type = qobject_cast<QComboBox*>(field(QStringLiteral("u")));
     if (!kLecturerTypes.contains(type->currentText()))
         setTextOf(QStringLiteral("u"), m_lastType);
-    if (!m_service.save(collect(), m_targets, mode)) {
-        m_dialogs.info(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"));
+    if (Result saved = m_service.save(collect(), m_targets, mode); !saved) {
+        m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
         return false;
     }
     if (mode == IdentityService::SaveMode::Close)
@@ -338,15 +339,20 @@ void IdentityForm::closeEvent(QCloseEvent* event) {
 
 void IdentityForm::upload(size_t slot) {
     const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
-    const int stored = file.isEmpty() ? -1
-                                      : m_service.uploadDocument(kIdentityDocuments[slot], file,
-                                                                 textOf(QStringLiteral("d")),
-                                                                 textOf(QStringLiteral("c")));
-    if (stored > 0) {
+    if (file.isEmpty()) {
+        m_dialogs.info(this, QStringLiteral("Upload gagal"));
+        return;
+    }
+    const Result stored = m_service.uploadDocument(
+        kIdentityDocuments[slot], file, textOf(QStringLiteral("d")), textOf(QStringLiteral("c")));
+    if (stored.status() == Result::Status::NothingMatched) {
+        // The document goes into the record of this Nama and NIDN, which a save writes first.
+        m_dialogs.info(this, QStringLiteral("Upload gagal, simpan data identitas terlebih dahulu"));
+    } else if (!stored) {
+        m_dialogs.failure(this, QStringLiteral("Upload gagal"), stored);
+    } else {
         setDocumentName(slot, QFileInfo(file).fileName());
         m_dialogs.info(this, QStringLiteral("Upload berhasil"));
-    } else {
-        m_dialogs.info(this, QStringLiteral("Upload gagal"));
     }
 }
 
@@ -355,11 +361,13 @@ void IdentityForm::download(size_t slot) {
                                               QStringLiteral("All file type (*)"));
     if (chosen.isEmpty())
         return;
-    const bool ok = m_service.downloadDocument(
+    const Result fetched = m_service.downloadDocument(
         kIdentityDocuments[slot], m_documentNames[slot], textOf(QStringLiteral("d")),
         textOf(QStringLiteral("c")), QFileInfo(chosen).absolutePath());
-    m_dialogs.info(this, ok ? QStringLiteral("Download file berhasil")
-                            : QStringLiteral("Download file gagal"));
+    if (fetched)
+        m_dialogs.info(this, QStringLiteral("Download file berhasil"));
+    else
+        m_dialogs.failure(this, QStringLiteral("Download file gagal"), fetched);
 }
 
 void IdentityForm::uploadPhoto() {
@@ -371,15 +379,18 @@ void IdentityForm::uploadPhoto() {
     if (QImage::fromData(bytes).isNull()) {
         m_dialogs.message(this, QStringLiteral("Kesalahan"),
                           QStringLiteral("File gambar tidak dapat dibaca"),
-                          app::Dialogs::Icon::Error);
+                          ui::Dialogs::Icon::Error);
+        return;
+    }
+    if (Result stored = m_service.uploadPhoto(bytes, QFileInfo(file).fileName()); !stored) {
+        m_dialogs.failure(this, QStringLiteral("Foto gagal disimpan, silahkan coba lagi"), stored);
         return;
     }
     showPhoto(bytes);
-    m_service.uploadPhoto(bytes, QFileInfo(file).fileName());
 }
 
 void IdentityForm::showPhoto(const QByteArray& bytes) {
-    app::showPicture(m_photo, bytes);
+    ui::showPicture(m_photo, bytes);
 }
 
 } // namespace bkd::identity

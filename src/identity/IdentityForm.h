@@ -12,10 +12,12 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-namespace bkd::app {
+namespace bkd::dossier {
 class Context;
+}
+namespace bkd::ui {
 class Dialogs;
-} // namespace bkd::app
+}
 namespace bkd::assessors {
 class AssessorPicker;
 }
@@ -27,7 +29,7 @@ namespace bkd::identity {
 class IdentityForm : public QWidget {
     Q_OBJECT
 public:
-    IdentityForm(IdentityService& service, app::Context& context, app::Dialogs& dialogs,
+    IdentityForm(IdentityService& service, dossier::Context& context, ui::Dialogs& dialogs,
                  assessors::AssessorPicker& picker, QWidget* parent = nullptr);
 
     // Shown from the menu: everything reloaded from the identity record.
@@ -55,8 +57,8 @@ private:
     void showPhoto(const QByteArray& bytes);
 
     IdentityService& m_service;
-    app::Context& m_ctx;
-    app::Dialogs& m_dialogs;
+    dossier::Context& m_ctx;
+    ui::Dialogs& m_dialogs;
     assessors::AssessorPicker& m_picker;
     QHash<QString, QWidget*> m_fields;
     Targets m_targets;

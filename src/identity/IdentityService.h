@@ -1,9 +1,10 @@
 #pragma once
 
+#include "dossier/Context.h"
 #include "store/Documents.h"
+#include "store/Result.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -11,16 +12,8 @@
 namespace bkd::store {
 class Database;
 }
-namespace bkd::app {
-class Context;
-}
 
 namespace bkd::identity {
-
-// The text columns the identity form edits, top to bottom.
-inline const QStringList kFormColumns = {"ag", "b",  "c",  "d",  "e", "f", "g", "no",
-                                         "i",  "j",  "k",  "l",  "o", "r", "u", "v",
-                                         "z",  "aa", "ab", "ac", "w", "x", "y", "ad"};
 
 inline const QStringList kFunctionalPositions = {"Asisten Ahli", "Lektor", "Lektor Kepala",
                                                  "Profesor"};
@@ -29,7 +22,7 @@ inline const QStringList kLecturerTypes = {"DOSEN BIASA", "PROFESOR", "DOSEN DEN
 QStringList academicYears(); // "2012/2013" .. "2027/2028"
 inline const QStringList kSemesters = {"Ganjil", "Genap"};
 
-using Targets = std::array<QString, 6>;
+using Targets = dossier::Targets;
 // The six credit targets of a lecturer type; false for a text that is not one of the four types.
 bool targetsForType(const QString& type, Targets& targets);
 
@@ -43,39 +36,70 @@ inline constexpr std::array<IdentityDocument, 5> kIdentityDocuments = {
     IdentityDocument::Doctorate, IdentityDocument::IdentityCard};
 store::DocumentSlot slotOf(IdentityDocument document);
 
+// What the identity form edits in the identity record.
 struct IdentityRecord {
-    QHash<QString, QString> values;       // the form columns
+    QString certificateNumber;  // ag
+    QString employeeNumber;     // b
+    QString nidn;               // c
+    QString name;               // d
+    QString frontTitle;         // e
+    QString backTitle;          // f
+    QString address;            // g
+    QString functionalPosition; // no
+    QString rank;               // i
+    QString birthDate;          // j
+    QString birthPlace;         // k
+    QString bachelor;           // l
+    QString master;             // o
+    QString doctorate;          // r
+    QString lecturerType;       // u
+    QString scienceField;       // v
+    QString phone;              // w
+    QString academicYear;       // x
+    QString semester;           // y
+    QString email;              // ad
+    QString assessor1Name;      // z
+    QString assessor1Number;    // aa
+    QString assessor2Name;      // ab
+    QString assessor2Number;    // ac
+
     std::array<QString, 5> documentNames; // by IdentityDocument
     QString photoName;                    // set1
     QByteArray photo;                     // ak, read only when set1 is set
-
-    QString value(const char* column) const { return values.value(QLatin1String(column)); }
 };
 
-// The lecturer's identity record (the row of kind "IDENTITAS DOSEN").
+// The column of each text field of the record, in the order of the form.
+struct IdentityColumn {
+    const char* column;
+    QString IdentityRecord::*member;
+};
+extern const std::array<IdentityColumn, 24> kIdentityColumns;
+
+// The lecturer's identity record: the first stored row of kind "IDENTITAS DOSEN".
 class IdentityService {
 public:
-    IdentityService(store::Database& db, app::Context& context) : m_db(db), m_ctx(context) {}
+    IdentityService(store::Database& db, dossier::Context& context) : m_db(db), m_ctx(context) {}
 
-    // False when there is no record yet (the institution not saved); the record is then empty.
-    bool load(IdentityRecord& record);
+    // NothingMatched when there is no record yet (the institution not saved).
+    ResultOf<IdentityRecord> load();
 
     enum class SaveMode { Button, Close };
-    // Saves the form values and the working targets, refreshes the context, writes the NIDN into
-    // every row and, from the button, names the assessor accounts. Stops at the first failure.
-    bool save(const IdentityRecord& record, const Targets& targets, SaveMode mode);
+    // Saves the form values and the working targets, writes the NIDN into every row and, from the
+    // button, names the assessor accounts, all in one transaction; then refreshes the context.
+    Result save(const IdentityRecord& record, const Targets& targets, SaveMode mode);
 
-    // Uploads into the record whose Nama and NIDN are those given; 0 rows: nothing matched.
-    int uploadDocument(IdentityDocument document, const QString& file, const QString& name,
-                       const QString& nidn);
+    // Uploads into the record whose Nama and NIDN are those given; NothingMatched when none is
+    // (the form was not saved with them yet).
+    Result uploadDocument(IdentityDocument document, const QString& file, const QString& name,
+                          const QString& nidn);
     // Downloads into the folder under the stored name reduced to a bare file name.
-    bool downloadDocument(IdentityDocument document, const QString& storedName, const QString& name,
-                          const QString& nidn, const QString& folder);
-    bool uploadPhoto(const QByteArray& bytes, const QString& fileName);
+    Result downloadDocument(IdentityDocument document, const QString& storedName,
+                            const QString& name, const QString& nidn, const QString& folder);
+    Result uploadPhoto(const QByteArray& bytes, const QString& fileName);
 
 private:
     store::Database& m_db;
-    app::Context& m_ctx;
+    dossier::Context& m_ctx;
 };
 
 } // namespace bkd::identity

@@ -11,6 +11,12 @@ namespace bkd::store {
 namespace {
 constexpr qint64 kChunk = 4 << 20;
 
+bool failed(Database& db, sqlite3* h, const char* what) {
+    db.setLastError(h && sqlite3_errcode(h) != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(h))
+                                                         : QString::fromLatin1(what));
+    return false;
+}
+
 struct BlobHandle {
     sqlite3_blob* blob = nullptr;
     ~BlobHandle() { sqlite3_blob_close(blob); }
@@ -26,18 +32,18 @@ bool writeBlob(Database& db, const char* table, const char* column, qint64 rowid
         return true;
     BlobHandle handle;
     if (sqlite3_blob_open(h, "main", table, column, rowid, 1, &handle.blob) != SQLITE_OK)
-        return false;
+        return failed(db, h, "the document cannot be opened");
     if (sqlite3_blob_bytes(handle.blob) != size)
-        return false;
+        return failed(db, nullptr, "the document has the wrong size");
     std::vector<char> buffer(size_t(std::min(size, kChunk)));
     qint64 offset = 0;
     while (offset < size) {
         qint64 want = std::min<qint64>(qint64(buffer.size()), size - offset);
         qint64 got = in.read(buffer.data(), want);
         if (got <= 0)
-            return false;
+            return failed(db, nullptr, "the file could not be read to its end");
         if (sqlite3_blob_write(handle.blob, buffer.data(), int(got), int(offset)) != SQLITE_OK)
-            return false;
+            return failed(db, h, "the document could not be written");
         offset += got;
     }
     return true;
@@ -59,9 +65,11 @@ bool readBlob(Database& db, const char* table, const char* column, qint64 rowid,
     while (offset < size) {
         int n = int(std::min<qint64>(qint64(buffer.size()), size - offset));
         if (sqlite3_blob_read(handle.blob, buffer.data(), n, int(offset)) != SQLITE_OK)
+            return failed(db, h, "the document could not be read");
+        if (out.write(buffer.data(), n) != n) {
+            db.setLastError(out.errorString());
             return false;
-        if (out.write(buffer.data(), n) != n)
-            return false;
+        }
         offset += n;
     }
     return true;

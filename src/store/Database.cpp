@@ -28,7 +28,9 @@ bool Database::open(bool mustExist) {
         return false;
     }
     // Each connection is used from one thread only.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mustExist ? 0 : SQLITE_OPEN_CREATE);
+    int flags = m_readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
+                           : SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                                 (mustExist ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -19,6 +19,8 @@ public:
 
     void setPath(const QString& path);
     const QString& path() const { return m_path; }
+    // A read-only connection never writes the file (takes effect at the next open).
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     // Opens the file if it is not open yet. With mustExist the file is not created.
     bool open(bool mustExist = false);
@@ -39,6 +41,7 @@ public:
 private:
     QString m_path;
     sqlite3* m_db = nullptr;
+    bool m_readOnly = false;
     QString m_error;
 };
 

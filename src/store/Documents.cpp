@@ -3,8 +3,11 @@
 #include "BlobIo.h"
 #include "Database.h"
 #include "Statement.h"
+#include "Transaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace bkd::store {
@@ -15,39 +18,21 @@ void bindFilter(Statement& st, const RowFilter& filter) {
 }
 
 namespace {
-
-// Commits on success, rolls back otherwise, so that a failed document leaves nothing behind.
-class Transaction {
-public:
-    explicit Transaction(Database& db) : m_db(db), m_open(db.execute("SAVEPOINT document")) {}
-    ~Transaction() {
-        if (m_open) {
-            m_db.execute("ROLLBACK TO document");
-            m_db.execute("RELEASE document");
-        }
-    }
-    bool ok() const { return m_open; }
-    bool commit() {
-        m_open = false;
-        return m_db.execute("RELEASE document");
-    }
-
-private:
-    Database& m_db;
-    bool m_open;
-};
-
+Result unreadable(const QFile& in) {
+    return Result::with(Result::Status::Invalid,
+                        QStringLiteral("%1: %2").arg(in.fileName(), in.errorString()));
+}
 } // namespace
 
-int storeDocument(Database& db, DocumentSlot slot, const QString& displayName, const QString& file,
-                  const RowFilter& filter) {
+ResultOf<int> storeDocument(Database& db, DocumentSlot slot, const QString& displayName,
+                            const QString& file, const RowFilter& filter) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly) || in.isSequential())
-        return -1;
+        return unreadable(in);
     const qint64 size = in.size();
     Transaction tx(db);
     if (!tx.ok())
-        return -1;
+        return Result::failure(tx.error());
     QList<qint64> rows;
     {
         Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1")
@@ -56,8 +41,10 @@ int storeDocument(Database& db, DocumentSlot slot, const QString& displayName, c
         while (st.next())
             rows << st.integer("record_rowid");
         if (!st.ok())
-            return -1;
+            return st.result();
     }
+    if (rows.isEmpty())
+        return Result::with(Result::Status::NothingMatched);
     for (qint64 rowid : rows) {
         Statement up(db,
                      QStringLiteral("UPDATE xy SET %1 = :name, %2 = zeroblob(:size) "
@@ -66,19 +53,24 @@ int storeDocument(Database& db, DocumentSlot slot, const QString& displayName, c
         up.bind("name", displayName)
             .bind("size", QString::number(size))
             .bind("row", QString::number(rowid));
-        if (!up.exec() || !in.seek(0) || !writeBlob(db, "xy", slot.contentColumn, rowid, in, size))
-            return -1;
+        if (!up.exec())
+            return up.result();
+        if (!in.seek(0))
+            return unreadable(in);
+        if (!writeBlob(db, "xy", slot.contentColumn, rowid, in, size))
+            return Result::failure(db.lastError());
     }
-    if (!tx.commit())
-        return -1;
+    if (Result committed = tx.commit(); !committed)
+        return committed;
     return int(rows.size());
 }
 
-qint64 insertWithDocument(Database& db, const QList<QPair<const char*, QString>>& columns,
-                          DocumentSlot slot, const QString& displayName, const QString& file) {
+ResultOf<qint64> insertWithDocument(Database& db, const QList<QPair<const char*, QString>>& columns,
+                                    DocumentSlot slot, const QString& displayName,
+                                    const QString& file) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly) || in.isSequential())
-        return -1;
+        return unreadable(in);
     const qint64 size = in.size();
     QStringList names, params;
     for (const auto& [name, value] : columns) {
@@ -89,39 +81,63 @@ qint64 insertWithDocument(Database& db, const QList<QPair<const char*, QString>>
     params << QStringLiteral(":docname") << QStringLiteral("zeroblob(:docsize)");
     Transaction tx(db);
     if (!tx.ok())
-        return -1;
+        return Result::failure(tx.error());
     Statement st(db, QStringLiteral("INSERT INTO xy (%1) VALUES (%2)")
                          .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
     for (const auto& [name, value] : columns)
         st.bind(name, value);
     st.bind("docname", displayName).bind("docsize", QString::number(size));
     if (!st.exec())
-        return -1;
+        return st.result();
     const qint64 rowid = db.lastInsertRowId();
-    if (!writeBlob(db, "xy", slot.contentColumn, rowid, in, size) || !tx.commit())
-        return -1;
+    if (!writeBlob(db, "xy", slot.contentColumn, rowid, in, size))
+        return Result::failure(db.lastError());
+    if (Result committed = tx.commit(); !committed)
+        return committed;
     return rowid;
 }
 
-bool fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter,
-                   const QString& target) {
+Result fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter,
+                     const QString& target) {
     qint64 rowid = -1;
     {
         Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1 LIMIT 1")
                              .arg(QLatin1String(filter.where)));
         bindFilter(st, filter);
         if (!st.next())
-            return false;
+            return st.ok() ? Result::with(Result::Status::NothingMatched) : st.result();
         rowid = st.integer("record_rowid");
     }
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return Result::failure(QStringLiteral("%1: %2").arg(target, out.errorString()));
     if (!readBlob(db, "xy", slot.contentColumn, rowid, out)) {
         out.cancelWriting();
-        return false;
+        return Result::failure(db.lastError());
     }
-    return out.commit();
+    if (!out.commit())
+        return Result::failure(QStringLiteral("%1: %2").arg(target, out.errorString()));
+    return Result::success();
+}
+
+QString bareFileName(const QString& stored) {
+    QString name = stored;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.section(QLatin1Char('/'), -1).trimmed();
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+Result fetchDocumentInto(Database& db, DocumentSlot slot, const RowFilter& filter,
+                         const QString& storedName, const QString& folder) {
+    const QString bare = bareFileName(storedName);
+    if (bare.isEmpty())
+        return Result::with(Result::Status::Invalid, QStringLiteral("no stored file name"));
+    if (!QFileInfo(folder).isDir())
+        return Result::with(Result::Status::Invalid,
+                            QStringLiteral("%1: no such folder").arg(folder));
+    return fetchDocument(db, slot, filter, QDir(folder).filePath(bare));
 }
 
 } // namespace bkd::store

@@ -4,6 +4,8 @@
 #include <QPair>
 #include <QString>
 
+#include "Result.h"
+
 namespace bkd::store {
 
 class Database;
@@ -24,18 +26,30 @@ struct RowFilter {
 // Binds the filter's values to a statement whose text carries its condition.
 void bindFilter(Statement& st, const RowFilter& filter);
 
-// Stores the file into the slot of every row the filter finds, streaming its content. Returns the
-// number of rows that received it; 0 when no row matched, -1 on failure (the file unreadable, a
-// database error). A failure stores nothing.
-int storeDocument(Database& db, DocumentSlot slot, const QString& displayName, const QString& file,
-                  const RowFilter& filter);
+// Stores the file into the slot of every row the filter finds, streaming its content. The value is
+// the number of rows that received it; no row: NothingMatched. A failure (the file unreadable, a
+// database error) stores nothing.
+ResultOf<int> storeDocument(Database& db, DocumentSlot slot, const QString& displayName,
+                            const QString& file, const RowFilter& filter);
 
-// Inserts a new row with the given text columns and the file in the slot; returns its rowid or -1.
-qint64 insertWithDocument(Database& db, const QList<QPair<const char*, QString>>& columns,
-                          DocumentSlot slot, const QString& displayName, const QString& file);
+// Inserts a new row with the given text columns and the file in the slot; the value is its rowid.
+ResultOf<qint64> insertWithDocument(Database& db, const QList<QPair<const char*, QString>>& columns,
+                                    DocumentSlot slot, const QString& displayName,
+                                    const QString& file);
 
 // Writes the slot's content of the first row the filter finds into `target` (replaced as a whole
-// when complete). A row with an empty slot writes an empty file. False when no row matched.
-bool fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter, const QString& target);
+// when complete). A row with an empty slot writes an empty file. No row: NothingMatched.
+Result fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter,
+                     const QString& target);
+
+// A file name taken from stored data, reduced to a bare name that can be joined to a folder.
+// Empty, "." and ".." come back empty.
+QString bareFileName(const QString& stored);
+
+// Downloads the slot's document into `folder` under its stored name, reduced to a bare name: the
+// file lands inside the chosen folder whatever the name says. Invalid without a usable name or an
+// existing folder.
+Result fetchDocumentInto(Database& db, DocumentSlot slot, const RowFilter& filter,
+                         const QString& storedName, const QString& folder);
 
 } // namespace bkd::store

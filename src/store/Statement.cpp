@@ -90,6 +90,11 @@ bool Statement::exec() {
     return ok();
 }
 
+Result Statement::run() {
+    exec();
+    return result();
+}
+
 int Statement::column(const char* name) const {
     if (!m_stmt)
         return -1;

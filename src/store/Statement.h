@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include "Result.h"
+
 struct sqlite3_stmt;
 
 namespace bkd::store {
@@ -32,6 +34,10 @@ public:
     bool next();
     // Runs to completion; true on success.
     bool exec();
+    // Runs to completion; the result carries SQLite's error text.
+    Result run();
+    // The state so far as a result.
+    Result result() const { return ok() ? Result::success() : Result::failure(m_error); }
 
     bool has(const char* column) const;
     QString text(const char* column) const;

@@ -2,9 +2,8 @@
 
 #include "Catalogues.h"
 #include "WorkItemBlock.h"
-#include "app/Context.h"
-#include "app/Dialogs.h"
-#include "app/Widgets.h"
+#include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -29,11 +28,10 @@ QLabel* heading(const QString& text, QWidget* parent) {
 }
 } // namespace
 
-WorkloadEditor::WorkloadEditor(WorkloadItems& items, const app::Context& context,
-                               app::Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), m_items(items), m_ctx(context), m_dialogs(dialogs) {
+WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), m_items(items), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("workloadEditor"));
-    app::removeTitleBarButtons(this);
+    ui::removeTitleBarButtons(this);
     auto* layout = new QVBoxLayout(this);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("workloadTitle"));
@@ -92,15 +90,16 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, const app::Context& context
     resize(1220, 680);
 }
 
-void WorkloadEditor::open() {
-    const QString caption = m_ctx.recordKind + QStringLiteral(" (") + m_ctx.academicYear +
-                            QStringLiteral(", ") + m_ctx.semester + QLatin1Char(')');
+void WorkloadEditor::open(const WorkloadScope& scope) {
+    m_scope = scope;
+    const QString caption = scope.kind + QStringLiteral(" (") + scope.academicYear +
+                            QStringLiteral(", ") + scope.semester + QLatin1Char(')');
     m_title->setText(caption);
     setWindowTitle(caption);
     load();
     show();
     raise();
-    const QStringList catalogue = activityCatalogue(m_ctx.recordKind);
+    const QStringList catalogue = activityCatalogue(scope.kind);
     for (WorkItemBlock* b : m_blocks)
         b->setCatalogue(catalogue);
 }
@@ -115,8 +114,11 @@ void WorkloadEditor::load() {
         block(k)->setVisible(k == 1);
     }
     std::array<WorkloadItem, kMaxItems> items;
-    if (!m_items.loadAll(items))
+    if (Result loaded = m_items.loadAll(m_scope, items); !loaded) {
+        m_dialogs.failure(this, QStringLiteral("Data tidak dapat dimuat, silahkan coba lagi"),
+                          loaded);
         return;
+    }
     // In item order: a stored item shows itself and the next block; an empty block from 2 on is
     // hidden when its own turn comes.
     for (int k = 1; k <= kMaxItems; ++k) {
@@ -134,8 +136,10 @@ void WorkloadEditor::load() {
 void WorkloadEditor::save(int number) {
     WorkItemBlock* b = block(number);
     const WorkloadItem item = b->item();
-    if (!m_items.save(number, item, item.exists()))
+    if (Result saved = m_items.save(m_scope, number, item, item.exists()); !saved) {
+        m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
         return;
+    }
     if (b->storedNumber().isEmpty())
         b->setStoredNumber(QString::number(number));
     if (number < kMaxItems)
@@ -144,11 +148,13 @@ void WorkloadEditor::save(int number) {
 }
 
 void WorkloadEditor::remove(int number) {
-    if (!m_items.remove(number))
+    if (Result removed = m_items.remove(m_scope, number); !removed) {
+        m_dialogs.failure(this, QStringLiteral("Penghapusan gagal, silahkan coba lagi"), removed);
         return;
-    WorkloadItem reread;
-    m_items.load(number, reread);
-    fillBlock(number, reread);
+    }
+    // Another row of the same number, if the dossier holds one, shows in its place.
+    const ResultOf<WorkloadItem> reread = m_items.load(m_scope, number);
+    fillBlock(number, reread.value());
     if (number >= 2)
         block(number)->hide();
     m_dialogs.info(this, QStringLiteral("Data telah terhapus"));
@@ -158,8 +164,12 @@ void WorkloadEditor::upload(int number, int slot) {
     WorkItemBlock* b = block(number);
     const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
     const bool exists = b->item().exists();
-    if (file.isEmpty() || m_items.upload(number, slot, file, exists) != 1) {
+    if (file.isEmpty()) {
         m_dialogs.info(this, QStringLiteral("Upload gagal"));
+        return;
+    }
+    if (Result stored = m_items.upload(m_scope, number, slot, file, exists); !stored) {
+        m_dialogs.failure(this, QStringLiteral("Upload gagal"), stored);
         return;
     }
     if (!exists)
@@ -176,14 +186,21 @@ void WorkloadEditor::download(int number, int slot) {
         m_dialogs.saveFile(this, QString(), stored, QStringLiteral("All file type (*)"));
     if (chosen.isEmpty())
         return;
-    const bool ok = m_items.download(number, slot, stored, QFileInfo(chosen).absolutePath());
-    m_dialogs.info(this, ok ? QStringLiteral("Download file berhasil")
-                            : QStringLiteral("Download file gagal"));
+    const Result fetched =
+        m_items.download(m_scope, number, slot, stored, QFileInfo(chosen).absolutePath());
+    if (fetched)
+        m_dialogs.info(this, QStringLiteral("Download file berhasil"));
+    else
+        m_dialogs.failure(this, QStringLiteral("Download file gagal"), fetched);
 }
 
 void WorkloadEditor::clearSlot(int number, int slot) {
-    if (block(number)->documentName(slot).isEmpty() || !m_items.clearSlot(number, slot))
+    if (block(number)->documentName(slot).isEmpty())
         return;
+    if (Result cleared = m_items.clearSlot(m_scope, number, slot); !cleared) {
+        m_dialogs.failure(this, QStringLiteral("File gagal dihapus, silahkan coba lagi"), cleared);
+        return;
+    }
     block(number)->setDocumentName(slot, QString());
     m_dialogs.info(this, QStringLiteral("File terhapus"));
 }

@@ -7,25 +7,24 @@
 
 class QLabel;
 
-namespace bkd::app {
-class Context;
+namespace bkd::ui {
 class Dialogs;
-} // namespace bkd::app
+}
 
 namespace bkd::workload {
 
 class WorkItemBlock;
 
-// The one window in which the items of a field are entered, for the kind, academic year and
-// semester of the current context.
+// The one window in which the items of a field are entered, for one kind, academic year and
+// semester.
 class WorkloadEditor : public QWidget {
     Q_OBJECT
 public:
-    WorkloadEditor(WorkloadItems& items, const app::Context& context, app::Dialogs& dialogs,
-                   QWidget* parent = nullptr);
+    WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // Shown from the menu: the caption and catalogue of the current kind, all blocks reloaded.
-    void open();
+    // Shown from the menu: the caption and catalogue of the scope's kind, all blocks reloaded.
+    void open(const WorkloadScope& scope);
+    const WorkloadScope& scope() const { return m_scope; }
     WorkItemBlock* block(int number) const { return m_blocks[size_t(number - 1)]; }
 
 signals:
@@ -45,8 +44,8 @@ private:
     void leave();
 
     WorkloadItems& m_items;
-    const app::Context& m_ctx;
-    app::Dialogs& m_dialogs;
+    ui::Dialogs& m_dialogs;
+    WorkloadScope m_scope;
     QLabel* m_title;
     std::array<WorkItemBlock*, kMaxItems> m_blocks{};
 };

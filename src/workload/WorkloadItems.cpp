@@ -1,7 +1,5 @@
 #include "WorkloadItems.h"
 
-#include "app/Context.h"
-#include "app/Workspace.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 
@@ -20,6 +18,7 @@ constexpr store::DocumentSlot kItemSlots[kSlots] = {
 } // namespace
 
 store::DocumentSlot itemSlot(int slot) {
+    Q_ASSERT(slot >= 1 && slot <= kSlots);
     return kItemSlots[slot - 1];
 }
 
@@ -32,13 +31,27 @@ bool WorkloadItem::exists() const {
     return false;
 }
 
-store::RowFilter WorkloadItems::keyFilter(int number) const {
+namespace {
+store::RowFilter keyFilter(const WorkloadScope& scope, int number) {
     return {kKeyCondition,
             {{"no", QString::number(number)},
-             {"a", m_ctx.recordKind},
-             {"tahun", m_ctx.academicYear},
-             {"semester", m_ctx.semester}}};
+             {"a", scope.kind},
+             {"tahun", scope.academicYear},
+             {"semester", scope.semester}}};
 }
+
+Result checkNumber(int number) {
+    if (number >= 1 && number <= kMaxItems)
+        return Result::success();
+    return Result::with(Result::Status::Invalid, QStringLiteral("no item %1").arg(number));
+}
+
+Result checkSlot(int number, int slot) {
+    if (slot < 1 || slot > kSlots)
+        return Result::with(Result::Status::Invalid, QStringLiteral("no slot %1").arg(slot));
+    return checkNumber(number);
+}
+} // namespace
 
 namespace {
 void fill(const Statement& st, WorkloadItem& item) {
@@ -60,16 +73,15 @@ const char* kItemColumns =
     "SELECT rowid AS item_rowid, no, b, c, d, e, f, g, h, i, j, m, p, ae, ah, aj FROM xy ";
 } // namespace
 
-bool WorkloadItems::loadAll(std::array<WorkloadItem, kMaxItems>& items) {
+Result WorkloadItems::loadAll(const WorkloadScope& scope,
+                              std::array<WorkloadItem, kMaxItems>& items) {
     items = {};
     // The first row of each number in stored order, whatever order the index gives them in.
     std::array<qint64, kMaxItems> found{};
     Statement st(m_db,
                  QLatin1String(kItemColumns) +
                      QStringLiteral("WHERE a = :a AND tahun = :tahun AND semester = :semester"));
-    st.bind("a", m_ctx.recordKind)
-        .bind("tahun", m_ctx.academicYear)
-        .bind("semester", m_ctx.semester);
+    st.bind("a", scope.kind).bind("tahun", scope.academicYear).bind("semester", scope.semester);
     while (st.next()) {
         bool ok = false;
         const int number = st.text("no").toInt(&ok);
@@ -80,21 +92,28 @@ bool WorkloadItems::loadAll(std::array<WorkloadItem, kMaxItems>& items) {
         found[size_t(number - 1)] = rowid;
         fill(st, items[size_t(number - 1)]);
     }
-    return st.ok();
+    return st.result();
 }
 
-bool WorkloadItems::load(int number, WorkloadItem& item) {
-    item = {};
+ResultOf<WorkloadItem> WorkloadItems::load(const WorkloadScope& scope, int number) {
+    if (Result r = checkNumber(number); !r)
+        return r;
+    WorkloadItem item;
     Statement st(m_db, QLatin1String(kItemColumns) + QStringLiteral("WHERE ") +
                            QLatin1String(kKeyCondition) +
                            QStringLiteral(" ORDER BY rowid LIMIT 1"));
-    store::bindFilter(st, keyFilter(number));
+    store::bindFilter(st, keyFilter(scope, number));
     if (st.next())
         fill(st, item);
-    return st.ok();
+    if (!st.ok())
+        return st.result();
+    return item;
 }
 
-bool WorkloadItems::save(int number, const WorkloadItem& item, bool exists) {
+Result WorkloadItems::save(const WorkloadScope& scope, int number, const WorkloadItem& item,
+                           bool exists) {
+    if (Result r = checkNumber(number); !r)
+        return r;
     // A row that already holds these values is left alone: SQLite rewrites a whole row to change
     // one value of it, reading the item's documents into memory first.
     const char* sql =
@@ -107,7 +126,7 @@ bool WorkloadItems::save(int number, const WorkloadItem& item, bool exists) {
                  "(:no, :a, :b, :c, :d, :e, :f, :g, :h, :i, :j, :id, :tahun, :semester)";
     Statement st(m_db, sql);
     st.bind("no", QString::number(number))
-        .bind("a", m_ctx.recordKind)
+        .bind("a", scope.kind)
         .bind("b", item.activity)
         .bind("c", item.category)
         .bind("d", item.assignmentProof)
@@ -117,49 +136,53 @@ bool WorkloadItems::save(int number, const WorkloadItem& item, bool exists) {
         .bind("h", item.achievedSks)
         .bind("i", item.recommendation)
         .bind("j", item.performanceSks)
-        .bind("id", m_ctx.lecturerId)
-        .bind("tahun", m_ctx.academicYear)
-        .bind("semester", m_ctx.semester);
-    return st.exec();
+        .bind("id", scope.lecturerId)
+        .bind("tahun", scope.academicYear)
+        .bind("semester", scope.semester);
+    return st.run();
 }
 
-bool WorkloadItems::remove(int number) {
+Result WorkloadItems::remove(const WorkloadScope& scope, int number) {
+    if (Result r = checkNumber(number); !r)
+        return r;
     Statement st(m_db, QStringLiteral("DELETE FROM xy WHERE ") + QLatin1String(kKeyCondition));
-    store::bindFilter(st, keyFilter(number));
-    return st.exec();
+    store::bindFilter(st, keyFilter(scope, number));
+    return st.run();
 }
 
-int WorkloadItems::upload(int number, int slot, const QString& file, bool exists) {
+Result WorkloadItems::upload(const WorkloadScope& scope, int number, int slot, const QString& file,
+                             bool exists) {
+    if (Result r = checkSlot(number, slot); !r)
+        return r;
     const QString name = QFileInfo(file).fileName();
     if (exists)
-        return store::storeDocument(m_db, itemSlot(slot), name, file, keyFilter(number)) > 0 ? 1
-                                                                                             : 0;
-    const qint64 rowid = store::insertWithDocument(m_db,
-                                                   {{"no", QString::number(number)},
-                                                    {"a", m_ctx.recordKind},
-                                                    {"id", m_ctx.lecturerId},
-                                                    {"tahun", m_ctx.academicYear},
-                                                    {"semester", m_ctx.semester}},
-                                                   itemSlot(slot), name, file);
-    return rowid > 0 ? 1 : -1;
+        return store::storeDocument(m_db, itemSlot(slot), name, file, keyFilter(scope, number));
+    return store::insertWithDocument(m_db,
+                                     {{"no", QString::number(number)},
+                                      {"a", scope.kind},
+                                      {"id", scope.lecturerId},
+                                      {"tahun", scope.academicYear},
+                                      {"semester", scope.semester}},
+                                     itemSlot(slot), name, file);
 }
 
-bool WorkloadItems::download(int number, int slot, const QString& storedName,
-                             const QString& folder) {
-    const QString bare = app::bareFileName(storedName);
-    if (bare.isEmpty() || !QFileInfo(folder).isDir())
-        return false;
-    return store::fetchDocument(m_db, itemSlot(slot), keyFilter(number),
-                                QDir(folder).filePath(bare));
+Result WorkloadItems::download(const WorkloadScope& scope, int number, int slot,
+                               const QString& storedName, const QString& folder) {
+    if (Result r = checkSlot(number, slot); !r)
+        return r;
+    return store::fetchDocumentInto(m_db, itemSlot(slot), keyFilter(scope, number), storedName,
+                                    folder);
 }
 
-bool WorkloadItems::clearSlot(int number, int slot) {
+Result WorkloadItems::clearSlot(const WorkloadScope& scope, int number, int slot) {
+    if (Result r = checkSlot(number, slot); !r)
+        return r;
     const store::DocumentSlot s = itemSlot(slot);
     Statement st(m_db, QStringLiteral("UPDATE xy SET %1 = '', %2 = '' WHERE %3")
                            .arg(QLatin1String(s.nameColumn), QLatin1String(s.contentColumn),
                                 QLatin1String(kKeyCondition)));
-    store::bindFilter(st, keyFilter(number));
-    return st.exec();
+    store::bindFilter(st, keyFilter(scope, number));
+    return st.run();
 }
 
 } // namespace bkd::workload

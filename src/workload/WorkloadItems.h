@@ -1,15 +1,13 @@
 #pragma once
 
 #include "store/Documents.h"
+#include "store/Result.h"
 
 #include <QString>
 #include <array>
 
 namespace bkd::store {
 class Database;
-}
-namespace bkd::app {
-class Context;
 }
 
 namespace bkd::workload {
@@ -36,30 +34,38 @@ struct WorkloadItem {
     bool exists() const; // a stored number or any document name
 };
 
-// The workload items of the kind, academic year and semester of the current context, keyed by
-// (a, no, tahun, semester).
+// Which items: those of one kind, academic year and semester; the lecturer's NIDN goes into every
+// row written.
+struct WorkloadScope {
+    QString kind;         // a
+    QString academicYear; // tahun
+    QString semester;     // semester
+    QString lecturerId;   // id
+};
+
+// The workload items of a scope, keyed by (a, no, tahun, semester). Item numbers run from 1 to
+// kMaxItems and slots from 1 to kSlots; others are refused as Invalid.
 class WorkloadItems {
 public:
-    WorkloadItems(store::Database& db, const app::Context& context) : m_db(db), m_ctx(context) {}
+    explicit WorkloadItems(store::Database& db) : m_db(db) {}
 
     // Items 1 to 10 (index 0 to 9), the first row found for each; document contents are not read.
-    bool loadAll(std::array<WorkloadItem, kMaxItems>& items);
-    bool load(int number, WorkloadItem& item);
+    Result loadAll(const WorkloadScope& scope, std::array<WorkloadItem, kMaxItems>& items);
+    ResultOf<WorkloadItem> load(const WorkloadScope& scope, int number);
 
     // Updates the row when the item exists, inserts it otherwise; always under the number given.
-    bool save(int number, const WorkloadItem& item, bool exists);
-    bool remove(int number);
+    Result save(const WorkloadScope& scope, int number, const WorkloadItem& item, bool exists);
+    Result remove(const WorkloadScope& scope, int number);
 
-    // 1 when stored; 0 when the row to update is gone; -1 on failure (nothing stored).
-    int upload(int number, int slot, const QString& file, bool exists);
-    bool download(int number, int slot, const QString& storedName, const QString& folder);
-    bool clearSlot(int number, int slot);
+    // Stores the file in the slot; an existing item whose row is gone: NothingMatched.
+    Result upload(const WorkloadScope& scope, int number, int slot, const QString& file,
+                  bool exists);
+    Result download(const WorkloadScope& scope, int number, int slot, const QString& storedName,
+                    const QString& folder);
+    Result clearSlot(const WorkloadScope& scope, int number, int slot);
 
 private:
-    store::RowFilter keyFilter(int number) const;
-
     store::Database& m_db;
-    const app::Context& m_ctx;
 };
 
 } // namespace bkd::workload

@@ -1,12 +1,12 @@
-#include "app/Passwords.h"
+#include "dossier/Passwords.h"
 #include "store/Statement.h"
 #include "support/AppHarness.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QTest>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -17,7 +17,7 @@ using test::readFile;
 using test::valueOf;
 using test::writeFile;
 using Shown = test::ScriptedDialogs::Shown;
-using Icon = app::Dialogs::Icon;
+using Icon = ui::Dialogs::Icon;
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
     // A dossier with a lecturer, the institution and (optionally) a complete identity.
     void makeReadyDossier(bool identityComplete, const QString& position = "Lektor") {
         test::Row identity = {{"user", "BUDI"},
-                              {"passdb", app::hashPassword("RAHASIA")},
+                              {"passdb", dossier::hashPassword("RAHASIA")},
                               {"a", "IDENTITAS DOSEN"},
                               {"jpt", "UNIVERSITAS"},
                               {"pt", "UNIVERSITAS CONTOH"},
@@ -41,13 +41,13 @@ protected:
         ASSERT_TRUE(test::makeDossierPackage(
             h.packagePath(),
             {identity,
-             {{"user", "DR. SITI"}, {"passdb", app::hashPassword("60947")}, {"a", "1"}},
-             {{"user", "asesor2"}, {"passdb", app::hashPassword("60947")}, {"a", "2"}}}));
+             {{"user", "DR. SITI"}, {"passdb", dossier::hashPassword("60947")}, {"a", "1"}},
+             {{"user", "asesor2"}, {"passdb", dossier::hashPassword("60947")}, {"a", "2"}}}));
     }
 };
 
 TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterRestart) {
-    ASSERT_TRUE(app::createBlankPackage(h.packagePath()).ok);
+    ASSERT_TRUE(dossier::createBlankPackage(h.packagePath()).ok());
     h.start();
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Login);
     EXPECT_EQ(h.main().size(), QSize(400, 200));
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
         [&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan input data lembaga"});
     EXPECT_EQ(h.main().size(), QSize(450, 420));
-    EXPECT_EQ(countRows(h.root->dossier(), "1"), 3);
+    EXPECT_EQ(countRows(h.root->session().database(), "1"), 3);
 
     // Nothing saved without a logo.
     h.setText("institutionName", "UNIVERSITAS NEGERI UJI");
@@ -78,9 +78,9 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     EXPECT_EQ(h.main().size(), QSize(820, 550));
     EXPECT_EQ(h.find<QLabel>("headerInstitutionName")->text(), "UNIVERSITAS NEGERI UJI");
     EXPECT_FALSE(h.find<QLabel>("headerLogo")->pixmap().isNull());
-    EXPECT_EQ(h.find<QLabel>("headerVersion")->text(), "UPDATE 25 APRIL 2017  ")
-        << "the carried register has no version row";
-    store::Database& db = h.root->dossier();
+    EXPECT_EQ(h.find<QLabel>("headerVersion")->text(), " ")
+        << "the carried register has no version row: an empty version text and its blank";
+    store::Database& db = h.root->session().database();
     EXPECT_EQ(countRows(db, "user = 'BUDI' AND a = 'IDENTITAS DOSEN' AND jpt = 'UNIVERSITAS' AND "
                             "a1 = 'Rektor' AND a3 = 'FAKULTAS' AND length(logo) > 100"),
               1);
@@ -104,14 +104,14 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
 TEST_F(MainWindowTest, AnOlderDossierGetsTheItemIndexAtStart) {
     makeReadyDossier(true);
     QTemporaryDir scratch;
-    ASSERT_TRUE(app::unpackDatabase(h.packagePath(), scratch.filePath("ds.dat")).ok);
+    ASSERT_TRUE(dossier::unpackDatabase(h.packagePath(), scratch.filePath("ds.dat")).ok());
     {
         store::Database old(scratch.filePath("ds.dat"));
         ASSERT_TRUE(old.execute("DROP INDEX xy_items"));
     }
-    ASSERT_TRUE(app::packDatabase(scratch.filePath("ds.dat"), h.packagePath()).ok);
+    ASSERT_TRUE(dossier::packDatabase(scratch.filePath("ds.dat"), h.packagePath()).ok());
     h.start();
-    store::Statement st(h.root->dossier(),
+    store::Statement st(h.root->session().database(),
                         "SELECT count(*) AS n FROM sqlite_master WHERE name = 'xy_items'");
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.integer("n"), 1);
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, MenuEntriesNeedACompleteIdentity) {
     EXPECT_FALSE(QFileInfo::exists(h.ws.logoPicture()));
 
     h.click("menuButton10");
-    EXPECT_TRUE(h.root->settingsWindow().isVisible());
+    EXPECT_TRUE(h.window<app::SettingsWindow>().isVisible());
     EXPECT_TRUE(h.main().isVisible());
     EXPECT_EQ(h.find<QLabel>("userCaption")->text(), "Nama User : BUDI");
 }
@@ -177,31 +177,40 @@ TEST_F(MainWindowTest, SpecialObligationsOnlyForSeniorPositions) {
     h.click("menuButton7");
     EXPECT_EQ(h.dialogs.takeTexts(),
               QStringList{"Hanya \"Lektor Kepala\" atau \"Profesor\" yang bisa mengakses"});
-    EXPECT_TRUE(h.root->context().recordKind.isEmpty());
+    EXPECT_TRUE(h.main().isVisible());
 }
 
-TEST_F(MainWindowTest, WorkloadEntrySetsTheRecordKindAndPrintWritesTheLogo) {
+TEST_F(MainWindowTest, MenuEntriesOpenTheirFieldAndWriteNoPictureBeforeTheirWindowExists) {
     makeReadyDossier(true, "Lektor Kepala");
     h.start();
     h.login("BUDI", "RAHASIA");
-    h.click("menuButton3");
-    EXPECT_EQ(h.root->context().recordKind, "KINERJA BIDANG PENELITIAN");
-    EXPECT_TRUE(h.root->workloadEditor().isVisible());
-    h.click("workloadBackButton");
-    EXPECT_TRUE(h.main().isVisible());
-    h.click("menuButton7");
-    EXPECT_EQ(h.root->context().recordKind, "KEWAJIBAN KHUSUS LEKTOR KEPALA");
-    h.dialogs.takeMessages();
-    h.click("menuButton8");
-    h.dialogs.takeMessages();
-    EXPECT_EQ(h.root->context().logoPicture, h.ws.logoPicture());
-    EXPECT_TRUE(QFileInfo::exists(h.ws.logoPicture()));
-    EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
-    store::Statement photo(h.root->dossier(), "UPDATE xy SET ak = :ak WHERE user = 'BUDI'");
+    const struct {
+        const char* button;
+        const char* kind;
+    } fields[] = {{"menuButton2", "KINERJA BIDANG PENDIDIKAN"},
+                  {"menuButton3", "KINERJA BIDANG PENELITIAN"},
+                  {"menuButton4", "KINERJA BIDANG PENGABDIAN MASYARAKAT"},
+                  {"menuButton6", "KINERJA PENUNJANG LAINNYA"}};
+    for (const auto& field : fields) {
+        h.click(field.button);
+        auto& editor = h.window<workload::WorkloadEditor>();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.scope().kind, field.kind);
+        EXPECT_EQ(editor.scope().academicYear, "2016/2017");
+        h.click("workloadBackButton");
+        EXPECT_TRUE(h.main().isVisible());
+    }
+    store::Statement photo(h.root->session().database(),
+                           "UPDATE xy SET ak = :ak WHERE user = 'BUDI'");
     ASSERT_TRUE(photo.bindBlob("ak", test::jpegBytes(30, 40)).exec());
-    h.click("menuButton9");
-    h.dialogs.takeMessages();
-    EXPECT_EQ(readFile(h.ws.photoPicture()), test::jpegBytes(30, 40)) << "ft.jpg for the chooser";
+    // The print form and the chooser write pt.jpg and ft.jpg when they open; until they exist,
+    // entries 8 and 9 leave nothing behind.
+    for (const char* entry : {"menuButton7", "menuButton8", "menuButton9"}) {
+        h.click(entry);
+        EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Fitur ini belum tersedia pada versi ini"});
+    }
+    EXPECT_FALSE(QFileInfo::exists(h.ws.logoPicture()));
+    EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
 }
 
 TEST_F(MainWindowTest, AdministratorLoginReactsToTheListText) {
@@ -222,7 +231,7 @@ TEST_F(MainWindowTest, AdministratorLoginReactsToTheListText) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan coba lagi"});
     h.setText("password", "392614");
     h.click("adminLoginButton");
-    EXPECT_TRUE(h.root->assessorInputWindow().isVisible());
+    EXPECT_TRUE(h.window<assessors::AssessorInputWindow>().isVisible());
     EXPECT_FALSE(h.main().isVisible());
 
     h.click("backButton");
@@ -257,13 +266,32 @@ TEST_F(MainWindowTest, PackageThatCannotBeLoadedIsReportedAndNothingIsOverwritte
     EXPECT_EQ(readFile(h.ws.workingDatabase()), "earlier working copy");
 }
 
-TEST_F(MainWindowTest, UnreadableDatabaseEndsTheProgram) {
+TEST_F(MainWindowTest, PackageThatHoldsNoDossierIsNotLoaded) {
     ASSERT_TRUE(writeFile(h.tmp.path("junk.dat"), QByteArray(4096, 'z')));
-    ASSERT_TRUE(app::packDatabase(h.tmp.path("junk.dat"), h.packagePath()).ok);
+    ASSERT_TRUE(dossier::packDatabase(h.tmp.path("junk.dat"), h.packagePath()).ok());
     h.start();
-    EXPECT_EQ(
-        h.dialogs.takeMessages(),
-        (QList<Shown>{{"Informasi", "Database error, silahkan coba lagi", Icon::Information}}));
+    const QList<Shown> shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Database tidak dapat dimuat");
+    EXPECT_FALSE(shown[0].detail.isEmpty()) << "the cause is shown with it";
+    EXPECT_FALSE(h.visible("loginButton"));
+    EXPECT_FALSE(h.visible("registerButton"));
+    EXPECT_FALSE(h.root->hasEnded());
+}
+
+TEST_F(MainWindowTest, UnreadableDossierEndsTheProgram) {
+    // A table xy without the columns of the first read.
+    ASSERT_TRUE(writeFile(h.tmp.path("empty.dat"), ""));
+    {
+        store::Database db(h.tmp.path("empty.dat"));
+        ASSERT_TRUE(db.execute("CREATE TABLE xy (a TEXT)"));
+    }
+    ASSERT_TRUE(dossier::packDatabase(h.tmp.path("empty.dat"), h.packagePath()).ok());
+    h.start();
+    const QList<Shown> shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Database error, silahkan coba lagi");
+    EXPECT_TRUE(shown[0].detail.contains("no such column")) << shown[0].detail.toStdString();
     EXPECT_TRUE(h.quitCalled);
     EXPECT_TRUE(h.root->hasEnded());
 }
@@ -273,19 +301,19 @@ TEST_F(MainWindowTest, SeveralPackagesLoadAndWriteBackTheFirstByName) {
     ASSERT_TRUE(QFile::rename(h.packagePath(), h.packagePath("A-first.ext")));
     ASSERT_TRUE(writeFile(h.packagePath("b-second.ext"), "second"));
     h.start();
-    EXPECT_EQ(h.root->context().packageName, "A-first.ext");
+    EXPECT_EQ(h.root->session().packageName(), "A-first.ext");
     h.login("BUDI", "RAHASIA");
     h.click("menuButton11");
     EXPECT_EQ(readFile(h.packagePath("b-second.ext")), "second");
-    EXPECT_TRUE(app::inspectPackage(h.packagePath("A-first.ext")).ok);
+    EXPECT_TRUE(dossier::inspectPackage(h.packagePath("A-first.ext")).ok);
 }
 
 TEST_F(MainWindowTest, UnsavedWorkOfACrashedRunCanBeContinued) {
     makeReadyDossier(true);
     h.start();
     h.login("BUDI", "RAHASIA");
-    ASSERT_TRUE(
-        h.root->dossier().execute("UPDATE xy SET pt = 'SESUDAH CRASH' WHERE user = 'BUDI'"));
+    ASSERT_TRUE(h.root->session().database().execute(
+        "UPDATE xy SET pt = 'SESUDAH CRASH' WHERE user = 'BUDI'"));
     // The program dies here: no exit, the mark stays.
     h.root.reset();
     ASSERT_TRUE(QFileInfo::exists(h.ws.sessionMarker()));
@@ -297,7 +325,7 @@ TEST_F(MainWindowTest, UnsavedWorkOfACrashedRunCanBeContinued) {
         QList<Shown> asked = h.dialogs.takeQuestions();
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked[0].text.contains("Lanjutkan dengan data sesi sebelumnya"));
-        EXPECT_EQ(valueOf(h.root->dossier(), "pt", "user = 'BUDI'"),
+        EXPECT_EQ(valueOf(h.root->session().database(), "pt", "user = 'BUDI'"),
                   yes ? "SESUDAH CRASH" : "UNIVERSITAS CONTOH");
         h.root.reset(); // crash again
         ASSERT_TRUE(QFileInfo::exists(h.ws.sessionMarker()));
@@ -317,14 +345,17 @@ TEST_F(MainWindowTest, FailedPackAtExitKeepsEverythingAndTheProgramOpen) {
     ASSERT_TRUE(QFile::rename(h.packagePath(), h.tmp.path("saved.ext")));
     QDir().mkpath(h.packagePath() + "/inside");
     h.click("menuButton11");
-    EXPECT_EQ(h.dialogs.takeMessages(),
-              (QList<Shown>{{"Kesalahan", "penyimpanan gagal, silahkan ulangi", Icon::Error}}));
+    const QList<Shown> shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], (Shown{"Kesalahan", "penyimpanan gagal, silahkan ulangi", Icon::Error,
+                               shown[0].detail}));
+    EXPECT_FALSE(shown[0].detail.isEmpty());
     EXPECT_FALSE(h.root->hasEnded());
     EXPECT_FALSE(h.quitCalled);
     EXPECT_TRUE(QFileInfo::exists(h.ws.workingDatabase()));
-    EXPECT_EQ(valueOf(h.root->dossier(), "user", "a = 'IDENTITAS DOSEN'"), "BUDI")
+    EXPECT_EQ(valueOf(h.root->session().database(), "user", "a = 'IDENTITAS DOSEN'"), "BUDI")
         << "the connection opens again";
-    EXPECT_FALSE(h.root->progressWindow().isVisible());
+    EXPECT_FALSE(h.window<ui::ProgressWindow>().isVisible());
 
     QDir(h.packagePath()).removeRecursively();
     h.click("menuButton11");
@@ -338,7 +369,7 @@ TEST_F(MainWindowTest, ExitWithoutPackingDiscardsTheRun) {
     const QByteArray before = readFile(h.packagePath());
     h.start();
     h.login("BUDI", "RAHASIA");
-    ASSERT_TRUE(h.root->dossier().execute("DELETE FROM xy"));
+    ASSERT_TRUE(h.root->session().database().execute("DELETE FROM xy"));
     h.root->mainWindow().exitWithoutPacking();
     EXPECT_TRUE(h.quitCalled);
     EXPECT_EQ(readFile(h.packagePath()), before);
@@ -351,7 +382,7 @@ TEST_F(MainWindowTest, ProgressBarFollowsThePacking) {
     h.start();
     h.login("BUDI", "RAHASIA");
     h.click("menuButton11");
-    const QList<int> trail = h.root->progressWindow().trail();
+    const QList<int> trail = h.window<ui::ProgressWindow>().trail();
     ASSERT_GE(trail.size(), 4);
     EXPECT_EQ(trail.first(), 10);
     EXPECT_EQ(trail.last(), 100);

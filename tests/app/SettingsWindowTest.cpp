@@ -1,4 +1,5 @@
-#include "app/Passwords.h"
+#include "assessors/AssessorInputWindow.h"
+#include "dossier/Passwords.h"
 #include "store/Statement.h"
 #include "support/AppHarness.h"
 
@@ -16,7 +17,7 @@ using test::readFile;
 using test::valueOf;
 using test::writeFile;
 using Shown = test::ScriptedDialogs::Shown;
-using Icon = app::Dialogs::Icon;
+using Icon = ui::Dialogs::Icon;
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
         ASSERT_TRUE(test::makeDossierPackage(
             h.packagePath(),
             {{{"user", "BUDI"},
-              {"passdb", app::hashPassword("RAHASIA")},
+              {"passdb", dossier::hashPassword("RAHASIA")},
               {"a", "IDENTITAS DOSEN"},
               {"jpt", "POLITEKNIK"},
               {"pt", "POLITEKNIK CONTOH"},
@@ -44,18 +45,28 @@ protected:
               {"y", "Genap"},
               {"id", "99"},
               {"b1", "1"}},
-             {{"user", "DR. SITI"}, {"passdb", app::hashPassword("60947")}, {"a", "1"}},
-             {{"user", "asesor2"}, {"passdb", app::hashPassword("60947")}, {"a", "2"}},
+             {{"user", "DR. SITI"}, {"passdb", dossier::hashPassword("60947")}, {"a", "1"}},
+             {{"user", "asesor2"}, {"passdb", dossier::hashPassword("60947")}, {"a", "2"}},
              {{"a", "KINERJA BIDANG PENDIDIKAN"}, {"no", "1"}, {"tahun", "2016/2017"}}}));
         ASSERT_TRUE(writeFile(h.tmp.path("logo.jpg"), test::jpegBytes()));
         h.start();
+    }
+
+    // The register's version text as the package beside the program holds it.
+    QString packagedVersion() {
+        QTemporaryDir scratch;
+        if (!dossier::unpackDatabase(h.packagePath(), scratch.filePath("ds.dat")))
+            return QStringLiteral("(no package)");
+        store::Database packed(scratch.filePath("ds.dat"));
+        store::Statement st(packed, "SELECT h FROM cek WHERE i NOT NULL");
+        return st.next() ? st.text("h") : QStringLiteral("(no version row)");
     }
 
     void loginAndOpenSettings(const QString& name, const QString& password) {
         h.login(name, password);
         ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
         h.click("menuButton10");
-        ASSERT_TRUE(h.root->settingsWindow().isVisible());
+        ASSERT_TRUE(h.window<app::SettingsWindow>().isVisible());
     }
 
     AppHarness h;
@@ -67,13 +78,13 @@ TEST_F(SettingsWindowTest, ClearAsksAndKeepsTheIdentityRecord) {
     h.click("clearButton");
     EXPECT_EQ(h.dialogs.takeQuestions(),
               (QList<Shown>{{"Peringatan", "Yakin akan malakukan clear data?", Icon::Warning}}));
-    EXPECT_EQ(countRows(h.root->dossier(), "1"), 4);
+    EXPECT_EQ(countRows(h.root->session().database(), "1"), 4);
 
     h.dialogs.answerNext(true);
     h.click("clearButton");
     h.dialogs.takeQuestions();
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil dihapus"});
-    store::Database& db = h.root->dossier();
+    store::Database& db = h.root->session().database();
     EXPECT_EQ(countRows(db, "1"), 3);
     EXPECT_EQ(countRows(db, "user = 'BUDI' AND a = 'IDENTITAS DOSEN'"), 1);
     EXPECT_EQ(countRows(db, "user IN ('asesor1', 'asesor2')"), 2);
@@ -87,7 +98,7 @@ TEST_F(SettingsWindowTest, AssessorMayNeitherClearNorChangeTheInstitution) {
                   QStringList{"Hanya dosen pemilik data yang dapat melakukan proses ini"})
             << button;
     }
-    EXPECT_EQ(countRows(h.root->dossier(), "1"), 4);
+    EXPECT_EQ(countRows(h.root->session().database(), "1"), 4);
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
 }
 
@@ -107,8 +118,8 @@ TEST_F(SettingsWindowTest, PasswordChangeChecksTheOldPassword) {
     h.click("changePasswordButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Password berhasil diubah"});
     EXPECT_TRUE(h.text("oldPassword").isEmpty());
-    EXPECT_TRUE(h.root->context().currentPassword == "BARU");
-    EXPECT_TRUE(app::verifyPassword(valueOf(h.root->dossier(), "passdb", "user = 'BUDI'"), "BARU"));
+    EXPECT_TRUE(dossier::verifyPassword(
+        valueOf(h.root->session().database(), "passdb", "user = 'BUDI'"), "BARU"));
 }
 
 TEST_F(SettingsWindowTest, ExportWritesThePackageNameIntoTheChosenFolder) {
@@ -120,13 +131,16 @@ TEST_F(SettingsWindowTest, ExportWritesThePackageNameIntoTheChosenFolder) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Ekspor database berhasil"});
     EXPECT_EQ(QDir(h.tmp.path("usb")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"dosen.ext"});
-    EXPECT_TRUE(app::inspectPackage(h.tmp.path("usb/dosen.ext")).ok);
+    EXPECT_TRUE(dossier::inspectPackage(h.tmp.path("usb/dosen.ext")).ok);
 
     h.dialogs.saveNext(h.tmp.path("missing-folder/x.ext"));
     h.click("exportButton");
-    EXPECT_EQ(h.dialogs.takeMessages(),
-              (QList<Shown>{{"Kesalahan", "penyimpanan gagal, silahkan ulangi", Icon::Error}}));
-    EXPECT_EQ(valueOf(h.root->dossier(), "user", "a = 'IDENTITAS DOSEN'"), "BUDI")
+    const QList<Shown> shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], (Shown{"Kesalahan", "penyimpanan gagal, silahkan ulangi", Icon::Error,
+                               shown[0].detail}));
+    EXPECT_TRUE(shown[0].detail.contains("missing-folder")) << "what failed is said";
+    EXPECT_EQ(valueOf(h.root->session().database(), "user", "a = 'IDENTITAS DOSEN'"), "BUDI")
         << "the program goes on with the working database";
 
     h.dialogs.saveNext(QString()); // cancelled
@@ -157,7 +171,7 @@ TEST_F(SettingsWindowTest, ImportChecksTheFileAndEndsTheProgram) {
     h.click("importButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Impor database berhasil, program akan ditutup"});
     EXPECT_TRUE(h.root->hasEnded());
-    EXPECT_FALSE(h.root->settingsWindow().isVisible());
+    EXPECT_FALSE(h.window<app::SettingsWindow>().isVisible());
     EXPECT_EQ(readFile(h.packagePath()), readFile(h.tmp.path("backup.ext")));
 
     h.restart();
@@ -165,11 +179,12 @@ TEST_F(SettingsWindowTest, ImportChecksTheFileAndEndsTheProgram) {
 }
 
 TEST_F(SettingsWindowTest, InstitutionChangeShowsTheStoredValuesAndRoleCaptions) {
-    store::Statement logo(h.root->dossier(), "UPDATE xy SET logo = :logo WHERE user = 'BUDI'");
+    store::Statement logo(h.root->session().database(),
+                          "UPDATE xy SET logo = :logo WHERE user = 'BUDI'");
     ASSERT_TRUE(logo.bindBlob("logo", test::jpegBytes()).exec());
     loginAndOpenSettings("BUDI", "RAHASIA");
     h.click("changeInstitutionButton");
-    EXPECT_FALSE(h.root->settingsWindow().isVisible());
+    EXPECT_FALSE(h.window<app::SettingsWindow>().isVisible());
     ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Institution);
     EXPECT_EQ(h.text("institutionType"), "POLITEKNIK");
     EXPECT_EQ(h.text("institutionName"), "POLITEKNIK CONTOH");
@@ -191,7 +206,7 @@ TEST_F(SettingsWindowTest, InstitutionChangeShowsTheStoredValuesAndRoleCaptions)
     h.setText("institutionName", "sekolah tinggi baru");
     h.click("saveInstitutionButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil tersimpan"});
-    store::Database& db = h.root->dossier();
+    store::Database& db = h.root->session().database();
     EXPECT_EQ(countRows(db,
                         "pt = 'SEKOLAH TINGGI BARU' AND jpt = 'SEKOLAH TINGGI' AND a1 = 'Ketua' "
                         "AND a3 = 'PRODI' AND length(logo) > 100"),
@@ -199,20 +214,38 @@ TEST_F(SettingsWindowTest, InstitutionChangeShowsTheStoredValuesAndRoleCaptions)
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
 }
 
+// The administrator reaches the version window before anybody has logged in: the text goes into
+// the register of the dossier that is then written into the package.
+TEST_F(SettingsWindowTest, AdministratorsVersionTextLandsInThePackage) {
+    h.setText("userList", "admin");
+    h.setText("password", "392614");
+    h.click("adminLoginButton");
+    ASSERT_TRUE(h.window<assessors::AssessorInputWindow>().isVisible());
+    h.click("versionButton");
+    ASSERT_TRUE(h.window<app::VersionWindow>().isVisible());
+    EXPECT_EQ(h.text("versionText"), "V-UJI");
+    h.setText("versionText", "VERSI 12 DESEMBER 2026");
+    h.click("saveVersionButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data Sudah Disimpan"});
+    EXPECT_FALSE(h.window<app::VersionWindow>().isVisible());
+    EXPECT_EQ(packagedVersion(), "VERSI 12 DESEMBER 2026") << "longer than ten characters, kept";
+
+    // The lecturer who logs in next sees it in the header.
+    h.click("backButton");
+    h.restart();
+    h.login("BUDI", "RAHASIA");
+    EXPECT_EQ(h.find<QLabel>("headerVersion")->text(), "VERSI 12 DESEMBER 2026 ");
+}
+
 TEST_F(SettingsWindowTest, VersionSaveUpdatesTheRegisterAndWritesThePackage) {
     h.login("BUDI", "RAHASIA"); // points the register connection at the dossier
-    h.root->versionWindow().open();
+    h.window<app::VersionWindow>().open();
     EXPECT_EQ(h.text("versionText"), "V-UJI");
     h.setText("versionText", "V-2026");
     h.click("saveVersionButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data Sudah Disimpan"});
-    EXPECT_FALSE(h.root->versionWindow().isVisible());
-    QTemporaryDir scratch;
-    ASSERT_TRUE(app::unpackDatabase(h.packagePath(), scratch.filePath("ds.dat")).ok);
-    store::Database packed(scratch.filePath("ds.dat"));
-    store::Statement st(packed, "SELECT h FROM cek WHERE i NOT NULL");
-    ASSERT_TRUE(st.next());
-    EXPECT_EQ(st.text("h"), "V-2026");
+    EXPECT_FALSE(h.window<app::VersionWindow>().isVisible());
+    EXPECT_EQ(packagedVersion(), "V-2026");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "assessors/AssessorRegister.h"
 #include "store/Database.h"
+#include "store/Statement.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,30 @@ TEST_F(AssessorRegisterTest, ModelNumbersRowsFromOne) {
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), "J");
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "No.");
     EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "Bidang Ilmu");
+}
+
+TEST_F(AssessorRegisterTest, VersionRowOfAnOlderDossierIsNeverListed) {
+    // Older dossiers keep empty texts, not NULLs, in the version row: an empty keyword matches it.
+    ASSERT_TRUE(db.execute("INSERT INTO cek (a,b,c,d,g,h,i) VALUES ('','','','','','V2','1')"));
+    EXPECT_EQ(names(""), (QStringList{"Dr. Bob", "Dr. Cici", "Dr. Uji", "Prof. Ani"}));
+}
+
+TEST_F(AssessorRegisterTest, VersionTextIsReadAndWrittenOnEveryVersionRow) {
+    ASSERT_TRUE(db.execute("INSERT INTO cek (h, i) VALUES ('OLD2', '')"));
+    EXPECT_EQ(assessors::registerVersion(db).value(), "V-UJI");
+    ASSERT_TRUE(assessors::setRegisterVersion(db, "2026\"A'"));
+    store::Statement st(db, "SELECT count(*) AS n FROM cek WHERE h = :h");
+    ASSERT_TRUE(st.bind("h", "2026\"A'").next());
+    EXPECT_EQ(st.integer("n"), 2);
+    EXPECT_EQ(assessors::registerVersion(db).value(), "2026\"A'");
+}
+
+TEST_F(AssessorRegisterTest, VersionTextOfARegisterWithoutVersionRowIsKept) {
+    ASSERT_TRUE(db.execute("DELETE FROM cek WHERE i NOT NULL"));
+    EXPECT_EQ(assessors::registerVersion(db).value(), "");
+    ASSERT_TRUE(assessors::setRegisterVersion(db, "2027"));
+    EXPECT_EQ(assessors::registerVersion(db).value(), "2027");
+    EXPECT_EQ(names(""), (QStringList{"Dr. Bob", "Dr. Cici", "Dr. Uji", "Prof. Ani"}));
 }
 
 } // namespace

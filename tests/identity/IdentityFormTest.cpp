@@ -1,4 +1,4 @@
-#include "app/Passwords.h"
+#include "dossier/Passwords.h"
 #include "store/Statement.h"
 #include "support/AppHarness.h"
 
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(test::makeDossierPackage(
             h.packagePath(), {{{"user", "BUDI"},
-                               {"passdb", app::hashPassword("RAHASIA")},
+                               {"passdb", dossier::hashPassword("RAHASIA")},
                                {"a", "IDENTITAS DOSEN"},
                                {"jpt", "UNIVERSITAS"},
                                {"pt", "UNIV"}},
@@ -40,7 +40,7 @@ protected:
 
     void openForm() {
         h.click("menuButton1");
-        ASSERT_TRUE(h.root->identityForm().isVisible());
+        ASSERT_TRUE(h.window<identity::IdentityForm>().isVisible());
         ASSERT_FALSE(h.main().isVisible());
     }
 
@@ -65,25 +65,25 @@ TEST_F(IdentityFormTest, LecturerFillsSavesAndTheWorkloadEntriesOpenUp) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi data identitas"});
     openForm();
     fillIdentity();
-    EXPECT_EQ(h.root->identityForm().workingTargets()[5], "12");
+    EXPECT_EQ(h.window<identity::IdentityForm>().workingTargets()[5], "12");
     h.type("field_b", "19a8-0 1");
     EXPECT_EQ(h.text("field_b"), "19801") << "NIP takes digits only";
 
     h.click("saveIdentityButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah disimpan"});
     EXPECT_TRUE(h.main().isVisible());
-    EXPECT_FALSE(h.root->identityForm().isVisible());
+    EXPECT_FALSE(h.window<identity::IdentityForm>().isVisible());
     EXPECT_EQ(h.find<QLabel>("contextName")->text(), "DR. BUDI SANTOSO, M.T.");
     EXPECT_EQ(h.find<QLabel>("contextYear")->text(), "2016/2017");
     EXPECT_EQ(h.find<QLabel>("contextSemester")->text(), "Ganjil");
-    store::Database& db = h.root->dossier();
+    store::Database& db = h.root->session().database();
     EXPECT_EQ(countRows(db, "a = 'IDENTITAS DOSEN' AND b = '19801' AND u = 'DOSEN BIASA' AND "
                             "b1 = '1' AND b6 = '12' AND no = 'Lektor Kepala'"),
               1);
     EXPECT_TRUE(h.root->context().identityComplete());
 
     h.click("menuButton2");
-    EXPECT_TRUE(h.root->workloadEditor().isVisible());
+    EXPECT_TRUE(h.window<workload::WorkloadEditor>().isVisible());
     EXPECT_FALSE(h.main().isVisible());
 }
 
@@ -99,14 +99,15 @@ TEST_F(IdentityFormTest, TypeTypedByHandFallsBackAndBirthDateComesFromThePicker)
     EXPECT_EQ(h.text("field_j"), "07/03/1980");
     h.click("saveIdentityButton");
     h.dialogs.takeTexts();
-    EXPECT_EQ(valueOf(h.root->dossier(), "j", "a = 'IDENTITAS DOSEN'"), "07/03/1980");
+    EXPECT_EQ(valueOf(h.root->session().database(), "j", "a = 'IDENTITAS DOSEN'"), "07/03/1980");
 }
 
 TEST_F(IdentityFormTest, AssessorsArePickedAndBecomeLoginNames) {
     openForm();
     fillIdentity();
+    const QString slot2Password = valueOf(h.root->session().database(), "passdb", "a = '2'");
     h.click("chooseAssessorSlot1");
-    auto& picker = h.root->assessorPicker();
+    auto& picker = h.window<assessors::AssessorPicker>();
     ASSERT_TRUE(picker.isVisible());
     EXPECT_EQ(h.find<QLabel>("pickerTitle")->text(), "IDENTITAS ASESOR 1");
     EXPECT_TRUE(h.visible("chooseAssessor1"));
@@ -120,16 +121,16 @@ TEST_F(IdentityFormTest, AssessorsArePickedAndBecomeLoginNames) {
     EXPECT_EQ(h.text("field_z"), "Dr. Uji");
     EXPECT_TRUE(h.text("field_r").isEmpty());
     EXPECT_EQ(h.text("field_aa"), "123456789012345");
-    store::Database& db = h.root->dossier();
-    EXPECT_TRUE(app::verifyPassword(valueOf(db, "passdb", "a = '1'"), "60947"));
-    EXPECT_EQ(valueOf(db, "passdb", "a = '2'"), "USED") << "slot 2 untouched";
+    store::Database& db = h.root->session().database();
+    EXPECT_TRUE(dossier::verifyPassword(valueOf(db, "passdb", "a = '1'"), "60947"));
+    EXPECT_EQ(valueOf(db, "passdb", "a = '2'"), slot2Password) << "slot 2 untouched";
 
     // Slot 2 chosen before any search: empty fields, password reset all the same.
     h.click("chooseAssessorSlot2");
     EXPECT_EQ(picker.model().rowCount(), 0);
     h.click("chooseAssessor2");
     EXPECT_EQ(h.text("field_ab"), "");
-    EXPECT_TRUE(app::verifyPassword(valueOf(db, "passdb", "a = '2'"), "60947"));
+    EXPECT_TRUE(dossier::verifyPassword(valueOf(db, "passdb", "a = '2'"), "60947"));
 
     h.click("saveIdentityButton");
     h.dialogs.takeTexts();
@@ -148,9 +149,9 @@ TEST_F(IdentityFormTest, EmptyKeywordListsTheWholeRegisterByCari) {
     openForm();
     h.click("chooseAssessorSlot2");
     h.click("searchButton");
-    EXPECT_EQ(h.root->assessorPicker().model().rowCount(), 1);
-    h.root->assessorPicker().close(); // closed without a choice
-    EXPECT_TRUE(h.root->identityForm().isVisible());
+    EXPECT_EQ(h.window<assessors::AssessorPicker>().model().rowCount(), 1);
+    h.window<assessors::AssessorPicker>().close(); // closed without a choice
+    EXPECT_TRUE(h.window<identity::IdentityForm>().isVisible());
     EXPECT_EQ(h.text("field_ab"), "");
 }
 
@@ -167,7 +168,7 @@ TEST_F(IdentityFormTest, DocumentsUploadDownloadAndTheirIcons) {
     h.click("uploadDocument2");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload berhasil"});
     EXPECT_TRUE(h.visible("downloadDocument2"));
-    EXPECT_EQ(valueOf(h.root->dossier(), "m", "a = 'IDENTITAS DOSEN'"), "ijazah s1.pdf");
+    EXPECT_EQ(valueOf(h.root->session().database(), "m", "a = 'IDENTITAS DOSEN'"), "ijazah s1.pdf");
 
     QDir().mkpath(h.tmp.path("unduh"));
     h.dialogs.saveNext(h.tmp.path("unduh/nama lain.txt"));
@@ -177,11 +178,12 @@ TEST_F(IdentityFormTest, DocumentsUploadDownloadAndTheirIcons) {
     EXPECT_EQ(QDir(h.tmp.path("unduh")).entryList(QDir::Files), QStringList{"ijazah s1.pdf"});
     EXPECT_EQ(readFile(h.tmp.path("unduh/ijazah s1.pdf")), "diploma");
 
-    // Nama changed but not saved: nothing matches, and that is said.
+    // Nama changed but not saved: nothing matches, and the user is told what to do.
     h.setText("field_d", "ORANG LAIN");
     h.dialogs.openNext(h.tmp.path("ijazah s1.pdf"));
     h.click("uploadDocument5");
-    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload gagal"});
+    EXPECT_EQ(h.dialogs.takeTexts(),
+              QStringList{"Upload gagal, simpan data identitas terlebih dahulu"});
     EXPECT_FALSE(h.visible("downloadDocument5"));
     h.dialogs.openNext(QString());
     h.click("uploadDocument1");
@@ -196,17 +198,20 @@ TEST_F(IdentityFormTest, PhotoShowsOnlyWithItsNameAndCloseSavesWithoutAccounts) 
     h.click("uploadPhotoButton");
     EXPECT_TRUE(h.dialogs.takeMessages().isEmpty());
     EXPECT_FALSE(h.find<QLabel>("photo")->pixmap().isNull());
-    EXPECT_EQ(valueOf(h.root->dossier(), "set1", "a = 'IDENTITAS DOSEN'"), "foto.jpg");
+    EXPECT_EQ(valueOf(h.root->session().database(), "set1", "a = 'IDENTITAS DOSEN'"), "foto.jpg");
 
     h.setText("field_z", "DIKETIK SENDIRI");
-    h.root->identityForm().close(); // the system's close command saves too
+    h.window<identity::IdentityForm>().close(); // the system's close command saves too
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah disimpan"});
     EXPECT_TRUE(h.main().isVisible());
-    EXPECT_EQ(valueOf(h.root->dossier(), "z", "a = 'IDENTITAS DOSEN'"), "DIKETIK SENDIRI");
-    EXPECT_EQ(countRows(h.root->dossier(), "user = 'asesor1'"), 1) << "close names no account";
-    EXPECT_TRUE(h.root->context().functionalPosition.isEmpty());
+    EXPECT_EQ(valueOf(h.root->session().database(), "z", "a = 'IDENTITAS DOSEN'"),
+              "DIKETIK SENDIRI");
+    EXPECT_EQ(countRows(h.root->session().database(), "user = 'asesor1'"), 1)
+        << "close names no account";
+    EXPECT_TRUE(h.root->context().functionalPosition().isEmpty());
 
-    ASSERT_TRUE(h.root->dossier().execute("UPDATE xy SET set1 = '' WHERE a = 'IDENTITAS DOSEN'"));
+    ASSERT_TRUE(h.root->session().database().execute(
+        "UPDATE xy SET set1 = '' WHERE a = 'IDENTITAS DOSEN'"));
     openForm();
     EXPECT_TRUE(h.find<QLabel>("photo")->pixmap().isNull());
 }

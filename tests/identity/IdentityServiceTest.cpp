@@ -1,5 +1,5 @@
 #include "identity/IdentityService.h"
-#include "app/Context.h"
+#include "dossier/Context.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 
@@ -36,24 +36,24 @@ protected:
 
     IdentityRecord filled(const QString& name, const QString& nidn) {
         IdentityRecord r;
-        for (const QString& c : identity::kFormColumns)
-            r.values[c] = c.toUpper() + QStringLiteral("-VAL");
-        r.values["d"] = name;
-        r.values["c"] = nidn;
-        r.values["e"] = "DR.";
-        r.values["f"] = "M.T.";
-        r.values["no"] = "Lektor Kepala";
-        r.values["x"] = "2016/2017";
-        r.values["y"] = "Ganjil";
-        r.values["z"] = "";
-        r.values["ab"] = "PROF. DUA";
+        for (const identity::IdentityColumn& c : identity::kIdentityColumns)
+            r.*c.member = QString::fromLatin1(c.column).toUpper() + QStringLiteral("-VAL");
+        r.name = name;
+        r.nidn = nidn;
+        r.frontTitle = "DR.";
+        r.backTitle = "M.T.";
+        r.functionalPosition = "Lektor Kepala";
+        r.academicYear = "2016/2017";
+        r.semester = "Ganjil";
+        r.assessor1Name = "";
+        r.assessor2Name = "PROF. DUA";
         return r;
     }
 
     test::TempWorkspace tmp;
     QString file = tmp.path("ds.dat");
     store::Database db;
-    app::Context ctx;
+    dossier::Context ctx;
     IdentityService service{db, ctx};
     identity::Targets targets{"1", "1", "1", "9", "3", "12"};
 };
@@ -93,17 +93,18 @@ TEST_F(IdentityServiceTest, SaveWritesTheRecordTheContextAndTheNidnEverywhere) {
     EXPECT_EQ(countRows(db, "user = 'PROF. DUA' AND a = '2'"), 1);
     EXPECT_EQ(valueOf(db, "user", "a = 'IDENTITAS DOSEN'"), "BUDI") << "account name kept";
 
-    EXPECT_EQ(ctx.fullName, "DR. BUDI \"B\" O'NEIL, M.T.");
-    EXPECT_EQ(ctx.academicYear, "2016/2017");
-    EXPECT_EQ(ctx.semester, "Ganjil");
-    EXPECT_EQ(ctx.lecturerId, "00\"11'");
-    EXPECT_EQ(ctx.functionalPosition, "Lektor Kepala");
-    EXPECT_EQ(ctx.targets, targets);
+    EXPECT_EQ(ctx.fullName(), "DR. BUDI \"B\" O'NEIL, M.T.");
+    EXPECT_EQ(ctx.academicYear(), "2016/2017");
+    EXPECT_EQ(ctx.semester(), "Ganjil");
+    EXPECT_EQ(ctx.lecturerId(), "00\"11'");
+    EXPECT_EQ(ctx.functionalPosition(), "Lektor Kepala");
+    EXPECT_EQ(ctx.targets(), targets);
 
-    IdentityRecord back;
-    ASSERT_TRUE(service.load(back));
-    EXPECT_EQ(back.value("d"), "BUDI \"B\" O'NEIL");
-    EXPECT_EQ(back.value("ab"), "PROF. DUA");
+    const ResultOf<IdentityRecord> back = service.load();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.value().name, "BUDI \"B\" O'NEIL");
+    EXPECT_EQ(back.value().assessor2Name, "PROF. DUA");
+    EXPECT_EQ(back.value().certificateNumber, "AG-VAL");
 }
 
 // Rewriting a row means rewriting the documents it keeps: a save rewrites only the rows whose
@@ -123,7 +124,7 @@ TEST_F(IdentityServiceTest, SaveRewritesOnlyRowsWhoseValuesChange) {
     ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Close));
     EXPECT_EQ(rewritten(), "");
     IdentityRecord moved = filled("BUDI", "0011");
-    moved.values["y"] = "Genap";
+    moved.semester = "Genap";
     ASSERT_TRUE(service.save(moved, targets, IdentityService::SaveMode::Close));
     EXPECT_EQ(rewritten(), "IDENTITAS DOSEN");
     EXPECT_EQ(valueOf(db, "y", "a = 'IDENTITAS DOSEN'"), "Genap");
@@ -133,39 +134,38 @@ TEST_F(IdentityServiceTest, SaveRewritesOnlyRowsWhoseValuesChange) {
 }
 
 TEST_F(IdentityServiceTest, SaveOnCloseLeavesPositionAndAccountsAlone) {
-    ctx.functionalPosition = "Lektor";
+    ctx.setFunctionalPosition("Lektor");
     ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Close));
-    EXPECT_EQ(ctx.functionalPosition, "Lektor");
+    EXPECT_EQ(ctx.functionalPosition(), "Lektor");
     EXPECT_EQ(valueOf(db, "no", "a = 'IDENTITAS DOSEN'"), "Lektor Kepala");
     EXPECT_EQ(countRows(db, "user = 'asesor2'"), 1);
 }
 
 TEST_F(IdentityServiceTest, BeforeTheInstitutionNothingIsFoundButTheNidnIsStillWritten) {
     ASSERT_TRUE(db.execute("UPDATE xy SET jpt = NULL"));
-    IdentityRecord empty;
-    EXPECT_FALSE(service.load(empty));
-    EXPECT_TRUE(empty.values.isEmpty());
+    EXPECT_EQ(service.load().status(), Result::Status::NothingMatched);
     ASSERT_TRUE(service.save(filled("BUDI", "77"), targets, IdentityService::SaveMode::Button));
     EXPECT_EQ(countRows(db, "id = '77'"), 4);
-    EXPECT_EQ(ctx.lecturerId, "77");
+    EXPECT_EQ(ctx.lecturerId(), "77");
 }
 
 TEST_F(IdentityServiceTest, DocumentsGoOnlyToTheMatchingRecordAndComeBackUnderTheirName) {
     ASSERT_TRUE(writeFile(tmp.path("ijazah.pdf"), "S1 diploma bytes"));
-    EXPECT_EQ(
-        service.uploadDocument(IdentityDocument::Bachelor, tmp.path("ijazah.pdf"), "BUDI", "0011"),
-        1);
+    EXPECT_TRUE(
+        service.uploadDocument(IdentityDocument::Bachelor, tmp.path("ijazah.pdf"), "BUDI", "0011"));
     EXPECT_EQ(valueOf(db, "m", "a = 'IDENTITAS DOSEN'"), "ijazah.pdf");
 
     // Nama changed on screen but not saved: nothing matches, nothing stored.
     EXPECT_EQ(
-        service.uploadDocument(IdentityDocument::Master, tmp.path("ijazah.pdf"), "BUDI2", "0011"),
-        0);
+        service.uploadDocument(IdentityDocument::Master, tmp.path("ijazah.pdf"), "BUDI2", "0011")
+            .status(),
+        Result::Status::NothingMatched);
     EXPECT_EQ(valueOf(db, "p", "a = 'IDENTITAS DOSEN'"), "");
     // An unreadable file stores nothing.
     EXPECT_EQ(
-        service.uploadDocument(IdentityDocument::Master, tmp.path("missing.pdf"), "BUDI", "0011"),
-        -1);
+        service.uploadDocument(IdentityDocument::Master, tmp.path("missing.pdf"), "BUDI", "0011")
+            .status(),
+        Result::Status::Invalid);
     EXPECT_EQ(valueOf(db, "p", "a = 'IDENTITAS DOSEN'"), "");
 
     QDir().mkpath(tmp.path("out"));
@@ -185,13 +185,12 @@ TEST_F(IdentityServiceTest, DocumentsGoOnlyToTheMatchingRecordAndComeBackUnderTh
 
 TEST_F(IdentityServiceTest, PhotoIsReadOnlyWhenItsNameIsSet) {
     ASSERT_TRUE(service.uploadPhoto(test::jpegBytes(), ""));
-    IdentityRecord r;
-    ASSERT_TRUE(service.load(r));
-    EXPECT_TRUE(r.photo.isEmpty());
+    EXPECT_TRUE(service.load().value().photo.isEmpty());
     ASSERT_TRUE(service.uploadPhoto(test::jpegBytes(), "foto.jpg"));
-    ASSERT_TRUE(service.load(r));
-    EXPECT_EQ(r.photo, test::jpegBytes());
-    EXPECT_EQ(r.photoName, "foto.jpg");
+    const ResultOf<IdentityRecord> r = service.load();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.value().photo, test::jpegBytes());
+    EXPECT_EQ(r.value().photoName, "foto.jpg");
 }
 
 } // namespace

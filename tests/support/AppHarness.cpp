@@ -43,13 +43,9 @@ void AppHarness::restart() {
 }
 
 QList<QWidget*> AppHarness::topLevels() {
-    QList<QWidget*> windows;
     if (!root)
-        return windows;
-    windows << &root->mainWindow() << &root->settingsWindow() << &root->versionWindow()
-            << &root->assessorInputWindow() << &root->progressWindow() << &root->identityForm()
-            << &root->assessorPicker() << &root->workloadEditor();
-    return windows;
+        return {};
+    return root->windows();
 }
 
 void AppHarness::click(const char* name) {

@@ -19,7 +19,7 @@ public:
     ~AppHarness();
 
     TempWorkspace tmp;
-    app::Workspace ws;
+    dossier::Workspace ws;
     ScriptedDialogs dialogs;
     std::unique_ptr<app::AppRoot> root;
     bool quitCalled = false;
@@ -41,6 +41,14 @@ public:
                 return w;
         return nullptr;
     }
+    // The program's window of that type.
+    template <class T> T& window() {
+        for (QWidget* top : topLevels())
+            if (T* w = qobject_cast<T*>(top))
+                return *w;
+        qFatal("no such window");
+    }
+
     void click(const char* name);
     void type(const char* name, const QString& text);
     void setText(const char* name, const QString& text);

@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 
-#include "app/Package.h"
+#include "dossier/Package.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
 
@@ -15,8 +15,8 @@ TempWorkspace::TempWorkspace() {
     QDir().mkpath(programDir());
 }
 
-app::Workspace TempWorkspace::workspace() const {
-    return app::Workspace(workDir(), programDir());
+dossier::Workspace TempWorkspace::workspace() const {
+    return dossier::Workspace(workDir(), programDir());
 }
 
 bool insertRow(store::Database& db, const Row& row) {
@@ -48,7 +48,7 @@ bool makeDossierDatabase(const QString& file, const QList<Row>& rows) {
 bool makeDossierPackage(const QString& package, const QList<Row>& rows) {
     QTemporaryDir scratch;
     const QString file = scratch.filePath(QStringLiteral("ds.dat"));
-    return makeDossierDatabase(file, rows) && app::packDatabase(file, package).ok;
+    return makeDossierDatabase(file, rows) && dossier::packDatabase(file, package).ok();
 }
 
 QByteArray readFile(const QString& path) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Workspace.h"
+#include "dossier/Workspace.h"
 #include "store/Database.h"
 
 #include <QByteArray>
@@ -14,7 +14,7 @@ namespace bkd::test {
 class TempWorkspace {
 public:
     TempWorkspace();
-    app::Workspace workspace() const;
+    dossier::Workspace workspace() const;
     QString workDir() const { return m_root.filePath(QStringLiteral("windata")); }
     QString programDir() const { return m_root.filePath(QStringLiteral("program")); }
     QString path(const QString& name) const { return m_root.filePath(name); }

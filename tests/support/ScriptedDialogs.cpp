@@ -4,12 +4,14 @@
 
 namespace bkd::test {
 
-void ScriptedDialogs::message(QWidget*, const QString& caption, const QString& text, Icon icon) {
-    m_messages.append({caption, text, icon});
+void ScriptedDialogs::message(QWidget*, const QString& caption, const QString& text, Icon icon,
+                              const QString& detail) {
+    m_messages.append({caption, text, icon, detail});
 }
 
-bool ScriptedDialogs::ask(QWidget*, const QString& caption, const QString& text, Icon icon) {
-    m_questions.append({caption, text, icon});
+bool ScriptedDialogs::ask(QWidget*, const QString& caption, const QString& text, Icon icon,
+                          bool yesByDefault) {
+    m_questions.append({caption, text, icon, {}, yesByDefault});
     if (m_answers.empty()) {
         ADD_FAILURE() << "unscripted question: " << text.toStdString();
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QList>
 #include <QString>
@@ -11,12 +11,14 @@ namespace bkd::test {
 
 // Dialogs answered from a script. Every message shown is recorded for the test to read; a question
 // or file dialog that the test did not script fails the test and is answered with "cancel".
-class ScriptedDialogs : public app::Dialogs {
+class ScriptedDialogs : public ui::Dialogs {
 public:
     struct Shown {
         QString caption;
         QString text;
         Icon icon;
+        QString detail = {};
+        bool yesByDefault = false; // questions only
         bool operator==(const Shown&) const = default;
     };
 
@@ -24,8 +26,10 @@ public:
     void openNext(const QString& file) { m_opens.push_back(file); }
     void saveNext(const QString& file) { m_saves.push_back(file); }
 
-    void message(QWidget*, const QString& caption, const QString& text, Icon icon) override;
-    bool ask(QWidget*, const QString& caption, const QString& text, Icon icon) override;
+    void message(QWidget*, const QString& caption, const QString& text, Icon icon,
+                 const QString& detail = {}) override;
+    bool ask(QWidget*, const QString& caption, const QString& text, Icon icon,
+             bool yesByDefault = false) override;
     QString openFile(QWidget*, const QString& title, const QString& filter) override;
     QString saveFile(QWidget*, const QString& title, const QString& proposed,
                      const QString& filter) override;

@@ -1,4 +1,4 @@
-#include "app/Passwords.h"
+#include "dossier/Passwords.h"
 #include "store/Statement.h"
 #include "support/AppHarness.h"
 #include "workload/Catalogues.h"
@@ -26,7 +26,7 @@ class WorkloadEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QList<test::Row> rows = {{{"user", "BUDI"},
-                                  {"passdb", app::hashPassword("RAHASIA")},
+                                  {"passdb", dossier::hashPassword("RAHASIA")},
                                   {"a", "IDENTITAS DOSEN"},
                                   {"jpt", "UNIVERSITAS"},
                                   {"x", "2016/2017"},
@@ -51,7 +51,7 @@ protected:
         ASSERT_FALSE(h.main().isVisible());
     }
 
-    workload::WorkloadEditor& editor() { return h.root->workloadEditor(); }
+    workload::WorkloadEditor& editor() { return h.window<workload::WorkloadEditor>(); }
     QList<int> shownBlocks() {
         QList<int> shown;
         for (int k = 1; k <= 10; ++k)
@@ -109,7 +109,7 @@ TEST_F(WorkloadEditorTest, FirstItemIsEnteredSavedAndTheNextBlockAppears) {
     clickIn(1, "save");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah tersimpan"});
     EXPECT_EQ(shownBlocks(), (QList<int>{1, 2}));
-    store::Database& db = h.root->dossier();
+    store::Database& db = h.root->session().database();
     EXPECT_EQ(countRows(db, "a = 'KINERJA BIDANG PENDIDIKAN' AND no = '1' AND tahun = '2016/2017' "
                             "AND semester = 'Ganjil' AND id = '0011' AND b = 'Mengajar Kalkulus' "
                             "AND e = '12.5' AND j = '0' AND h = '0' AND i = 'Gagal' AND "
@@ -141,7 +141,7 @@ TEST_F(WorkloadEditorTest, VisibilityFollowsTheStoredItems) {
     // is shown and then hidden again when its own turn comes.
     const QList<QList<int>> stored = {{}, {1}, {1, 2}, {1, 2, 5}, {2}, {10}};
     const QList<QList<int>> expected = {{1}, {1}, {1, 2}, {1, 2, 5}, {1, 2}, {1, 10}};
-    store::Database& db = h.root->dossier();
+    store::Database& db = h.root->session().database();
     for (int i = 0; i < stored.size(); ++i) {
         ASSERT_TRUE(db.execute("DELETE FROM xy WHERE a = 'KINERJA BIDANG PENDIDIKAN'"));
         for (int n : stored[i])
@@ -157,12 +157,12 @@ TEST_F(WorkloadEditorTest, VisibilityFollowsTheStoredItems) {
 
 TEST_F(WorkloadEditorTest, DeleteHidesTheBlockAndRenumbersNothing) {
     for (int n : {1, 2, 3})
-        ASSERT_TRUE(
-            test::insertRow(h.root->dossier(), {{"a", workload::kEducation},
-                                                {"no", QString::number(n)},
-                                                {"tahun", "2016/2017"},
-                                                {"semester", "Ganjil"},
-                                                {"b", QStringLiteral("kegiatan %1").arg(n)}}));
+        ASSERT_TRUE(test::insertRow(h.root->session().database(),
+                                    {{"a", workload::kEducation},
+                                     {"no", QString::number(n)},
+                                     {"tahun", "2016/2017"},
+                                     {"semester", "Ganjil"},
+                                     {"b", QStringLiteral("kegiatan %1").arg(n)}}));
     openField(2);
     EXPECT_EQ(shownBlocks(), (QList<int>{1, 2, 3}));
     clickIn(2, "delete");
@@ -175,24 +175,25 @@ TEST_F(WorkloadEditorTest, DeleteHidesTheBlockAndRenumbersNothing) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah terhapus"});
     EXPECT_TRUE(editor().block(1)->isVisible());
     EXPECT_TRUE(in<QPlainTextEdit>(1, "activity")->toPlainText().isEmpty());
-    EXPECT_EQ(countRows(h.root->dossier(), "a = 'KINERJA BIDANG PENDIDIKAN'"), 1);
+    EXPECT_EQ(countRows(h.root->session().database(), "a = 'KINERJA BIDANG PENDIDIKAN'"), 1);
 
     // The item-number box always saves k.
     in<QLineEdit>(3, "number")->setText("7");
     clickIn(3, "save");
     h.dialogs.takeTexts();
-    EXPECT_EQ(countRows(h.root->dossier(), "a = 'KINERJA BIDANG PENDIDIKAN' AND no = '3'"), 1);
-    EXPECT_EQ(countRows(h.root->dossier(), "no = '7'"), 0);
+    EXPECT_EQ(
+        countRows(h.root->session().database(), "a = 'KINERJA BIDANG PENDIDIKAN' AND no = '3'"), 1);
+    EXPECT_EQ(countRows(h.root->session().database(), "no = '7'"), 0);
     in<QLineEdit>(3, "number")->clear();
     EXPECT_EQ(in<QLineEdit>(3, "number")->text(), "3");
 }
 
 TEST_F(WorkloadEditorTest, TenthItemIsTheLast) {
     for (int n = 1; n <= 9; ++n)
-        ASSERT_TRUE(test::insertRow(h.root->dossier(), {{"a", workload::kEducation},
-                                                        {"no", QString::number(n)},
-                                                        {"tahun", "2016/2017"},
-                                                        {"semester", "Ganjil"}}));
+        ASSERT_TRUE(test::insertRow(h.root->session().database(), {{"a", workload::kEducation},
+                                                                   {"no", QString::number(n)},
+                                                                   {"tahun", "2016/2017"},
+                                                                   {"semester", "Ganjil"}}));
     openField(2);
     EXPECT_EQ(shownBlocks().size(), 9);
     clickIn(9, "save"); // saving item 9 again shows block 10
@@ -200,7 +201,7 @@ TEST_F(WorkloadEditorTest, TenthItemIsTheLast) {
     EXPECT_EQ(shownBlocks().size(), 10);
     clickIn(10, "save");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah tersimpan"});
-    EXPECT_EQ(countRows(h.root->dossier(), "no = '10'"), 1);
+    EXPECT_EQ(countRows(h.root->session().database(), "no = '10'"), 1);
 }
 
 TEST_F(WorkloadEditorTest, DocumentsOfAnItemWithoutARowAndAfterRestart) {
@@ -212,7 +213,7 @@ TEST_F(WorkloadEditorTest, DocumentsOfAnItemWithoutARowAndAfterRestart) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload berhasil"});
     EXPECT_EQ(h.find<QLabel>("slotName_1_1")->text(), "surat tugas.pdf");
     EXPECT_EQ(shownBlocks(), QList<int>{1}) << "an upload never shows a block";
-    store::Database& db = h.root->dossier();
+    store::Database& db = h.root->session().database();
     EXPECT_EQ(
         countRows(db, "a = 'KINERJA PENUNJANG LAINNYA' AND no = '1' AND m = 'surat tugas.pdf'"), 1);
 
@@ -246,7 +247,8 @@ TEST_F(WorkloadEditorTest, DocumentsOfAnItemWithoutARowAndAfterRestart) {
     h.click("clear_1_1");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"File terhapus"});
     EXPECT_TRUE(h.find<QLabel>("slotName_1_1")->text().isEmpty());
-    EXPECT_EQ(valueOf(h.root->dossier(), "b", "a = 'KINERJA PENUNJANG LAINNYA'"), "Panitia");
+    EXPECT_EQ(valueOf(h.root->session().database(), "b", "a = 'KINERJA PENUNJANG LAINNYA'"),
+              "Panitia");
 }
 
 TEST_F(WorkloadEditorTest, SwitchingFieldsLeavesNothingBehind) {
@@ -272,7 +274,7 @@ TEST_F(WorkloadEditorTest, SwitchingFieldsLeavesNothingBehind) {
     EXPECT_TRUE(in<QPlainTextEdit>(2, "activity")->toPlainText().isEmpty()) << "unsaved is gone";
     h.click("workloadBackButton");
     openField(4);
-    EXPECT_EQ(h.root->context().recordKind, "KINERJA BIDANG PENGABDIAN MASYARAKAT");
+    EXPECT_EQ(editor().scope().kind, "KINERJA BIDANG PENGABDIAN MASYARAKAT");
 }
 
 } // namespace

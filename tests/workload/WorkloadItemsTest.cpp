@@ -1,5 +1,5 @@
 #include "workload/WorkloadItems.h"
-#include "app/Context.h"
+#include "dossier/Context.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 #include "workload/Catalogues.h"
@@ -69,10 +69,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(test::makeDossierDatabase(tmp.path("ds.dat")));
         db.setPath(tmp.path("ds.dat"));
-        ctx.recordKind = kResearch;
-        ctx.academicYear = "2016/\"2017\"";
-        ctx.semester = "Genap";
-        ctx.lecturerId = "0011";
         ASSERT_TRUE(writeFile(tmp.path("scan.pdf"), "scan bytes"));
         ASSERT_TRUE(QDir().mkpath(tmp.path("other")));
         ASSERT_TRUE(writeFile(tmp.path("other/scan.pdf"), "other bytes"));
@@ -89,22 +85,23 @@ protected:
     }
     test::TempWorkspace tmp;
     store::Database db;
-    app::Context ctx;
-    WorkloadItems items{db, ctx};
+    // A quote in the year must not change which rows a statement finds.
+    const WorkloadScope scope{kResearch, "2016/\"2017\"", "Genap", "0011"};
+    WorkloadItems items{db};
 };
 
 TEST_F(WorkloadItemsTest, UploadCreatesTheRowAndASaveUpdatesIt) {
-    EXPECT_EQ(items.upload(3, 3, tmp.path("scan.pdf"), false), 1);
+    EXPECT_TRUE(items.upload(scope, 3, 3, tmp.path("scan.pdf"), false));
     EXPECT_EQ(countRows(db, "1"), 1);
     EXPECT_EQ(countRows(db, "no = '3' AND a = 'KINERJA BIDANG PENELITIAN' AND id = '0011' AND "
                             "semester = 'Genap' AND ae = 'scan.pdf' AND b IS NULL AND m IS NULL"),
               1);
-    WorkloadItem loaded;
-    ASSERT_TRUE(items.load(3, loaded));
-    EXPECT_EQ(loaded.storedNumber, "3");
-    EXPECT_EQ(loaded.documents[2], "scan.pdf");
+    const ResultOf<WorkloadItem> loaded = items.load(scope, 3);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded.value().storedNumber, "3");
+    EXPECT_EQ(loaded.value().documents[2], "scan.pdf");
 
-    ASSERT_TRUE(items.save(3, sample(), true));
+    ASSERT_TRUE(items.save(scope, 3, sample(), true));
     EXPECT_EQ(countRows(db, "1"), 1) << "never a second row for the same key";
     EXPECT_EQ(countRows(db, "no = '3' AND b = 'Penelitian' || char(10) || 'baris dua' AND "
                             "e = '1.2.3' AND h = '2' AND ae = 'scan.pdf'"),
@@ -118,20 +115,20 @@ TEST_F(WorkloadItemsTest, UploadCreatesTheRowAndASaveUpdatesIt) {
         store::Statement st(db, "SELECT count(*) AS n FROM temp.rewritten");
         return st.next() ? st.integer("n") : -1;
     };
-    ASSERT_TRUE(items.save(3, sample(), true));
+    ASSERT_TRUE(items.save(scope, 3, sample(), true));
     EXPECT_EQ(rewrites(), 0);
     WorkloadItem changed = sample();
     changed.period = "2016";
-    ASSERT_TRUE(items.save(3, changed, true));
+    ASSERT_TRUE(items.save(scope, 3, changed, true));
     EXPECT_EQ(rewrites(), 1);
     EXPECT_EQ(countRows(db, "no = '3' AND f = '2016' AND ae = 'scan.pdf'"), 1);
 }
 
 TEST_F(WorkloadItemsTest, ItemsLoadByKeyAndFirstRowWins) {
-    ASSERT_TRUE(items.save(1, sample(), false));
+    ASSERT_TRUE(items.save(scope, 1, sample(), false));
     WorkloadItem second = sample();
     second.activity = "duplikat";
-    ASSERT_TRUE(items.save(1, second, false)); // a stray second row of the same key
+    ASSERT_TRUE(items.save(scope, 1, second, false)); // a stray second row of the same key
     ASSERT_TRUE(test::insertRow(
         db, {{"a", kResearch}, {"no", "2"}, {"tahun", "2016/2017"}, {"semester", "Genap"}}));
     ASSERT_TRUE(test::insertRow(
@@ -139,38 +136,61 @@ TEST_F(WorkloadItemsTest, ItemsLoadByKeyAndFirstRowWins) {
     ASSERT_TRUE(test::insertRow(
         db, {{"a", kResearch}, {"no", "05"}, {"tahun", "2016/\"2017\""}, {"semester", "Genap"}}));
     std::array<WorkloadItem, kMaxItems> all;
-    ASSERT_TRUE(items.loadAll(all));
+    ASSERT_TRUE(items.loadAll(scope, all));
     EXPECT_EQ(all[0].activity, "Penelitian\nbaris dua");
     for (int k = 2; k <= 10; ++k)
         EXPECT_TRUE(all[size_t(k - 1)].storedNumber.isEmpty()) << k;
 }
 
 TEST_F(WorkloadItemsTest, DeleteAndSlotsTouchOnlyTheirItem) {
-    ASSERT_TRUE(items.save(1, sample(), false));
-    ASSERT_TRUE(items.save(2, sample(), false));
-    ASSERT_EQ(items.upload(1, 1, tmp.path("scan.pdf"), true), 1);
-    ASSERT_EQ(items.upload(1, 2, tmp.path("other/scan.pdf"), true), 1);
+    ASSERT_TRUE(items.save(scope, 1, sample(), false));
+    ASSERT_TRUE(items.save(scope, 2, sample(), false));
+    ASSERT_TRUE(items.upload(scope, 1, 1, tmp.path("scan.pdf"), true));
+    ASSERT_TRUE(items.upload(scope, 1, 2, tmp.path("other/scan.pdf"), true));
 
     QDir().mkpath(tmp.path("out"));
-    ASSERT_TRUE(items.download(1, 2, "scan.pdf", tmp.path("out")));
+    ASSERT_TRUE(items.download(scope, 1, 2, "scan.pdf", tmp.path("out")));
     EXPECT_EQ(readFile(tmp.path("out/scan.pdf")), "other bytes") << "same names, own contents";
     ASSERT_TRUE(writeFile(tmp.path("out/scan.pdf"), "older file"));
-    ASSERT_TRUE(items.download(1, 1, "../scan.pdf", tmp.path("out")));
+    ASSERT_TRUE(items.download(scope, 1, 1, "../scan.pdf", tmp.path("out")));
     EXPECT_EQ(readFile(tmp.path("out/scan.pdf")), "scan bytes") << "replaced, inside the folder";
 
-    ASSERT_TRUE(items.clearSlot(1, 1));
+    ASSERT_TRUE(items.clearSlot(scope, 1, 1));
     EXPECT_EQ(countRows(db, "no = '1' AND m = '' AND n = '' AND p = 'scan.pdf' AND "
                             "e = '1.2.3'"),
               1);
-    ASSERT_TRUE(items.download(1, 1, "empty.pdf", tmp.path("out")));
+    ASSERT_TRUE(items.download(scope, 1, 1, "empty.pdf", tmp.path("out")));
     EXPECT_EQ(readFile(tmp.path("out/empty.pdf")), "") << "an emptied slot downloads empty";
 
-    ASSERT_TRUE(items.remove(1));
+    ASSERT_TRUE(items.remove(scope, 1));
     EXPECT_EQ(countRows(db, "1"), 1);
     EXPECT_EQ(countRows(db, "no = '2'"), 1);
-    EXPECT_EQ(items.upload(1, 1, tmp.path("scan.pdf"), true), 0) << "the row is gone";
-    EXPECT_EQ(items.upload(1, 1, tmp.path("missing.pdf"), false), -1);
+    EXPECT_EQ(items.upload(scope, 1, 1, tmp.path("scan.pdf"), true).status(),
+              Result::Status::NothingMatched)
+        << "the row is gone";
+    EXPECT_EQ(items.upload(scope, 1, 1, tmp.path("missing.pdf"), false).status(),
+              Result::Status::Invalid);
     EXPECT_EQ(countRows(db, "1"), 1) << "nothing stored for an unreadable file";
+}
+
+TEST_F(WorkloadItemsTest, ItemNumbersAndSlotsOutsideTheirRangeAreRefused) {
+    ASSERT_TRUE(items.save(scope, 1, sample(), false));
+    QDir().mkpath(tmp.path("out"));
+    const struct {
+        int number;
+        int slot;
+    } outside[] = {{1, 0}, {1, 6}, {1, -1}, {0, 1}, {11, 1}};
+    for (const auto& c : outside) {
+        const QString at = QStringLiteral("%1/%2").arg(c.number).arg(c.slot);
+        EXPECT_EQ(items.upload(scope, c.number, c.slot, tmp.path("scan.pdf"), true).status(),
+                  Result::Status::Invalid)
+            << at.toStdString();
+        EXPECT_EQ(items.download(scope, c.number, c.slot, "scan.pdf", tmp.path("out")).status(),
+                  Result::Status::Invalid);
+        EXPECT_EQ(items.clearSlot(scope, c.number, c.slot).status(), Result::Status::Invalid);
+    }
+    EXPECT_EQ(items.save(scope, 0, sample(), false).status(), Result::Status::Invalid);
+    EXPECT_EQ(countRows(db, "1"), 1);
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "store/Result.h"
+
+#include <QStringList>
+
+namespace bkd::store {
+class Database;
+}
+
+namespace bkd::dossier {
+
+// Opens the file read-only and checks that it is a dossier database: an SQLite file whose `xy` is
+// a table that can be read. Invalid, with the reason, otherwise.
+Result checkDossierDatabase(const QString& file);
+
+// The columns of `xy` and `cek` that the database lacks, as "xy.b", "cek.h" (a missing table
+// names the table). Empty for a complete dossier.
+QStringList missingColumns(store::Database& db);
+
+} // namespace bkd::dossier

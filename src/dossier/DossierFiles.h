@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Package.h"
+#include "Workspace.h"
+
+#include <QStringList>
+
+namespace bkd::dossier {
+
+// The files of one run: what the program carries into the working directory, the package found
+// beside the program, the working copy unpacked from it, the mark of a running session and the
+// rescue of unsaved work left by a run that did not end in order.
+class DossierFiles {
+public:
+    explicit DossierFiles(const Workspace& workspace) : m_ws(workspace) {}
+
+    const Workspace& workspace() const { return m_ws; }
+
+    bool isFirstRun() const;
+    // Templates on every start, the register only on the first run. Returns the errors met.
+    QStringList writeCarriedFiles();
+
+    // The package beside the program: the first "*.ext" by name, ignoring case; empty if none.
+    QString findPackage() const;
+
+    // When the last run did not end in order and its working copy differs from the package's,
+    // moves that copy into the recovery folder and returns its new path; otherwise empty.
+    QString rescueUnsavedWork(const QString& package);
+    // Makes a rescued copy the working database again (the rescued copy stays where it is).
+    bool useRescued(const QString& rescued);
+
+    bool markRunning();
+    void clearRunMark();
+
+    // Exit after a successful pack: the working copy and the templates go.
+    void removeWorkingFiles();
+
+private:
+    const Workspace& m_ws;
+};
+
+} // namespace bkd::dossier

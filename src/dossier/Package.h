@@ -1,0 +1,41 @@
+#pragma once
+
+#include "store/Result.h"
+
+#include <QString>
+#include <functional>
+
+namespace bkd::dossier {
+
+// The dossier package: a standard zip holding one deflated member "ds.dat".
+inline constexpr const char* kPackageMember = "ds.dat";
+
+using Progress = std::function<void(int percent)>;
+
+struct MemberInfo {
+    bool ok = false;
+    QString error;
+    qint64 size = 0;
+    quint32 crc = 0;
+};
+
+// Writes `database` into a new package at `target`. The archive is written under a temporary name
+// in the target's folder, read back and checked, and only then renamed over the target: a failure
+// at any point leaves an existing target as it was.
+Result packDatabase(const QString& database, const QString& target, const Progress& progress = {});
+
+// Extracts only the member "ds.dat" of `package` into `target` (written beside it and renamed into
+// place when complete). Nothing else in the archive is ever written anywhere.
+Result unpackDatabase(const QString& package, const QString& target, const Progress& progress = {});
+
+// Removes what a pack of `target` that was killed before its rename left beside it (temporary
+// files of the packer's own naming, never anything else).
+void removePackLeftovers(const QString& target);
+
+// Size and CRC of the member "ds.dat", from the archive's directory.
+MemberInfo inspectPackage(const QString& package);
+
+// CRC-32 (the zip one) of a whole file.
+bool fileCrc(const QString& file, quint32& crc, qint64& size);
+
+} // namespace bkd::dossier

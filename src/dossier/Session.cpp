@@ -1,0 +1,130 @@
+#include "Session.h"
+
+#include "DossierCheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <filesystem>
+
+namespace bkd::dossier {
+
+Session::Session(Workspace workspace)
+    : m_ws(std::move(workspace)), m_files(m_ws), m_shippedRegister(m_ws.registerFile()) {}
+
+Session::~Session() = default;
+
+Session::Found Session::prepare() {
+    Found found;
+    found.carriedErrors = m_files.writeCarriedFiles();
+    found.packageName = m_files.findPackage();
+    const QString package =
+        found.packageName.isEmpty() ? QString() : m_ws.programFile(found.packageName);
+    if (!package.isEmpty()) {
+        m_packageName = found.packageName;
+        removePackLeftovers(package);
+    }
+    found.rescued = m_files.rescueUnsavedWork(package);
+    return found;
+}
+
+Result Session::open(const QString& rescued, const Progress& progress) {
+    Result opened = Result::success();
+    if (!rescued.isEmpty()) {
+        if (!m_files.useRescued(rescued))
+            opened = Result::failure(QStringLiteral("%1 could not be restored").arg(rescued));
+    } else {
+        opened = openPackage(packagePath(), Access::ReadWrite, progress);
+    }
+    if (!opened)
+        return opened;
+    m_db.setPath(m_ws.workingDatabase());
+    m_loaded = true;
+    m_files.markRunning();
+    return Result::success();
+}
+
+Result Session::openPackage(const QString& package, Access access, const Progress& progress) {
+    m_db.close();
+    const QString target = m_ws.workingDatabase();
+    const QString folder = QFileInfo(target).absolutePath();
+    // Unpacked beside the working copy and checked there: a package that holds no dossier never
+    // replaces one.
+    QTemporaryDir scratch(folder + QStringLiteral("/.unpack-XXXXXX"));
+    if (!scratch.isValid())
+        return Result::failure(QStringLiteral("%1: %2").arg(folder, scratch.errorString()));
+    const QString unpacked = scratch.filePath(QStringLiteral("ds.dat"));
+    if (Result r = unpackDatabase(package, unpacked, progress); !r)
+        return r;
+    if (Result r = checkDossierDatabase(unpacked); !r)
+        return r;
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(unpacked).toStdString(),
+                            QFile::encodeName(target).toStdString(), ec);
+    if (ec)
+        return Result::failure(
+            QStringLiteral("%1: %2").arg(target, QString::fromStdString(ec.message())));
+    m_db.setReadOnly(access == Access::ReadOnly);
+    m_db.setPath(target);
+    m_loaded = true;
+    return Result::success();
+}
+
+store::Database& Session::registerDatabase() {
+    return m_registerIsDossier ? m_db : m_shippedRegister;
+}
+
+Result Session::save(const QString& target, const Progress& progress) {
+    if (!m_loaded)
+        return Result::failure(QStringLiteral("no dossier is open"));
+    m_db.close();
+    return packDatabase(m_ws.workingDatabase(), target, progress);
+}
+
+void Session::close() {
+    m_db.close();
+    m_shippedRegister.close();
+    m_files.removeWorkingFiles();
+}
+
+void Session::discard() {
+    close();
+}
+
+Result Session::importPackage(const QString& chosen) {
+    const QString current = packagePath();
+    QFileInfo from(chosen);
+    QFileInfo to(current);
+    if (to.exists() && from.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return Result::with(Result::Status::Unchanged);
+    {
+        // Unpacked into a scratch folder of the working directory only to be checked.
+        QTemporaryDir scratch(m_ws.workFile(QStringLiteral(".import-XXXXXX")));
+        if (!scratch.isValid())
+            return Result::failure(scratch.errorString());
+        const QString db = scratch.filePath(QStringLiteral("ds.dat"));
+        Result unpacked = unpackDatabase(chosen, db);
+        if (!unpacked)
+            return Result::with(Result::Status::Invalid, unpacked.error());
+        if (Result r = checkDossierDatabase(db); !r)
+            return r;
+    }
+    // Copied beside the current package and swapped in only when the copy is complete.
+    const QString temporary =
+        to.absolutePath() + QStringLiteral("/.") + to.fileName() + QStringLiteral(".import");
+    QFile::remove(temporary);
+    if (!QFile::copy(chosen, temporary))
+        return Result::failure(QStringLiteral("%1: the copy failed").arg(chosen));
+    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                         QFile::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
+                            QFile::encodeName(current).toStdString(), ec);
+    if (ec) {
+        QFile::remove(temporary);
+        return Result::failure(QString::fromStdString(ec.message()));
+    }
+    return Result::success();
+}
+
+} // namespace bkd::dossier

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "DossierFiles.h"
+#include "Package.h"
+#include "Workspace.h"
+#include "store/Database.h"
+#include "store/Result.h"
+
+#include <QStringList>
+
+namespace bkd::dossier {
+
+// The open dossier: the package it came from, its working copy and the one connection to it that
+// every window and service borrows. Nothing else opens, closes or re-points that connection; the
+// session closes it only to pack the copy and opens it again on the next use.
+//
+// The register that the administrator's windows browse is the shipped one (`ses.ext1`) until a
+// lecturer has logged in, saved the institution or the administrator has read a workbook; from
+// then on it is the dossier's own.
+class Session {
+public:
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit Session(Workspace workspace);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const Workspace& workspace() const { return m_ws; }
+
+    // Start-up, before anything is opened: the carried files written (their errors), the package
+    // beside the program, and the working copy rescued from a run that did not end in order.
+    struct Found {
+        QStringList carriedErrors;
+        QString packageName; // empty when there is none
+        QString rescued;     // path of the rescued copy, empty when nothing was rescued
+    };
+    Found prepare();
+
+    // Makes the package found by prepare() (or, when given, the rescued copy) the working dossier
+    // and marks the run as under way.
+    Result open(const QString& rescued = {}, const Progress& progress = {});
+
+    // Unpacks any package into this session's working directory and opens it; for the companion
+    // command. The copy is checked before it replaces an existing working database.
+    Result openPackage(const QString& package, Access access, const Progress& progress = {});
+
+    bool isLoaded() const { return m_loaded; }
+    // The package's file name ("Edit15" until one is found) and its path beside the program.
+    const QString& packageName() const { return m_packageName; }
+    QString packagePath() const { return m_ws.programFile(m_packageName); }
+
+    // The working dossier, lent to every service.
+    store::Database& database() { return m_db; }
+
+    // The register the administrator's windows read: see above.
+    store::Database& registerDatabase();
+    void useDossierRegister() { m_registerIsDossier = true; }
+    bool registerIsDossier() const { return m_registerIsDossier; }
+
+    // Writes the working dossier into a package at `target` (atomically; an existing package stays
+    // as it was on failure). The connection is closed for it and opens again on the next use.
+    Result save(const QString& target, const Progress& progress = {});
+    // After the dossier was saved on exit: the working files go and the run is over.
+    void close();
+    // Exit without saving: the working files go, the package stays as it was.
+    void discard();
+
+    // Replaces the package beside the program by `chosen`, after checking that it holds a
+    // dossier. Unchanged when `chosen` is the package itself, Invalid when it is no dossier.
+    Result importPackage(const QString& chosen);
+
+private:
+    Workspace m_ws;
+    DossierFiles m_files;
+    store::Database m_db;
+    store::Database m_shippedRegister;
+    QString m_packageName = QStringLiteral("Edit15");
+    bool m_loaded = false;
+    bool m_registerIsDossier = false;
+};
+
+} // namespace bkd::dossier

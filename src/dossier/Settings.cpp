@@ -1,0 +1,39 @@
+#include "Settings.h"
+
+#include "Passwords.h"
+
+#include <QSettings>
+
+namespace bkd::dossier {
+
+namespace {
+const char* kAssessorKey = "accounts/default_assessor_password";
+const char* kAdminKey = "accounts/administrator_code_hash";
+// Defaults written into a new settings file. The administrator code is only ever kept hashed.
+const char* kDefaultAssessorPassword = "60947";
+const char* kDefaultAdministratorCode = "392614";
+} // namespace
+
+Settings::Settings(QString file) : m_file(std::move(file)) {}
+
+bool Settings::load() {
+    QSettings ini(m_file, QSettings::IniFormat);
+    m_assessorPassword = ini.value(kAssessorKey).toString();
+    m_adminCodeHash = ini.value(kAdminKey).toString();
+    if (m_assessorPassword.isEmpty()) {
+        m_assessorPassword = QString::fromLatin1(kDefaultAssessorPassword);
+        ini.setValue(kAssessorKey, m_assessorPassword);
+    }
+    if (!isPasswordHash(m_adminCodeHash)) {
+        m_adminCodeHash = hashPassword(QString::fromLatin1(kDefaultAdministratorCode));
+        ini.setValue(kAdminKey, m_adminCodeHash);
+    }
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+bool Settings::checkAdministratorCode(const QString& code) const {
+    return !code.isEmpty() && verifyPassword(m_adminCodeHash, code);
+}
+
+} // namespace bkd::dossier

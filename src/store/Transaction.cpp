@@ -1,0 +1,40 @@
+#include "Transaction.h"
+
+#include "Database.h"
+
+namespace bkd::store {
+
+namespace {
+int g_depth = 0; // names nested savepoints apart; one thread uses the store
+}
+
+Transaction::Transaction(Database& db)
+    : m_db(db), m_name("bkd_tx" + QByteArray::number(++g_depth)) {
+    m_open = db.execute(QByteArray("SAVEPOINT " + m_name).constData());
+    if (!m_open) {
+        m_error = db.lastError();
+        --g_depth;
+    }
+}
+
+Transaction::~Transaction() {
+    if (!m_open)
+        return;
+    m_db.execute(QByteArray("ROLLBACK TO " + m_name).constData());
+    m_db.execute(QByteArray("RELEASE " + m_name).constData());
+    --g_depth;
+}
+
+Result Transaction::commit() {
+    if (!m_open)
+        return Result::failure(m_error.isEmpty() ? QStringLiteral("no transaction") : m_error);
+    if (!m_db.execute(QByteArray("RELEASE " + m_name).constData())) {
+        Result failed = Result::failure(m_db.lastError());
+        return failed; // the destructor rolls back
+    }
+    m_open = false;
+    --g_depth;
+    return Result::success();
+}
+
+} // namespace bkd::store

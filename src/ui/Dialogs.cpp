@@ -1,0 +1,70 @@
+#include "Dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace bkd::ui {
+
+namespace {
+QMessageBox::Icon boxIcon(Dialogs::Icon icon) {
+    switch (icon) {
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Error:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    case Dialogs::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+QString standardCaption(Dialogs::Icon icon) {
+    switch (icon) {
+    case Dialogs::Icon::Warning:
+        return QStringLiteral("Peringatan");
+    case Dialogs::Icon::Error:
+        return QStringLiteral("Kesalahan");
+    case Dialogs::Icon::Question:
+        return QStringLiteral("Konfirmasi");
+    default:
+        return QStringLiteral("Informasi");
+    }
+}
+
+void QtDialogs::message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                        const QString& detail) {
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+    if (!detail.isEmpty())
+        box.setInformativeText(detail);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+bool QtDialogs::ask(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                    bool yesByDefault) {
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("&Ya"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Tidak"), QMessageBox::NoRole);
+    box.setDefaultButton(yesByDefault ? yes : no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title.isEmpty() ? QStringLiteral("Buka") : title,
+                                        QString(), filter);
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& proposed,
+                            const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title.isEmpty() ? QStringLiteral("Simpan") : title,
+                                        proposed, filter);
+}
+
+} // namespace bkd::ui

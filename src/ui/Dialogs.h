@@ -1,0 +1,56 @@
+#pragma once
+
+#include "store/Result.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace bkd::ui {
+
+// Every message box and file dialog of the program goes through this layer, so that tests can
+// script the answers.
+class Dialogs {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    virtual ~Dialogs() = default;
+
+    // The detail, when given, shows under the text (an error's own words, a file name).
+    virtual void message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                         const QString& detail = {}) = 0;
+    // Yes/No question; true for Yes. Enter gives the default answer: No unless yesByDefault.
+    virtual bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                     bool yesByDefault = false) = 0;
+    // Empty when cancelled. Filters are Qt filters ("All Files (*.jpg*)").
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& proposed,
+                             const QString& filter) = 0;
+
+    // The usual information box of the program.
+    void info(QWidget* parent, const QString& text,
+              const QString& caption = QStringLiteral("Informasi")) {
+        message(parent, caption, text, Icon::Information);
+    }
+    // The program's message for a failed operation, with what caused it as the detail.
+    void failure(QWidget* parent, const QString& text, const Result& result,
+                 const QString& caption = QStringLiteral("Informasi")) {
+        message(parent, caption, text, Icon::Information, result.error());
+    }
+};
+
+// Message boxes with the Indonesian captions and button texts.
+class QtDialogs : public Dialogs {
+public:
+    void message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                 const QString& detail = {}) override;
+    bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+             bool yesByDefault = false) override;
+    QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& proposed,
+                     const QString& filter) override;
+};
+
+// Captions of the standard dialogs: "Peringatan", "Kesalahan", "Informasi", "Konfirmasi".
+QString standardCaption(Dialogs::Icon icon);
+
+} // namespace bkd::ui

@@ -1,0 +1,19 @@
+#include "DossierSaver.h"
+
+#include "Dialogs.h"
+#include "ProgressWindow.h"
+#include "dossier/Session.h"
+
+namespace bkd::ui {
+
+bool DossierSaver::save(QWidget* parent, const QString& target) {
+    const Result saved = m_progress.run(
+        [&](const dossier::Progress& progress) { return m_session.save(target, progress); });
+    if (!saved)
+        m_dialogs.message(parent, QStringLiteral("Kesalahan"),
+                          QStringLiteral("penyimpanan gagal, silahkan ulangi"),
+                          Dialogs::Icon::Error, saved.error());
+    return saved.ok();
+}
+
+} // namespace bkd::ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QLabel;
+class QWidget;
+
+namespace bkd::ui {
+
+// Typed letters turn into capitals, as on every name and password field of the program.
+void forceCapitals(QLineEdit* edit);
+// A password field: masked with "*", capitals only, at most 50 characters.
+void makePasswordField(QLineEdit* edit);
+// Shows JPEG (or other picture) bytes scaled into the label, keeping the aspect ratio.
+bool showPicture(QLabel* label, const QByteArray& bytes);
+// A window that has no title-bar buttons.
+void removeTitleBarButtons(QWidget* window);
+
+} // namespace bkd::ui

@@ -1,0 +1,92 @@
+#include "dossier/DossierFiles.h"
+#include "dossier/Package.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using test::readFile;
+using test::writeFile;
+
+namespace {
+
+class DossierFilesTest : public ::testing::Test {
+protected:
+    test::TempWorkspace tmp;
+    dossier::Workspace ws = tmp.workspace();
+    dossier::DossierFiles files{ws};
+};
+
+TEST_F(DossierFilesTest, FirstRunWritesEverythingLaterRunsKeepTheRegister) {
+    ASSERT_TRUE(files.isFirstRun());
+    EXPECT_TRUE(files.writeCarriedFiles().isEmpty());
+    EXPECT_TRUE(QFileInfo(ws.stagingDir()).isDir());
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(readFile(ws.templateFile(i)),
+                  readFile(QStringLiteral(":/carried/%1.fr3").arg(i)));
+    EXPECT_EQ(readFile(ws.registerFile()), readFile(":/carried/ses.ext1"));
+    EXPECT_FALSE(files.isFirstRun());
+
+    ASSERT_TRUE(writeFile(ws.registerFile(), "changed register"));
+    ASSERT_TRUE(writeFile(ws.templateFile(2), "stale"));
+    EXPECT_TRUE(files.writeCarriedFiles().isEmpty());
+    EXPECT_EQ(readFile(ws.registerFile()), "changed register");
+    EXPECT_EQ(readFile(ws.templateFile(2)), readFile(":/carried/2.fr3"));
+}
+
+TEST_F(DossierFilesTest, FirstPackageByNameIgnoringCase) {
+    EXPECT_TRUE(files.findPackage().isEmpty());
+    for (const char* name : {"zeta.ext", "Beta.ext", "alpha.EXT.bak", "notes.txt"})
+        ASSERT_TRUE(writeFile(ws.programFile(name), "x"));
+    EXPECT_EQ(files.findPackage(), "Beta.ext");
+    ASSERT_TRUE(writeFile(ws.programFile("alpha.ext"), "x"));
+    EXPECT_EQ(files.findPackage(), "alpha.ext");
+}
+
+TEST_F(DossierFilesTest, UnsavedWorkOfAnInterruptedRunIsRescued) {
+    ASSERT_TRUE(ws.ensureFolders());
+    const QString package = ws.programFile("d.ext");
+    ASSERT_TRUE(writeFile(ws.workFile("packed.dat"), "packed state"));
+    ASSERT_TRUE(dossier::packDatabase(ws.workFile("packed.dat"), package).ok());
+
+    // An orderly end leaves no mark: nothing to rescue.
+    ASSERT_TRUE(writeFile(ws.workingDatabase(), "edited"));
+    EXPECT_TRUE(files.rescueUnsavedWork(package).isEmpty());
+
+    // Marked, but identical to the package: nothing lost, nothing to rescue.
+    ASSERT_TRUE(files.markRunning());
+    ASSERT_TRUE(writeFile(ws.workingDatabase(), "packed state"));
+    EXPECT_TRUE(files.rescueUnsavedWork(package).isEmpty());
+
+    // Marked and different: the working copy moves to the recovery folder.
+    ASSERT_TRUE(writeFile(ws.workingDatabase(), "unsaved work"));
+    const QString rescued = files.rescueUnsavedWork(package);
+    ASSERT_FALSE(rescued.isEmpty());
+    EXPECT_TRUE(rescued.startsWith(ws.recoveryDir()));
+    EXPECT_EQ(readFile(rescued), "unsaved work");
+    EXPECT_FALSE(QFileInfo::exists(ws.workingDatabase()));
+
+    ASSERT_TRUE(files.useRescued(rescued));
+    EXPECT_EQ(readFile(ws.workingDatabase()), "unsaved work");
+    EXPECT_EQ(readFile(rescued), "unsaved work") << "the rescued copy stays";
+
+    // Without any package the copy is rescued too.
+    ASSERT_TRUE(writeFile(ws.workingDatabase(), "more work"));
+    EXPECT_FALSE(files.rescueUnsavedWork(QString()).isEmpty());
+    EXPECT_EQ(QDir(ws.recoveryDir()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(DossierFilesTest, RemovingWorkingFilesKeepsRegisterAndPackage) {
+    ASSERT_TRUE(files.writeCarriedFiles().isEmpty());
+    ASSERT_TRUE(writeFile(ws.workingDatabase(), "db"));
+    ASSERT_TRUE(writeFile(ws.programFile("d.ext"), "package"));
+    ASSERT_TRUE(files.markRunning());
+    files.removeWorkingFiles();
+    QStringList left = QDir(ws.workDir()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{"ses.ext1"});
+    EXPECT_EQ(readFile(ws.programFile("d.ext")), "package");
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "dossier/Session.h"
+#include "dossier/Package.h"
+#include "store/Statement.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using test::readFile;
+using test::writeFile;
+
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ws.ensureFolders() && QDir().mkpath(ws.programDir())); }
+    test::TempWorkspace tmp;
+    dossier::Workspace ws = tmp.workspace();
+    dossier::Session session{ws};
+};
+
+TEST_F(SessionTest, ImportAcceptsOnlyADossierAndReplacesThePackageWhole) {
+    ASSERT_TRUE(test::makeDossierPackage(ws.programFile("mine.ext"), {{{"user", "BUDI"}}}));
+    ASSERT_EQ(session.prepare().packageName, "mine.ext");
+    const QString current = session.packagePath();
+    const QByteArray before = readFile(current);
+
+    EXPECT_EQ(session.importPackage(current).status(), Result::Status::Unchanged);
+
+    ASSERT_TRUE(writeFile(tmp.path("text.ext"), "not a zip"));
+    EXPECT_EQ(session.importPackage(tmp.path("text.ext")).status(), Result::Status::Invalid);
+    // A zip whose ds.dat is not a database.
+    ASSERT_TRUE(writeFile(tmp.path("junk.dat"), QByteArray(5000, 'j')));
+    ASSERT_TRUE(dossier::packDatabase(tmp.path("junk.dat"), tmp.path("junk.ext")));
+    const Result junk = session.importPackage(tmp.path("junk.ext"));
+    EXPECT_EQ(junk.status(), Result::Status::Invalid);
+    EXPECT_FALSE(junk.error().isEmpty()) << "the reason travels with the result";
+    EXPECT_EQ(readFile(current), before);
+
+    ASSERT_TRUE(test::makeDossierPackage(tmp.path("other.ext"), {{{"user", "LAIN"}}}));
+    EXPECT_TRUE(session.importPackage(tmp.path("other.ext")));
+    EXPECT_EQ(readFile(current), readFile(tmp.path("other.ext")));
+    EXPECT_EQ(QDir(ws.programDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.ext"});
+}
+
+TEST_F(SessionTest, PackageThatHoldsNoDossierNeverReplacesTheWorkingCopy) {
+    ASSERT_TRUE(test::makeDossierDatabase(ws.workingDatabase(), {{{"user", "BUDI"}}}));
+    const QByteArray good = readFile(ws.workingDatabase());
+    ASSERT_TRUE(writeFile(tmp.path("notes.txt"), "just text"));
+    ASSERT_TRUE(dossier::packDatabase(tmp.path("notes.txt"), tmp.path("notes.ext")));
+    const Result opened =
+        session.openPackage(tmp.path("notes.ext"), dossier::Session::Access::ReadOnly);
+    EXPECT_EQ(opened.status(), Result::Status::Invalid);
+    EXPECT_EQ(readFile(ws.workingDatabase()), good);
+    EXPECT_EQ(QDir(ws.workDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"data", "ds.dat"}))
+        << "no scratch copy left behind";
+}
+
+TEST_F(SessionTest, ReadOnlySessionCannotChangeTheDossier) {
+    ASSERT_TRUE(test::makeDossierPackage(tmp.path("p.ext"), {{{"user", "BUDI"}}}));
+    ASSERT_TRUE(session.openPackage(tmp.path("p.ext"), dossier::Session::Access::ReadOnly));
+    store::Statement read(session.database(), "SELECT user FROM xy");
+    ASSERT_TRUE(read.next());
+    EXPECT_EQ(read.text("user"), "BUDI");
+    store::Statement write(session.database(), "UPDATE xy SET user = 'X'");
+    EXPECT_FALSE(write.run());
+}
+
+TEST_F(SessionTest, AdministratorsRegisterIsTheShippedOneUntilTheDossiersIsChosen) {
+    ASSERT_TRUE(test::makeDossierPackage(ws.programFile("mine.ext")));
+    session.prepare(); // writes the shipped register on the first run
+    ASSERT_TRUE(session.open());
+    EXPECT_EQ(session.registerDatabase().path(), ws.registerFile());
+    session.useDossierRegister();
+    EXPECT_EQ(&session.registerDatabase(), &session.database());
+}
+
+} // namespace
