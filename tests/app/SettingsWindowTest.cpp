@@ -214,6 +214,29 @@ TEST_F(SettingsWindowTest, InstitutionChangeShowsTheStoredValuesAndRoleCaptions)
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
 }
 
+TEST_F(SettingsWindowTest, FailedClearAndPasswordChangeAreSaid) {
+    loginAndOpenSettings("BUDI", "RAHASIA");
+    store::Database& db = h.root->session().database();
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+        ASSERT_TRUE(db.execute(
+            qPrintable(QStringLiteral("CREATE TEMP TRIGGER full_%1 BEFORE %1 ON xy BEGIN "
+                                      "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                           .arg(QLatin1String(event)))));
+    h.dialogs.answerNext(true);
+    h.click("clearButton");
+    h.dialogs.takeQuestions();
+    h.type("oldPassword", "rahasia");
+    h.type("newPassword", "baru");
+    h.click("changePasswordButton");
+    const QList<Shown> shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, "Clear data gagal, silahkan coba lagi");
+    EXPECT_EQ(shown[0].detail, "database or disk is full");
+    EXPECT_EQ(shown[1].text, "Password gagal diubah, silahkan coba lagi");
+    EXPECT_EQ(countRows(db, "1"), 4) << "nothing of the clear was applied";
+    EXPECT_TRUE(dossier::verifyPassword(valueOf(db, "passdb", "user = 'BUDI'"), "RAHASIA"));
+}
+
 // The administrator reaches the version window before anybody has logged in: the text goes into
 // the register of the dossier that is then written into the package.
 TEST_F(SettingsWindowTest, AdministratorsVersionTextLandsInThePackage) {

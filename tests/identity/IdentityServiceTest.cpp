@@ -133,6 +133,19 @@ TEST_F(IdentityServiceTest, SaveRewritesOnlyRowsWhoseValuesChange) {
     EXPECT_EQ(rewritten(), "IDENTITAS DOSEN|1|2|KINERJA BIDANG PENDIDIKAN");
 }
 
+TEST_F(IdentityServiceTest, SaveThatFailsHalfwayLeavesEveryRowAndTheContextAsTheyWere) {
+    // The last statement of a save (naming assessor account 2) fails.
+    ASSERT_TRUE(db.execute("CREATE TEMP TRIGGER full BEFORE UPDATE OF user ON xy WHEN "
+                           "OLD.a = '2' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const Result saved =
+        service.save(filled("BUDI", "7777"), targets, IdentityService::SaveMode::Button);
+    EXPECT_EQ(saved.error(), "disk full");
+    EXPECT_EQ(countRows(db, "id = '7777'"), 0) << "the NIDN written before is rolled back";
+    EXPECT_EQ(valueOf(db, "c", "a = 'IDENTITAS DOSEN'"), "0011");
+    EXPECT_EQ(valueOf(db, "ag", "a = 'IDENTITAS DOSEN'"), "");
+    EXPECT_TRUE(ctx.lecturerId().isEmpty()) << "the context follows only a save that happened";
+}
+
 TEST_F(IdentityServiceTest, SaveOnCloseLeavesPositionAndAccountsAlone) {
     ctx.setFunctionalPosition("Lektor");
     ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Close));

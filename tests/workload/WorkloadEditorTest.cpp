@@ -277,4 +277,29 @@ TEST_F(WorkloadEditorTest, SwitchingFieldsLeavesNothingBehind) {
     EXPECT_EQ(editor().scope().kind, "KINERJA BIDANG PENGABDIAN MASYARAKAT");
 }
 
+TEST_F(WorkloadEditorTest, FailedSaveAndDeleteAreSaidWithTheirCause) {
+    openField(2);
+    typeInto(1, "activity", "Mengajar");
+    clickIn(1, "save");
+    ASSERT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah tersimpan"});
+    // The disk fills up: every write to the dossier fails from now on.
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+        ASSERT_TRUE(h.root->session().database().execute(
+            qPrintable(QStringLiteral("CREATE TEMP TRIGGER full_%1 BEFORE %1 ON xy BEGIN "
+                                      "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                           .arg(QLatin1String(event)))));
+    typeInto(1, "activity", " Kalkulus");
+    clickIn(1, "save");
+    clickIn(1, "delete");
+    const QList<test::ScriptedDialogs::Shown> shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, "Penyimpanan gagal, silahkan coba lagi");
+    EXPECT_EQ(shown[0].detail, "database or disk is full");
+    EXPECT_EQ(shown[1].text, "Penghapusan gagal, silahkan coba lagi");
+    EXPECT_EQ(in<QPlainTextEdit>(1, "activity")->toPlainText(), "Mengajar Kalkulus")
+        << "what was typed stays for another try";
+    EXPECT_EQ(valueOf(h.root->session().database(), "b", "a = 'KINERJA BIDANG PENDIDIKAN'"),
+              "Mengajar");
+}
+
 } // namespace
