@@ -347,7 +347,12 @@ void MainWindow::start() {
                 .arg(QFileInfo(found.rescued).fileName()),
             Dialogs::Icon::Question, true);
     if (Result opened = m_s.session.open(useRescued ? found.rescued : QString()); !opened) {
-        m_s.dialogs.failure(this, QStringLiteral("Database tidak dapat dimuat"), opened);
+        m_s.dialogs.failure(
+            this,
+            opened.status() == Result::Status::NoSpace
+                ? QStringLiteral("Database tidak dapat dimuat: ruang disk tidak cukup")
+                : QStringLiteral("Database tidak dapat dimuat"),
+            opened);
         return;
     }
     m_userListTimer.start();

@@ -179,6 +179,11 @@ void SettingsWindow::importPackage() {
         m_dialogs.info(this, QStringLiteral("File tersebut adalah database yang sedang digunakan, "
                                             "tidak ada yang diubah"));
         return;
+    case Result::Status::NoSpace:
+        m_dialogs.message(this, QStringLiteral("Kesalahan"),
+                          QStringLiteral("Impor database gagal: ruang disk tidak cukup"),
+                          Dialogs::Icon::Error, imported.error());
+        return;
     case Result::Status::Invalid:
         m_dialogs.message(this, QStringLiteral("Kesalahan"),
                           QStringLiteral("File tersebut bukan database BKD, impor dibatalkan"),

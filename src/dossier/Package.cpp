@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -27,6 +28,9 @@ namespace bkd::dossier {
 namespace {
 
 constexpr qint64 kChunk = 1 << 20;
+
+const QString kLargerThanDeclared =
+    QStringLiteral("ds.dat di dalam paket lebih besar dari ukuran yang tercatat (paket rusak)");
 
 Result fail(const QString& error) {
     return Result::failure(error);
@@ -161,7 +165,7 @@ Deflated deflateFile(const QString& source, const QString& target, const Progres
             stream.next_out = outBuffer.data();
             stream.avail_out = uint32_t(outBuffer.size());
             if (isal_deflate(&stream) != COMP_OK) {
-                out.error = QStringLiteral("deflate failed");
+                out.error = QStringLiteral("kompresi ds.dat gagal");
                 return out;
             }
             qint64 produced = qint64(outBuffer.size()) - stream.avail_out;
@@ -223,20 +227,34 @@ zip_int64_t deflatedSource(void* state, void* data, zip_uint64_t len, zip_source
     }
 }
 
-// Opens the archive and returns the index of "ds.dat" (folder parts and case ignored), or -1.
+// Opens the archive and returns the index of its one member "ds.dat", or -1.
 zip_int64_t locateMember(ZipArchive& archive, const QString& package, QString& error) {
     int code = 0;
     archive.za = zip_open(QFile::encodeName(package).constData(), ZIP_RDONLY, &code);
     if (!archive.za) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, code);
-        error = QString::fromUtf8(zip_error_strerror(&ze));
+        error = QStringLiteral("paket tidak dapat dibuka sebagai arsip zip (%1)")
+                    .arg(QString::fromUtf8(zip_error_strerror(&ze)));
         zip_error_fini(&ze);
         return -1;
     }
-    zip_int64_t index = zip_name_locate(archive.za, kPackageMember, ZIP_FL_NOCASE | ZIP_FL_NODIR);
+    // Only a member whose whole name is "ds.dat" (any letter case, as on Windows) is the dossier;
+    // "sub/ds.dat" or "../ds.dat" is not, and two of them leave no way to tell which one is meant.
+    zip_int64_t index = -1;
+    const zip_int64_t entries = zip_get_num_entries(archive.za, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive.za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!name || qstricmp(name, kPackageMember) != 0)
+            continue;
+        if (index >= 0) {
+            error = QStringLiteral("paket memuat lebih dari satu ds.dat");
+            return -1;
+        }
+        index = i;
+    }
     if (index < 0)
-        error = QStringLiteral("the package holds no ds.dat");
+        error = QStringLiteral("paket tidak memuat ds.dat");
     return index;
 }
 
@@ -260,6 +278,10 @@ bool readMember(ZipArchive& archive, zip_int64_t index, QIODevice* out, qint64 e
         }
         if (got == 0)
             break;
+        if (done + got > expected) {
+            error = kLargerThanDeclared;
+            return false;
+        }
         if (out && out->write(buffer.data(), got) != got) {
             error = out->errorString();
             return false;
@@ -273,7 +295,7 @@ bool readMember(ZipArchive& archive, zip_int64_t index, QIODevice* out, qint64 e
         }
     }
     if (done != expected) {
-        error = QStringLiteral("ds.dat is incomplete");
+        error = QStringLiteral("ds.dat di dalam paket tidak lengkap");
         return false;
     }
     return true;
@@ -313,13 +335,19 @@ bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st,
         state.avail_out = uint32_t(buffer.size());
         store::clearUpperVectorState(); // the progress window may have repainted
         if (isal_inflate(&state) != ISAL_DECOMP_OK) {
-            error = QStringLiteral("ds.dat is damaged");
+            error = QStringLiteral("ds.dat di dalam paket rusak");
             return false;
         }
         const qint64 produced = qint64(buffer.size()) - state.avail_out;
         if (produced == 0 && inputEnded && state.avail_in == 0 &&
             state.block_state != ISAL_BLOCK_FINISH) {
-            error = QStringLiteral("ds.dat is incomplete");
+            error = QStringLiteral("ds.dat di dalam paket tidak lengkap");
+            return false;
+        }
+        // A member that inflates past its declared size is refused at once, before any of the
+        // surplus is written: a small package must not fill the disk.
+        if (done + produced > expected) {
+            error = kLargerThanDeclared;
             return false;
         }
         crc = crc32_gzip_refl(crc, buffer.data(), uint64_t(produced));
@@ -337,7 +365,7 @@ bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st,
         }
     }
     if (done != expected || crc != st.crc) {
-        error = QStringLiteral("ds.dat is damaged");
+        error = QStringLiteral("ds.dat di dalam paket rusak");
         return false;
     }
     return true;
@@ -370,9 +398,11 @@ bool fileCrc(const QString& path, quint32& crc, qint64& size) {
 void removePackLeftovers(const QString& target) {
     const QFileInfo info(target);
     const QString name = QRegularExpression::escape(info.fileName());
-    const QRegularExpression own(QStringLiteral("^\\.%1\\.(new-[0-9a-z]+-[0-9a-z]+|"
-                                                "deflate-[0-9A-Za-z]{6})$")
-                                     .arg(name));
+    // libzip writes the archive under a name of its own beside ours (NAME.XXXXXX) and renames it.
+    const QRegularExpression own(
+        QStringLiteral("^\\.%1\\.(new-[0-9a-z]+-[0-9a-z]+(\\.[0-9A-Za-z]{6})?|"
+                       "deflate-[0-9A-Za-z]{6})$")
+            .arg(name));
     QDir folder(info.absolutePath());
     const QStringList hidden = folder.entryList(
         {QStringLiteral(".") + info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
@@ -398,11 +428,12 @@ MemberInfo inspectPackage(const QString& package) {
     return info;
 }
 
-Result packDatabase(const QString& database, const QString& target, const Progress& progress) {
+Result packDatabase(const QString& database, const QString& target, const Progress& progress,
+                    const std::function<void(const QString&)>& beforeCheck) {
     QFileInfo targetInfo(target);
     QString folder = targetInfo.absolutePath();
     if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("folder %1 does not exist").arg(folder));
+        return fail(QStringLiteral("folder %1 tidak ada").arg(folder));
 
     removePackLeftovers(target);
     Deflated deflated = deflateFile(database, target, progress, 0, 60);
@@ -424,7 +455,7 @@ Result packDatabase(const QString& database, const QString& target, const Progre
         archive.za = zip_open(QFile::encodeName(temporary).constData(),
                               ZIP_CREATE | ZIP_EXCL | ZIP_TRUNCATE, &code);
         if (!archive.za)
-            return fail(QStringLiteral("cannot create the package (zip error %1)").arg(code));
+            return fail(QStringLiteral("paket tidak dapat dibuat (kode zip %1)").arg(code));
         zip_source_t* source = zip_source_function(archive.za, deflatedSource, &deflated);
         if (!source)
             return fail(archive.error());
@@ -445,6 +476,8 @@ Result packDatabase(const QString& database, const QString& target, const Progre
         archive.za = nullptr;
     }
     deflated.data.reset();
+    if (beforeCheck)
+        beforeCheck(temporary);
 
     // Read the new archive back: one member, the right size and CRC, and a clean inflate.
     {
@@ -458,7 +491,7 @@ Result packDatabase(const QString& database, const QString& target, const Progre
             zip_stat_index(archive.za, zip_uint64_t(index), 0, &st) != 0 ||
             qint64(st.size) != deflated.size || st.crc != deflated.crc ||
             QString::fromUtf8(st.name) != QLatin1String(kPackageMember))
-            return fail(QStringLiteral("the new package does not check out"));
+            return fail(QStringLiteral("paket baru tidak lolos pemeriksaan, paket lama tetap"));
         if (!inflateMember(archive, index, st, nullptr, progress, 80, 99, error))
             return fail(error);
     }
@@ -485,7 +518,15 @@ Result unpackDatabase(const QString& package, const QString& target, const Progr
     if (zip_stat_index(archive.za, zip_uint64_t(index), 0, &st) != 0)
         return fail(archive.error());
 
-    QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.ds.dat-XXXXXX"));
+    const QString folder = QFileInfo(target).absolutePath();
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && qint64(st.size) > disk.bytesAvailable())
+        return Result::with(Result::Status::NoSpace,
+                            QStringLiteral("ds.dat memerlukan %1 MB, tersedia %2 MB di %3")
+                                .arg((qint64(st.size) + (1 << 20) - 1) >> 20)
+                                .arg(disk.bytesAvailable() >> 20)
+                                .arg(QDir::toNativeSeparators(folder)));
+    QTemporaryFile out(folder + QStringLiteral("/.ds.dat-XXXXXX"));
     if (!out.open())
         return fail(out.errorString());
     const bool inflated =

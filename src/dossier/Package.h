@@ -21,11 +21,15 @@ struct MemberInfo {
 
 // Writes `database` into a new package at `target`. The archive is written under a temporary name
 // in the target's folder, read back and checked, and only then renamed over the target: a failure
-// at any point leaves an existing target as it was.
-Result packDatabase(const QString& database, const QString& target, const Progress& progress = {});
+// at any point leaves an existing target as it was. `beforeCheck`, when given, is handed the
+// written archive before it is read back (a test damages it there).
+Result packDatabase(const QString& database, const QString& target, const Progress& progress = {},
+                    const std::function<void(const QString&)>& beforeCheck = {});
 
 // Extracts only the member "ds.dat" of `package` into `target` (written beside it and renamed into
-// place when complete). Nothing else in the archive is ever written anywhere.
+// place when complete). Nothing else in the archive is ever written anywhere; a member that would
+// not fit on the target's disk is refused before anything is written (NoSpace), and one that
+// inflates past its declared size as soon as it does.
 Result unpackDatabase(const QString& package, const QString& target, const Progress& progress = {});
 
 // Removes what a pack of `target` that was killed before its rename left beside it (temporary

@@ -104,6 +104,8 @@ Result Session::importPackage(const QString& chosen) {
             return Result::failure(scratch.errorString());
         const QString db = scratch.filePath(QStringLiteral("ds.dat"));
         Result unpacked = unpackDatabase(chosen, db);
+        if (unpacked.status() == Result::Status::NoSpace)
+            return unpacked;
         if (!unpacked)
             return Result::with(Result::Status::Invalid, unpacked.error());
         if (Result r = checkDossierDatabase(db); !r)

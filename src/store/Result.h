@@ -16,6 +16,7 @@ public:
         NothingMatched, // no row (or file) to act on
         Unchanged,      // there was nothing to do
         Invalid,        // the input is not what it must be (not a picture, not a dossier ...)
+        NoSpace,        // the disk has no room for it
         Failed,         // the database, a file or the package failed
     };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -325,6 +326,10 @@ TEST_F(MainWindowTest, UnsavedWorkOfACrashedRunCanBeContinued) {
         QList<Shown> asked = h.dialogs.takeQuestions();
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked[0].text.contains("Lanjutkan dengan data sesi sebelumnya"));
+        EXPECT_TRUE(asked[0].yesByDefault) << "Enter keeps the rescued work";
+        EXPECT_TRUE(asked[0].text.contains(QRegularExpression(" ds-[0-9-]+\\.dat\\.")))
+            << asked[0].text.toStdString();
+        EXPECT_FALSE(asked[0].text.contains(h.ws.recoveryDir())) << "the name, not the long path";
         EXPECT_EQ(valueOf(h.root->session().database(), "pt", "user = 'BUDI'"),
                   yes ? "SESUDAH CRASH" : "UNIVERSITAS CONTOH");
         h.root.reset(); // crash again

@@ -7,6 +7,9 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace bkd;
@@ -21,20 +24,6 @@ QByteArray randomBytes(qsizetype n, quint32 seed) {
     for (char& c : bytes)
         c = char(gen.bounded(256));
     return bytes;
-}
-
-// A zip written by libzip directly, with the members given.
-void makeZip(const QString& path, const QList<QPair<QString, QByteArray>>& members) {
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(za, nullptr);
-    for (const auto& [name, data] : members) {
-        auto* copy = static_cast<char*>(malloc(size_t(data.size()) + 1));
-        memcpy(copy, data.constData(), size_t(data.size()));
-        zip_source_t* src = zip_source_buffer(za, copy, zip_uint64_t(data.size()), 1);
-        ASSERT_GE(zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(za), 0);
 }
 
 QStringList members(const QString& path) {
@@ -130,28 +119,31 @@ TEST_F(PackageTest, FailedPackLeavesTheOldPackage) {
     EXPECT_EQ(left, (QStringList{"in.dat", "old.ext"}));
 }
 
-TEST_F(PackageTest, UnpackTakesOnlyDsDatAndRefusesBadInput) {
-    ASSERT_TRUE(writeFile(file("target.dat"), "previous"));
-
+TEST_F(PackageTest, UnpackTakesOnlyTheMemberNamedDsDatAndRefusesBadInput) {
+    using test::ZipMember;
+    const QByteArray good = "good";
     struct Case {
         const char* name;
-        QList<QPair<QString, QByteArray>> members;
+        QList<ZipMember> members;
         bool ok;
-        QByteArray result;
     };
     const QList<Case> cases = {
-        {"no ds.dat", {{"other.txt", "x"}}, false, "previous"},
-        {"extra members",
-         {{"lib.so", "evil"}, {"../escape", "evil"}, {"ds.dat", "good"}},
-         true,
-         "good"},
-        {"member in a folder", {{"backup/DS.DAT", "nested"}}, true, "nested"},
+        {"no ds.dat", {{"other.txt", "x"}}, false},
+        {"extra members", {{"lib.so", "evil"}, {"../escape", "evil"}, {"ds.dat", good}}, true},
+        {"letter case as on Windows", {{"DS.DAT", good}}, true},
+        {"member in a folder", {{"backup/ds.dat", "junk"}}, false},
+        {"junk in a folder before the real one", {{"sub/ds.dat", "junk"}, {"ds.dat", good}}, true},
+        {"parent folder", {{"../ds.dat", "junk"}}, false},
+        {"absolute path", {{"/tmp/ds.dat", "junk"}}, false},
+        {"two of them", {{"ds.dat", good}, {"Ds.dat", "other"}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        makeZip(file("z.ext"), c.members);
-        EXPECT_EQ(dossier::unpackDatabase(file("z.ext"), file("target.dat")).ok(), c.ok);
-        EXPECT_EQ(readFile(file("target.dat")), c.result);
+        ASSERT_TRUE(writeFile(file("target.dat"), "previous"));
+        ASSERT_TRUE(writeFile(file("z.ext"), test::forgeZip(c.members)));
+        const Result unpacked = dossier::unpackDatabase(file("z.ext"), file("target.dat"));
+        EXPECT_EQ(unpacked.ok(), c.ok) << unpacked.error().toStdString();
+        EXPECT_EQ(readFile(file("target.dat")), c.ok ? good : QByteArray("previous"));
     }
     EXPECT_FALSE(QFileInfo::exists(file("lib.so")));
     EXPECT_FALSE(QFileInfo::exists(ws.path(QStringLiteral("../escape"))));
@@ -160,7 +152,86 @@ TEST_F(PackageTest, UnpackTakesOnlyDsDatAndRefusesBadInput) {
     Result bad = dossier::unpackDatabase(file("notzip.ext"), file("target.dat"));
     EXPECT_FALSE(bad.ok());
     EXPECT_FALSE(bad.error().isEmpty());
-    EXPECT_EQ(readFile(file("target.dat")), "nested");
+    EXPECT_EQ(readFile(file("target.dat")), "previous");
+}
+
+TEST_F(PackageTest, MemberThatInflatesPastItsDeclaredSizeStopsAtOnce) {
+    // 16 MB of zeros deflate to about 16 KB; the archive says 256 KB.
+    const QByteArray zeros(16 << 20, '\0');
+    ASSERT_TRUE(writeFile(file("bomb.ext"), test::forgeZip({{"ds.dat", zeros, true, 256 << 10}})));
+    ASSERT_LT(QFileInfo(file("bomb.ext")).size(), 1 << 20);
+    ASSERT_TRUE(writeFile(file("target.dat"), "previous"));
+    qint64 largest = 0;
+    const Result unpacked = dossier::unpackDatabase(file("bomb.ext"), file("target.dat"), [&](int) {
+        for (const QFileInfo& f :
+             QDir(ws.path(QString())).entryInfoList(QDir::Files | QDir::Hidden))
+            largest = std::max(largest, f.size());
+    });
+    EXPECT_FALSE(unpacked.ok());
+    EXPECT_TRUE(unpacked.error().contains("lebih besar")) << unpacked.error().toStdString();
+    EXPECT_LE(largest, 256 << 10) << "nothing past the declared size was written";
+    EXPECT_EQ(readFile(file("target.dat")), "previous");
+}
+
+TEST_F(PackageTest, MemberLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
+    // Declared as a petabyte (zip64): no disk here holds that.
+    ASSERT_TRUE(
+        writeFile(file("huge.ext"), test::forgeZip({{"ds.dat", "small", true, qint64(1) << 50}})));
+    const Result unpacked = dossier::unpackDatabase(file("huge.ext"), file("target.dat"));
+    EXPECT_EQ(unpacked.status(), Result::Status::NoSpace) << unpacked.error().toStdString();
+    EXPECT_EQ(QDir(ws.path(QString())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"huge.ext"});
+}
+
+TEST_F(PackageTest, NewPackageThatDoesNotReadBackIsRefusedAndTheOldOneKept) {
+    ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(300000, 7)));
+    ASSERT_TRUE(writeFile(file("p.ext"), "old package"));
+    const Result packed =
+        dossier::packDatabase(file("in.dat"), file("p.ext"), {}, [](const QString& written) {
+            // The disk gives back other bytes than were written.
+            QFile f(written);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray zip = f.readAll();
+            zip[zip.size() / 2] = char(zip[zip.size() / 2] ^ 0x55);
+            f.seek(0);
+            f.write(zip);
+        });
+    EXPECT_FALSE(packed.ok());
+    EXPECT_EQ(readFile(file("p.ext")), "old package");
+    EXPECT_EQ(QDir(ws.path(QString())).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"in.dat", "p.ext"}));
+}
+
+TEST_F(PackageTest, LeftoversOfAKilledPackAreRemovedByTheNextPack) {
+    ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(4 << 20, 11)));
+    ASSERT_TRUE(writeFile(file("dosen.ext"), "old package"));
+    // A child process packs and is killed while libzip writes the archive.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        (void)dossier::packDatabase(file("in.dat"), file("dosen.ext"), [](int percent) {
+            if (percent >= 70)
+                ::kill(::getpid(), SIGKILL);
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto hidden = [&] {
+        return QDir(ws.path(QString())).entryList({".*"}, QDir::Files | QDir::Hidden);
+    };
+    ASSERT_FALSE(hidden().isEmpty()) << "the killed pack left its temporary files";
+    EXPECT_EQ(readFile(file("dosen.ext")), "old package");
+    // Files that only look alike are not the packer's and stay.
+    for (const char* other : {".dosen.ext.notes", ".other.ext.new-abc-def", ".dosen.ext.new-x"})
+        ASSERT_TRUE(writeFile(file(other), "keep"));
+
+    dossier::removePackLeftovers(file("dosen.ext")); // as the program's start does
+    EXPECT_EQ(hidden(),
+              (QStringList{".dosen.ext.new-x", ".dosen.ext.notes", ".other.ext.new-abc-def"}));
+    ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("dosen.ext")).ok());
+    EXPECT_EQ(hidden().size(), 3);
 }
 
 TEST_F(PackageTest, CorruptMemberIsRefusedAndNothingIsReplaced) {

@@ -84,4 +84,75 @@ QString valueOf(store::Database& db, const char* column, const char* condition) 
     return st.next() ? st.text("v") : QString();
 }
 
+namespace {
+quint32 crc32Of(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : data) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put(QByteArray& out, quint64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+} // namespace
+
+QByteArray forgeZip(const QList<ZipMember>& members) {
+    QByteArray out, central;
+    for (const ZipMember& m : members) {
+        // qCompress gives a 4-byte length, a zlib header and an Adler-32 trailer around raw
+        // deflate.
+        const QByteArray stored = m.deflate ? qCompress(m.data, 9).mid(6).chopped(4) : m.data;
+        const quint64 size = m.declaredSize >= 0 ? quint64(m.declaredSize) : quint64(m.data.size());
+        const bool zip64 = size >= 0xFFFFFFFFull;
+        QByteArray extra;
+        if (zip64) {
+            put(extra, 0x0001, 2);
+            put(extra, 8, 2);
+            put(extra, size, 8);
+        }
+        const quint32 offset = quint32(out.size());
+        auto header = [&](QByteArray& to, bool isCentral) {
+            put(to, isCentral ? 0x02014b50 : 0x04034b50, 4);
+            if (isCentral)
+                put(to, zip64 ? 45 : 20, 2);
+            put(to, zip64 ? 45 : 20, 2);
+            put(to, 0, 2);
+            put(to, m.deflate ? 8 : 0, 2);
+            put(to, 0, 4); // time and date
+            put(to, crc32Of(m.data), 4);
+            put(to, quint64(stored.size()), 4);
+            put(to, zip64 ? 0xFFFFFFFFull : size, 4);
+            put(to, quint64(m.name.size()), 2);
+            put(to, quint64(extra.size()), 2);
+            if (isCentral) {
+                put(to, 0, 2); // comment
+                put(to, 0, 2); // disk
+                put(to, 0, 2); // internal attributes
+                put(to, 0, 4); // external attributes
+                put(to, offset, 4);
+            }
+            to.append(m.name);
+            to.append(extra);
+        };
+        header(out, false);
+        out.append(stored);
+        header(central, true);
+    }
+    const quint32 centralAt = quint32(out.size());
+    out.append(central);
+    put(out, 0x06054b50, 4);
+    put(out, 0, 4);
+    put(out, quint64(members.size()), 2);
+    put(out, quint64(members.size()), 2);
+    put(out, quint64(central.size()), 4);
+    put(out, centralAt, 4);
+    put(out, 0, 2);
+    return out;
+}
+
 } // namespace bkd::test

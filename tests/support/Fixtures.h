@@ -36,6 +36,17 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // A small JPEG picture.
 QByteArray jpegBytes(int w = 20, int h = 10);
 
+// A zip archive written byte by byte, so that a test can make it lie: any member names (the same
+// name twice, folders, "../"), a deflated member whose declared size is not what it inflates to,
+// a declared size beyond 4 GB (zip64).
+struct ZipMember {
+    QByteArray name;
+    QByteArray data;
+    bool deflate = false;
+    qint64 declaredSize = -1; // -1: the real size
+};
+QByteArray forgeZip(const QList<ZipMember>& members);
+
 // Counts rows of xy matching an SQL condition (written by the test itself).
 int countRows(store::Database& db, const char* condition);
 // The first value of a column among rows matching a condition.

@@ -1,3 +1,4 @@
+#include "store/Database.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -69,6 +70,54 @@ TEST_F(BkdDossierTest, BadInputGetsOneLineAndDamagesNothing) {
     }
     EXPECT_EQ(test::readFile(path("existing.ext")), "keep me");
     EXPECT_FALSE(QFileInfo::exists(path("out.ext")));
+}
+
+// A package whose ds.dat is no dossier never replaces a good one, whatever the member holds.
+TEST_F(BkdDossierTest, UnpackOfANonDossierKeepsTheGoodDatabase) {
+    ASSERT_TRUE(QDir().mkpath(path("dir")));
+    ASSERT_TRUE(test::makeDossierDatabase(path("dir/ds.dat"), {{{"user", "BUDI"}}}));
+    const QByteArray good = test::readFile(path("dir/ds.dat"));
+    ASSERT_TRUE(test::makeDossierDatabase(path("noxy.dat")));
+    {
+        store::Database db(path("noxy.dat"));
+        ASSERT_TRUE(db.execute("DROP TABLE xy"));
+    }
+    ASSERT_TRUE(test::makeDossierDatabase(path("view.dat")));
+    {
+        store::Database db(path("view.dat"));
+        ASSERT_TRUE(db.execute("DROP TABLE xy") && db.execute("CREATE VIEW xy AS SELECT 1 AS a"));
+    }
+    const struct {
+        const char* name;
+        QByteArray member;
+    } cases[] = {{"text", "just some text"},
+                 {"sqlite without xy", test::readFile(path("noxy.dat"))},
+                 {"xy as a view", test::readFile(path("view.dat"))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::writeFile(path("bad.ext"), test::forgeZip({{"ds.dat", c.member, true}})));
+        const Outcome r = bkdDossier({"unpack", path("bad.ext"), path("dir")});
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(test::readFile(path("dir/ds.dat")), good);
+        EXPECT_EQ(
+            QDir(path("dir")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"ds.dat"});
+    }
+}
+
+TEST_F(BkdDossierTest, CheckNamesTheColumnsADossierLacks) {
+    ASSERT_TRUE(test::writeFile(path("thin.dat"), ""));
+    {
+        store::Database db(path("thin.dat"));
+        ASSERT_TRUE(db.execute("CREATE TABLE xy (a TEXT, user TEXT)") &&
+                    db.execute("CREATE TABLE cek (a, b, c, d, e, f, g, i)"));
+    }
+    ASSERT_EQ(bkdDossier({"pack", path("thin.dat"), path("thin.ext")}).code, 0);
+    const Outcome r = bkdDossier({"check", path("thin.ext")});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("xy.jpt") && r.err.contains("xy.c2") && r.err.contains("cek.h"))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("xy.user"));
 }
 
 } // namespace
