@@ -222,7 +222,7 @@ void MainWindow::buildInstitution() {
     m_type->setEditable(true);
     m_type->setInsertPolicy(QComboBox::NoInsert);
     m_type->addItems(kInstitutionTypes);
-    m_type->lineEdit()->installEventFilter(this);
+    m_type->installEventFilter(this); // the box, not its line edit, loses the focus
     grid->addWidget(new QLabel(QStringLiteral("Jenis Perguruan Tinggi"), m_institutionPanel), 0, 0);
     grid->addWidget(m_type, 0, 1);
 
@@ -280,7 +280,7 @@ void MainWindow::buildInstitution() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A typed type that is not the entry selected in the list falls back to "UNIVERSITAS".
-    if (watched == m_type->lineEdit() && event->type() == QEvent::FocusOut &&
+    if (ui::isFocusLeaving(watched, m_type, event) &&
         m_type->currentText() != m_type->itemText(m_selectedType))
         m_type->setEditText(kInstitutionTypes.first());
     return QWidget::eventFilter(watched, event);

@@ -98,7 +98,8 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
         case FieldSpec::Type: {
             auto* box = editableList(kLecturerTypes, this);
             connect(box, &QComboBox::activated, this, &IdentityForm::chooseType);
-            box->lineEdit()->installEventFilter(this);
+            // The box has the focus, not its line edit: it is the one that loses it.
+            box->installEventFilter(this);
             w = box;
             break;
         }
@@ -302,8 +303,7 @@ bool IdentityForm::eventFilter(QObject* watched, QEvent* event) {
     }
     // "Jenis" left with a text that is not one of the four types goes back to the last one known.
     auto* type = qobject_cast<QComboBox*>(field(QStringLiteral("u")));
-    if (type && watched == type->lineEdit() && event->type() == QEvent::FocusOut &&
-        !kLecturerTypes.contains(type->currentText()))
+    if (ui::isFocusLeaving(watched, type, event) && !kLecturerTypes.contains(type->currentText()))
         setTextOf(QStringLiteral("u"), m_lastType);
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "Widgets.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -36,6 +37,11 @@ bool showPicture(QLabel* label, const QByteArray& bytes) {
 
 void removeTitleBarButtons(QWidget* window) {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* event) {
+    return watched == box && event->type() == QEvent::FocusOut &&
+           static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
 }
 
 } // namespace bkd::ui

@@ -4,6 +4,8 @@
 
 class QLineEdit;
 class QLabel;
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace bkd::ui {
@@ -14,6 +16,9 @@ void forceCapitals(QLineEdit* edit);
 void makePasswordField(QLineEdit* edit);
 // Shows JPEG (or other picture) bytes scaled into the label, keeping the aspect ratio.
 bool showPicture(QLabel* label, const QByteArray& bytes);
+// True when the event is the focus leaving `box` for another control (not for the box's own
+// drop-down list).
+bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* event);
 // A window that has no title-bar buttons.
 void removeTitleBarButtons(QWidget* window);
 

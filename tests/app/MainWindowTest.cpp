@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace bkd;
 using app::MainWindow;
@@ -295,6 +296,90 @@ TEST_F(MainWindowTest, UnreadableDossierEndsTheProgram) {
     EXPECT_TRUE(shown[0].detail.contains("no such column")) << shown[0].detail.toStdString();
     EXPECT_TRUE(h.quitCalled);
     EXPECT_TRUE(h.root->hasEnded());
+}
+
+// An assessor who saved the institution made a second identity record. Every read that expects
+// one takes the first stored, whatever order an index would give the rows in.
+TEST_F(MainWindowTest, WithSeveralIdentityRecordsTheFirstStoredIsTheLecturers) {
+    const QList<QPair<const char*, std::optional<QString>>> otherPeriods = {
+        {"empty period", QString("")}, {"no period", std::nullopt}, {"earlier", QString("2000")}};
+    for (const auto& [name, otherFirstYear] : otherPeriods) {
+        SCOPED_TRACE(name);
+        test::Row other = {{"user", "DR. SITI"},     {"passdb", dossier::hashPassword("60947")},
+                           {"a", "IDENTITAS DOSEN"}, {"jpt", "INSTITUT"},
+                           {"pt", "INSTITUT LAIN"},  {"c", "9999"}};
+        if (otherFirstYear)
+            other.insert("tahun", *otherFirstYear);
+        ASSERT_TRUE(test::makeDossierPackage(h.packagePath(),
+                                             {{{"user", "BUDI"},
+                                               {"passdb", dossier::hashPassword("RAHASIA")},
+                                               {"a", "IDENTITAS DOSEN"},
+                                               {"jpt", "UNIVERSITAS"},
+                                               {"pt", "UNIVERSITAS CONTOH"},
+                                               {"c", "0011"},
+                                               {"x", "2016/2017"},
+                                               {"y", "Ganjil"},
+                                               {"id", "0011"},
+                                               {"b1", "1"},
+                                               {"tahun", "2015"},
+                                               {"semester", "2017"}},
+                                              other}));
+        h.restart();
+        h.login("BUDI", "RAHASIA");
+        ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+        const dossier::Context& ctx = h.root->context();
+        EXPECT_FALSE(ctx.isAssessor());
+        EXPECT_EQ(ctx.academicYear(), "2016/2017");
+        EXPECT_EQ(ctx.periodFirst(), "2015");
+        EXPECT_EQ(h.find<QLabel>("headerInstitutionName")->text(), "UNIVERSITAS CONTOH");
+        for (int n : {1, 2, 3, 4, 6, 7})
+            EXPECT_TRUE(
+                h.find<QPushButton>(qPrintable(QStringLiteral("menuButton%1").arg(n)))->isEnabled())
+                << n;
+        h.click("menuButton1");
+        EXPECT_EQ(h.text("field_c"), "0011");
+        h.window<identity::IdentityForm>().hide();
+        h.main().show();
+    }
+}
+
+TEST_F(MainWindowTest, LogoThatIsNoPictureAndAnAccountThatIsGoneAreSaid) {
+    ASSERT_TRUE(dossier::createBlankPackage(h.packagePath()).ok());
+    h.start();
+    h.registerLecturer("BUDI", "RAHASIA");
+    ASSERT_TRUE(writeFile(h.tmp.path("logo.jpg"), "not a picture at all"));
+    h.dialogs.openNext(h.tmp.path("logo.jpg"));
+    h.click("insertLogoButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"File gambar tidak dapat dibaca"});
+    EXPECT_TRUE(h.find<QLabel>("logoPreview")->pixmap().isNull());
+
+    // The account row disappears behind the program's back: nothing is saved, and that is said.
+    ASSERT_TRUE(h.root->session().database().execute("DELETE FROM xy WHERE user = 'BUDI'"));
+    ASSERT_TRUE(writeFile(h.tmp.path("logo.jpg"), test::jpegBytes()));
+    const QStringList fields = {"institutionName",       "institutionHead",
+                                "institutionFaculty",    "institutionDean",
+                                "institutionDepartment", "institutionDepartmentHead"};
+    for (const QString& field : fields)
+        h.setText(qPrintable(field), "X");
+    h.dialogs.openNext(h.tmp.path("logo.jpg"));
+    h.click("insertLogoButton");
+    h.click("saveInstitutionButton");
+    EXPECT_EQ(h.dialogs.takeTexts(),
+              QStringList{"Penyimpanan gagal, akun pengguna tidak ditemukan"});
+    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Institution);
+}
+
+TEST_F(MainWindowTest, ClearTextPasswordsOfAnOlderDossierAreHashedWhenItIsOpened) {
+    ASSERT_TRUE(test::makeDossierPackage(h.packagePath(),
+                                         {{{"user", "BUDI"}, {"passdb", "RAHASIA"}},
+                                          {{"user", "asesor1"}, {"passdb", "60947"}, {"a", "1"}},
+                                          {{"user", "asesor2"}, {"passdb", "60947"}, {"a", "2"}}}));
+    h.start();
+    store::Database& db = h.root->session().database();
+    EXPECT_EQ(countRows(db, "passdb LIKE '$argon2id$%'"), 3) << "none left in clear";
+    EXPECT_NE(valueOf(db, "passdb", "a = '1'"), valueOf(db, "passdb", "a = '2'"));
+    h.login("BUDI", "RAHASIA"); // the same password still opens the dossier
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan input data lembaga"});
 }
 
 TEST_F(MainWindowTest, SeveralPackagesLoadAndWriteBackTheFirstByName) {

@@ -194,8 +194,7 @@ TEST_F(SettingsWindowTest, InstitutionChangeShowsTheStoredValuesAndRoleCaptions)
 
     // A typed type that is not the selected entry falls back to UNIVERSITAS on leaving.
     h.setText("institutionType", "AKADEMI");
-    QFocusEvent leave(QEvent::FocusOut);
-    QApplication::sendEvent(h.find<QComboBox>("institutionType")->lineEdit(), &leave);
+    h.moveFocus("institutionType", "institutionName");
     EXPECT_EQ(h.text("institutionType"), "UNIVERSITAS");
 
     // Choosing SEKOLAH TINGGI from the list changes captions and roles; the stored logo counts.

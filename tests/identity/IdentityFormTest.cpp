@@ -91,9 +91,8 @@ TEST_F(IdentityFormTest, TypeTypedByHandFallsBackAndBirthDateComesFromThePicker)
     openForm();
     fillIdentity();
     h.setText("field_u", "DOSEN LUAR BIASA");
-    QFocusEvent leave(QEvent::FocusOut);
-    QApplication::sendEvent(h.find<QComboBox>("field_u")->lineEdit(), &leave);
-    EXPECT_EQ(h.text("field_u"), "DOSEN BIASA");
+    h.moveFocus("field_u", "field_v");
+    EXPECT_EQ(h.text("field_u"), "DOSEN BIASA") << "the box itself shows the last type chosen";
 
     h.find<QCalendarWidget>("birthDateCalendar")->setSelectedDate(QDate(1980, 3, 7));
     EXPECT_EQ(h.text("field_j"), "07/03/1980");
@@ -214,6 +213,32 @@ TEST_F(IdentityFormTest, PhotoShowsOnlyWithItsNameAndCloseSavesWithoutAccounts) 
         "UPDATE xy SET set1 = '' WHERE a = 'IDENTITAS DOSEN'"));
     openForm();
     EXPECT_TRUE(h.find<QLabel>("photo")->pixmap().isNull());
+}
+
+TEST_F(IdentityFormTest, FailedSaveIsSaidAndTheFormStaysOpenUntilItSaves) {
+    openForm();
+    fillIdentity();
+    store::Database& db = h.root->session().database();
+    ASSERT_TRUE(db.execute("CREATE TEMP TRIGGER full BEFORE UPDATE ON xy BEGIN "
+                           "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    h.click("saveIdentityButton");
+    auto& form = h.window<identity::IdentityForm>();
+    form.close(); // the system's close command saves too, and is refused while that fails
+    const QList<test::ScriptedDialogs::Shown> shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 2);
+    for (const auto& message : shown) {
+        EXPECT_EQ(message.text, "Penyimpanan gagal, silahkan coba lagi");
+        EXPECT_EQ(message.detail, "database or disk is full");
+    }
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(h.main().isVisible());
+    EXPECT_EQ(h.text("field_d"), "BUDI SANTOSO") << "nothing typed is lost";
+
+    ASSERT_TRUE(db.execute("DROP TRIGGER full"));
+    form.close();
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah disimpan"});
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(valueOf(db, "d", "a = 'IDENTITAS DOSEN'"), "BUDI SANTOSO");
 }
 
 } // namespace

@@ -56,6 +56,17 @@ void AppHarness::click(const char* name) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void AppHarness::moveFocus(const char* from, const char* to) {
+    QWidget* a = find<QWidget>(from);
+    QWidget* b = find<QWidget>(to);
+    ASSERT_TRUE(a && b) << from << " " << to;
+    QApplication::setActiveWindow(a->window());
+    a->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(a->hasFocus() || a->isAncestorOf(QApplication::focusWidget())) << from;
+    b->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
 void AppHarness::type(const char* name, const QString& text) {
     QWidget* w = find<QWidget>(name);
     ASSERT_NE(w, nullptr) << name;

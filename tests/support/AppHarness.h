@@ -50,6 +50,8 @@ public:
     }
 
     void click(const char* name);
+    // Keyboard focus goes into one control and then on to another, as with the mouse or Tab.
+    void moveFocus(const char* from, const char* to);
     void type(const char* name, const QString& text);
     void setText(const char* name, const QString& text);
     QString text(const char* name);
