@@ -1,11 +1,13 @@
 #include "AppRoot.h"
 #include "ui/Dialogs.h"
+#include "ui/Translation.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BKD"));
+    bkd::ui::installIndonesianTranslation();
     bkd::ui::QtDialogs dialogs;
     bkd::app::AppOptions options;
     options.quit = [] { QCoreApplication::exit(0); };
