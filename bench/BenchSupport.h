@@ -33,6 +33,8 @@ public:
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    bool setUpPage(QWidget*, QPrinter&) override { return false; }
 };
 
 // The main of every benchmark program: a Qt application (windows offscreen) around Google

@@ -3,16 +3,19 @@
 #include "dossier/Maintenance.h"
 #include "dossier/Package.h"
 #include "dossier/Session.h"
+#include "reports/Render.h"
+#include "reports/ReportData.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 using namespace bkd;
 
@@ -128,11 +131,79 @@ int unpack(const QString& package, const QString& folder) {
     return 0;
 }
 
+// Renders template 1 to 4 of a package to PDF, for the identity record's academic year and semester
+// unless others are given. The package is opened read-only and never changed.
+int report(const QStringList& args) {
+    const QString package = args.value(1);
+    bool numbered = false;
+    const int number = args.value(2).toInt(&numbered);
+    const QString target = args.value(3);
+    QString year, semester;
+    for (int i = 4; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--year"))
+            year = args[i + 1];
+        else if (args[i] == QLatin1String("--semester"))
+            semester = args[i + 1];
+        else
+            return failWith(QStringLiteral("unknown option %1").arg(args[i]));
+    }
+    if (!numbered || number < 1 || number > 4 || target.isEmpty() || args.size() % 2 != 0)
+        return failWith(QStringLiteral("usage: bkd-dossier report PACKAGE 1|2|3|4 OUT.pdf "
+                                       "[--year Y --semester S]"));
+    QTemporaryDir scratch;
+    dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
+    if (Result opened = openReadOnly(session, package); !opened)
+        return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
+    store::Database& db = session.database();
+    if (year.isEmpty() || semester.isEmpty()) {
+        store::Statement st(db, "SELECT x, y FROM xy WHERE a = 'IDENTITAS DOSEN' "
+                                "ORDER BY rowid LIMIT 1");
+        if (st.next()) {
+            year = year.isEmpty() ? st.text("x") : year;
+            semester = semester.isEmpty() ? st.text("y") : semester;
+        }
+    }
+    const ResultOf<reports::Template> layout =
+        reports::loadTemplate(QStringLiteral(":/carried/%1.fr3").arg(number));
+    if (!layout)
+        return failWith(layout.error());
+    const ResultOf<reports::Datasets> data = reports::reportData(db, year, semester);
+    if (!data)
+        return failWith(QStringLiteral("%1: %2").arg(package, data.error()));
+    const ResultOf<reports::Pictures> pictures = reports::identityPictures(db);
+    const reports::Document doc =
+        reports::layoutReport(layout.value(), data.value(), pictures.value());
+    if (Result written = reports::writePdf(doc, target, QFileInfo(package).completeBaseName());
+        !written)
+        return failWith(written.error());
+    say(QStringLiteral("%1: %2 page(s), %3 %4")
+            .arg(target)
+            .arg(doc.pages.size())
+            .arg(year, semester));
+    return 0;
+}
+
 } // namespace
 
+// The command speaks for itself on standard error; Qt's own notices (a missing runtime folder and
+// the like) would only bury its one line.
+void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "bkd-dossier: %s\n", qPrintable(message));
+}
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    qInstallMessageHandler(quiet);
+    // Reports need fonts, and so an application of the GUI kind; no window is ever shown.
+    const bool reporting = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (reporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (reporting)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = app->arguments().mid(1);
     const QString command = args.value(0);
     if (command == QLatin1String("new") && args.size() == 2)
         return makeNew(args[1]);
@@ -142,7 +213,10 @@ int main(int argc, char** argv) {
         return pack(args[1], args[2]);
     if (command == QLatin1String("unpack") && args.size() == 3)
         return unpack(args[1], args[2]);
-    std::fprintf(stderr, "usage: bkd-dossier new FILE.ext | check FILE.ext | pack DB FILE.ext | "
-                         "unpack FILE.ext DIR\n");
+    if (command == QLatin1String("report") && args.size() >= 4)
+        return report(args);
+    std::fprintf(stderr,
+                 "usage: bkd-dossier new FILE.ext | check FILE.ext | pack DB FILE.ext | "
+                 "unpack FILE.ext DIR | report FILE.ext 1|2|3|4 OUT.pdf [--year Y --semester S]\n");
     return 2;
 }

@@ -9,7 +9,9 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_settings(m_session.workspace().settingsFile()),
       m_accounts(m_session.database(), m_settings), m_institution(m_session.database()),
       m_maintenance(m_session.database(), m_accounts), m_identity(m_session.database(), m_context),
-      m_workloadItems(m_session.database()), m_saver(m_session, m_progress, m_dialogs),
+      m_workloadItems(m_session.database()),
+      m_printService(m_session.database(), m_session.workspace()),
+      m_saver(m_session, m_progress, m_dialogs),
       m_main(MainWindowServices{m_session, m_context, m_accounts, m_institution, m_settings,
                                 m_dialogs, m_saver},
              m_options.timerDelayMs),
@@ -17,9 +19,11 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_versionWindow(m_session, m_dialogs, m_saver),
       m_picker(m_session.database(), m_accounts, m_dialogs),
       m_identityForm(m_identity, m_context, m_dialogs, m_picker),
-      m_workloadEditor(m_workloadItems, m_dialogs) {
-    m_windows = {&m_main,     &m_settingsWindow, &m_versionWindow, &m_assessorInput,
-                 &m_progress, &m_identityForm,   &m_picker,        &m_workloadEditor};
+      m_workloadEditor(m_workloadItems, m_dialogs), m_preview(m_dialogs),
+      m_printForm(m_printService, m_context, m_dialogs, m_preview) {
+    m_windows = {&m_main,      &m_settingsWindow, &m_versionWindow, &m_assessorInput,
+                 &m_progress,  &m_identityForm,   &m_picker,        &m_workloadEditor,
+                 &m_printForm, &m_preview};
 
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : m_windows)
@@ -53,7 +57,13 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
                                                 m_context.semester(), m_context.lecturerId()});
                          m_main.hide();
                      });
+    QObject::connect(&m_main, &MainWindow::printRequested, &m_printForm, [this] {
+        m_printForm.open();
+        m_main.hide();
+    });
     QObject::connect(&m_identityForm, &identity::IdentityForm::finished, &m_main,
+                     [this] { m_main.show(); });
+    QObject::connect(&m_printForm, &reports::PrintForm::finished, &m_main,
                      [this] { m_main.show(); });
     QObject::connect(&m_workloadEditor, &workload::WorkloadEditor::finished, &m_main,
                      [this] { m_main.show(); });
@@ -62,8 +72,7 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     auto notYet = [this] {
         m_dialogs.info(&m_main, QStringLiteral("Fitur ini belum tersedia pada versi ini"));
     };
-    for (auto signal : {&MainWindow::obligationsRequested, &MainWindow::printRequested,
-                        &MainWindow::conclusionsRequested})
+    for (auto signal : {&MainWindow::obligationsRequested, &MainWindow::conclusionsRequested})
         QObject::connect(&m_main, signal, &m_main, notYet);
 }
 

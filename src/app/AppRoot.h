@@ -13,6 +13,9 @@
 #include "dossier/Settings.h"
 #include "identity/IdentityForm.h"
 #include "identity/IdentityService.h"
+#include "reports/PrintForm.h"
+#include "reports/PrintService.h"
+#include "reports/ReportPreview.h"
 #include "ui/DossierSaver.h"
 #include "ui/ProgressWindow.h"
 #include "workload/WorkloadEditor.h"
@@ -60,6 +63,7 @@ private:
     dossier::Maintenance m_maintenance;
     identity::IdentityService m_identity;
     workload::WorkloadItems m_workloadItems;
+    reports::PrintService m_printService;
 
     ui::ProgressWindow m_progress;
     ui::DossierSaver m_saver;
@@ -70,6 +74,8 @@ private:
     assessors::AssessorPicker m_picker;
     identity::IdentityForm m_identityForm;
     workload::WorkloadEditor m_workloadEditor;
+    reports::ReportPreview m_preview;
+    reports::PrintForm m_printForm;
     QList<QWidget*> m_windows;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace bkd::ui {
@@ -65,6 +67,18 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString
                             const QString& filter) {
     return QFileDialog::getSaveFileName(parent, title.isEmpty() ? QStringLiteral("Simpan") : title,
                                         proposed, filter);
+}
+
+bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Cetak"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::setUpPage(QWidget* parent, QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Pengaturan Halaman"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace bkd::ui

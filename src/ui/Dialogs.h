@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace bkd::ui {
@@ -25,6 +26,9 @@ public:
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& proposed,
                              const QString& filter) = 0;
+    // The system's print dialog and page setup on that printer; false when cancelled.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+    virtual bool setUpPage(QWidget* parent, QPrinter& printer) = 0;
 
     // The usual information box of the program.
     void info(QWidget* parent, const QString& text,
@@ -48,6 +52,8 @@ public:
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& proposed,
                      const QString& filter) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    bool setUpPage(QWidget* parent, QPrinter& printer) override;
 };
 
 // Captions of the standard dialogs: "Peringatan", "Kesalahan", "Informasi", "Konfirmasi".

@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace bkd::test {
@@ -45,6 +46,20 @@ QString ScriptedDialogs::saveFile(QWidget*, const QString&, const QString& propo
     return file;
 }
 
+bool ScriptedDialogs::choosePrinter(QWidget*, QPrinter& printer) {
+    if (m_prints.empty()) {
+        ADD_FAILURE() << "unscripted print dialog";
+        return false;
+    }
+    const QString file = m_prints.front();
+    m_prints.pop_front();
+    if (file.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
+}
+
 QList<ScriptedDialogs::Shown> ScriptedDialogs::takeMessages() {
     QList<Shown> shown;
     shown.swap(m_messages);
@@ -68,12 +83,14 @@ void ScriptedDialogs::verifyDone() {
     EXPECT_TRUE(m_answers.empty()) << "scripted answers left unused";
     EXPECT_TRUE(m_opens.empty()) << "scripted open-file answers left unused";
     EXPECT_TRUE(m_saves.empty()) << "scripted save-file answers left unused";
+    EXPECT_TRUE(m_prints.empty()) << "scripted print answers left unused";
     for (const Shown& s : m_messages)
         ADD_FAILURE() << "message not checked by the test: " << s.caption.toStdString() << ": "
                       << s.text.toStdString();
     m_answers.clear();
     m_opens.clear();
     m_saves.clear();
+    m_prints.clear();
     m_messages.clear();
     m_questions.clear();
 }

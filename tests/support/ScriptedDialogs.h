@@ -25,6 +25,8 @@ public:
     void answerNext(bool yes) { m_answers.push_back(yes); }
     void openNext(const QString& file) { m_opens.push_back(file); }
     void saveNext(const QString& file) { m_saves.push_back(file); }
+    // The next print dialog is accepted with the printer writing a PDF to `file` (empty: cancel).
+    void printNext(const QString& file) { m_prints.push_back(file); }
 
     void message(QWidget*, const QString& caption, const QString& text, Icon icon,
                  const QString& detail = {}) override;
@@ -33,6 +35,8 @@ public:
     QString openFile(QWidget*, const QString& title, const QString& filter) override;
     QString saveFile(QWidget*, const QString& title, const QString& proposed,
                      const QString& filter) override;
+    bool choosePrinter(QWidget*, QPrinter& printer) override;
+    bool setUpPage(QWidget*, QPrinter&) override { return false; }
 
     // Messages shown since the last call.
     QList<Shown> takeMessages();
@@ -49,6 +53,7 @@ private:
     std::deque<bool> m_answers;
     std::deque<QString> m_opens;
     std::deque<QString> m_saves;
+    std::deque<QString> m_prints;
     QList<Shown> m_messages;
     QList<Shown> m_questions;
     QString m_lastProposed;

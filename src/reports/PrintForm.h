@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+
+namespace bkd::dossier {
+class Context;
+}
+namespace bkd::ui {
+class Dialogs;
+}
+
+namespace bkd::reports {
+
+class PrintService;
+class ReportPreview;
+
+// "Cetak Laporan": the plan or the report of the current academic year and semester, previewed.
+class PrintForm : public QWidget {
+    Q_OBJECT
+public:
+    PrintForm(PrintService& service, const dossier::Context& context, ui::Dialogs& dialogs,
+              ReportPreview& preview, QWidget* parent = nullptr);
+
+    // Opened from the menu: the logo written for the sheets, the plan chosen.
+    void open();
+
+signals:
+    void finished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void choose(int row);
+    void print(int templateNumber, const QString& title);
+    void leave();
+
+    PrintService& m_service;
+    const dossier::Context& m_ctx;
+    ui::Dialogs& m_dialogs;
+    ReportPreview& m_preview;
+    QListWidget* m_list;
+    QPushButton* m_printPlan;
+    QPushButton* m_printReport;
+};
+
+} // namespace bkd::reports

@@ -1,0 +1,57 @@
+#include "PrintService.h"
+
+#include "ReportData.h"
+#include "store/Statement.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace bkd::reports {
+
+ResultOf<Document> PrintService::prepare(int number, const QString& academicYear,
+                                         const QString& semester) {
+    if (number < 1 || number > 4)
+        return Result::with(Result::Status::Invalid, QStringLiteral("no template %1").arg(number));
+    const ResultOf<Template> layout = loadTemplate(m_ws.templateFile(number));
+    if (!layout)
+        return Result::with(Result::Status::Invalid, layout.error());
+    const ResultOf<Datasets> data = reportData(m_db, academicYear, semester);
+    if (!data)
+        return Result(data);
+    return layoutReport(layout.value(), data.value(), picturesIn(m_ws.programDir()));
+}
+
+Result PrintService::writePicture(const char* column, const QString& target) {
+    store::Statement st(m_db, QStringLiteral("SELECT %1 FROM xy WHERE a = 'IDENTITAS DOSEN' "
+                                             "ORDER BY rowid LIMIT 1")
+                                  .arg(QLatin1String(column)));
+    QByteArray bytes;
+    if (st.next())
+        bytes = st.bytes(column);
+    if (!st.ok())
+        return st.result();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return Result::failure(QStringLiteral("%1: %2").arg(target, out.errorString()));
+    return Result::success();
+}
+
+Result PrintService::writeLogo() {
+    return writePicture("logo", m_ws.logoPicture());
+}
+
+Result PrintService::writePhoto() {
+    return writePicture("ak", m_ws.photoPicture());
+}
+
+void PrintService::removePictures() {
+    QFile::remove(m_ws.logoPicture());
+    removePhoto();
+}
+
+void PrintService::removePhoto() {
+    QFile::remove(m_ws.photoPicture());
+}
+
+} // namespace bkd::reports
