@@ -120,4 +120,46 @@ TEST_F(BkdDossierTest, CheckNamesTheColumnsADossierLacks) {
     EXPECT_FALSE(r.err.contains("xy.user"));
 }
 
+TEST_F(BkdDossierTest, ReportRendersASheetOfAPackageWithoutChangingIt) {
+    ASSERT_TRUE(test::makeDossierPackage(path("d.ext"), {{{"user", "BUDI"},
+                                                          {"a", "IDENTITAS DOSEN"},
+                                                          {"aj", "DR. BUDI"},
+                                                          {"x", "2016/2017"},
+                                                          {"y", "Genap"}},
+                                                         {{"a", "KINERJA BIDANG PENELITIAN"},
+                                                          {"no", "1"},
+                                                          {"tahun", "2016/2017"},
+                                                          {"semester", "Genap"},
+                                                          {"b", "Meneliti"}},
+                                                         {{"a", "KINERJA BIDANG PENELITIAN"},
+                                                          {"no", "1"},
+                                                          {"tahun", "2015/2016"},
+                                                          {"semester", "Genap"},
+                                                          {"b", "Lama"}}}));
+    const QByteArray before = test::readFile(path("d.ext"));
+    Outcome r = bkdDossier({"report", path("d.ext"), "1", path("r.pdf")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("2 page(s), 2016/2017 Genap")) << r.out.toStdString();
+    EXPECT_TRUE(test::readFile(path("r.pdf")).startsWith("%PDF"));
+    EXPECT_EQ(test::readFile(path("d.ext")), before) << "the package is never changed";
+    EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"d.ext", "r.pdf"}))
+        << "nothing unpacked beside the package";
+
+    r = bkdDossier({"report", path("d.ext"), "1", path("old.pdf"), "--year", "2015/2016"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("2015/2016 Genap"));
+
+    for (const QStringList& bad :
+         QList<QStringList>{{"report", path("d.ext"), "5", path("x.pdf")},
+                            {"report", path("d.ext"), "1"},
+                            {"report", path("d.ext"), "1", path("x.pdf"), "--tahun", "2016"},
+                            {"report", path("nope.ext"), "1", path("x.pdf")}}) {
+        r = bkdDossier(bad);
+        EXPECT_NE(r.code, 0) << bad.join(' ').toStdString();
+        EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("x.pdf")));
+}
+
 } // namespace

@@ -1,0 +1,400 @@
+#include "dossier/Passwords.h"
+#include "reports/PrintForm.h"
+#include "reports/Render.h"
+#include "reports/ReportData.h"
+#include "reports/ReportPreview.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "support/AppHarness.h"
+
+#include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using test::AppHarness;
+using test::readFile;
+using test::writeFile;
+
+namespace {
+
+// A word of a PDF page with its box in mm, as pdftotext -bbox reads it.
+struct Word {
+    QString text;
+    int page;
+    double left, top, right, bottom;
+    double middle() const { return (left + right) / 2; }
+};
+
+QList<Word> pdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression pageOrWord(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    int page = -1;
+    constexpr double mm = 25.4 / 72;
+    for (auto it = pageOrWord.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words << Word{text,
+                      page,
+                      m.captured(1).toDouble() * mm,
+                      m.captured(2).toDouble() * mm,
+                      m.captured(3).toDouble() * mm,
+                      m.captured(4).toDouble() * mm};
+    }
+    return words;
+}
+
+const Word* findWord(const QList<Word>& words, const QString& text, int page = -1) {
+    for (const Word& w : words)
+        if (w.text == text && (page < 0 || w.page == page))
+            return &w;
+    return nullptr;
+}
+
+// The page's words as printed lines, top to bottom, each left to right.
+QString pageText(const QList<Word>& words, int page) {
+    QList<Word> on;
+    for (const Word& w : words)
+        if (w.page == page)
+            on << w;
+    std::stable_sort(on.begin(), on.end(), [](const Word& a, const Word& b) {
+        return std::abs(a.bottom - b.bottom) > 1 ? a.bottom < b.bottom : a.left < b.left;
+    });
+    QString out;
+    double line = -100;
+    for (const Word& w : on) {
+        if (std::abs(w.bottom - line) > 1) {
+            out += QLatin1Char('\n');
+            line = w.bottom;
+        } else {
+            out += QLatin1Char(' ');
+        }
+        out += w.text;
+    }
+    return out;
+}
+
+bool havePoppler() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
+}
+
+test::Row identityRow() {
+    return {{"user", "BUDI"},
+            {"a", "IDENTITAS DOSEN"},
+            {"jpt", "UNIVERSITAS"},
+            {"pt", "UNIVERSITAS NEGERI WIRODA"},
+            {"fakultas", "TEKNIK"},
+            {"jurusan", "INFORMATIKA"},
+            {"kajur", "DR. KAJUR"},
+            {"a3", "FAKULTAS"},
+            {"a4", "JURUSAN/PRODI"},
+            {"a5", "Ketua Jurusan/Prodi"},
+            {"aj", "DR. BUDI, M.T."},
+            {"ag", "111222"},
+            {"c", "0011"},
+            {"x", "2016/2017"},
+            {"y", "Ganjil"},
+            {"u", "DOSEN BIASA"},
+            {"z", "PROF. SATU"},
+            {"aa", "123456789012345"},
+            {"ab", "DR. DUA"},
+            {"ac", "987654321098765"},
+            {"b1", "1"},
+            {"id", "0011"},
+            {"tahun", "2015"},
+            {"semester", "2017"},
+            {"c1", "Kesimpulan: Memenuhi syarat UU"}};
+}
+
+class ReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QList<test::Row> rows = {identityRow()};
+        const QStringList kinds = {"KINERJA BIDANG PENDIDIKAN", "KINERJA BIDANG PENELITIAN",
+                                   "KINERJA BIDANG PENGABDIAN MASYARAKAT",
+                                   "KINERJA PENUNJANG LAINNYA"};
+        for (const QString& kind : kinds)
+            for (const char* no : {"2", "10", "1"})
+                rows << test::Row{{"a", kind},
+                                  {"no", no},
+                                  {"tahun", "2016/2017"},
+                                  {"semester", "Ganjil"},
+                                  {"b", QStringLiteral("item%1").arg(no)},
+                                  {"d", "SK"},
+                                  {"e", "2"},
+                                  {"h", "2"}};
+        rows << test::Row{{"a", "KINERJA BIDANG PENDIDIKAN"},
+                          {"no", "1"},
+                          {"tahun", "2015/2016"},
+                          {"semester", "Ganjil"},
+                          {"b", "tahunlain"}};
+        rows << test::Row{{"a", "KINERJA BIDANG PENDIDIKAN"},
+                          {"no", "3"},
+                          {"tahun", "2016/2017"},
+                          {"semester", "ganjil"},
+                          {"b", "hurufkecil"}};
+        rows << test::Row{{"a", "kesimpulan"},
+                          {"tahun", "2016/2017"},
+                          {"semester", "Ganjil"},
+                          {"b", "Kesimpulan: Memenuhi syarat UU"},
+                          {"j", "4"},
+                          {"c", "Memenuhi"},
+                          {"z", "Min 1 SKS"},
+                          {"p", "12"}};
+        rows << test::Row{{"a", "KEWAJIBAN KHUSUS PROFESOR"},
+                          {"e", "2016"},
+                          {"b", "BukuKu"},
+                          {"f", "Buku"},
+                          {"mulai", "2016-03-01"},
+                          {"u", "Memenuhi"}};
+        rows << test::Row{{"a", "KEWAJIBAN KHUSUS PROFESOR"},
+                          {"e", "2018"},
+                          {"b", "DiLuarPeriode"},
+                          {"mulai", "2018-03-01"}};
+        ASSERT_TRUE(test::makeDossierDatabase(tmp.path("ds.dat"), rows));
+        db.setPath(tmp.path("ds.dat"));
+    }
+
+    QString renderToPdf(int number) {
+        const ResultOf<reports::Template> t =
+            reports::loadTemplate(QStringLiteral(":/carried/%1.fr3").arg(number));
+        EXPECT_TRUE(t) << t.error().toStdString();
+        const ResultOf<reports::Datasets> data = reports::reportData(db, "2016/2017", "Ganjil");
+        EXPECT_TRUE(data) << data.error().toStdString();
+        QImage logo(200, 200, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        const reports::Document doc =
+            reports::layoutReport(t.value(), data.value(), {{"pt.jpg", logo}, {"ft.jpg", logo}});
+        const QString pdf = tmp.path(QStringLiteral("t%1.pdf").arg(number));
+        const Result written = reports::writePdf(doc, pdf, QStringLiteral("uji"));
+        EXPECT_TRUE(written) << written.error().toStdString();
+        return pdf;
+    }
+
+    test::TempWorkspace tmp;
+    store::Database db;
+};
+
+TEST_F(ReportsTest, OnlyTheYearAndSemesterPrintAndItemsComeInTheirOrder) {
+    const ResultOf<reports::Datasets> data = reports::reportData(db, "2016/2017", "Ganjil");
+    ASSERT_TRUE(data);
+    QStringList education;
+    for (const reports::Row& row : data.value().value(reports::kEducation))
+        education << row.value("b");
+    EXPECT_EQ(education, (QStringList{"item1", "item2", "item10"}));
+    EXPECT_EQ(data.value().value(reports::kConclusion).value(0).value("j"), "4");
+    ASSERT_EQ(data.value().value(reports::kObligations).size(), 1) << "works of the period only";
+    EXPECT_EQ(data.value().value(reports::kIdentity).value(0).value("aj"), "DR. BUDI, M.T.");
+}
+
+TEST_F(ReportsTest, WorkloadReportPrintsItsCoverIdentityAndSections) {
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const QList<Word> words = pdfWords(renderToPdf(1));
+    ASSERT_FALSE(words.isEmpty());
+    // Cover: the title centred on the page, the label lines, the foot lines.
+    const Word* title = findWord(words, "KINERJA", 0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(pageText(words, 0).contains("LAPORAN KINERJA DOSEN"));
+    EXPECT_NEAR(title->middle(), 105, 8);
+    EXPECT_TRUE(pageText(words, 0).contains("NO.SERTIFIKAT/NIDN : 111222/0011"));
+    EXPECT_TRUE(pageText(words, 0).contains("JURUSAN/PRODI : INFORMATIKA")) << "label from a4";
+    EXPECT_TRUE(pageText(words, 0).contains("SEMESTER-TAHUN LAPORAN : Ganjil - 2016/2017"));
+    double lowest = 0;
+    for (const Word& w : words)
+        if (w.page == 0 && w.text == "WIRODA")
+            lowest = std::max(lowest, w.top);
+    EXPECT_GT(lowest, 255) << "the institution stands near the page foot too";
+
+    // Page 2: identity, head, four sections numbered from 1, rows of other years left out.
+    const QString page2 = pageText(words, 1);
+    EXPECT_TRUE(page2.contains("I. IDENTITAS"));
+    EXPECT_TRUE(page2.contains("No.Sertifikat/NIDN : 111222/0011"));
+    for (const char* heading :
+         {"II. BIDANG PENDIDIKAN", "III. BIDANG PENELITIAN DAN PENGEMBANGAN ILMU",
+          "IV. BIDANG PENGABDIAN KEPADA MASYARAKAT", "V. PENUNJANG LAINNYA"})
+        EXPECT_TRUE(page2.contains(QLatin1String(heading))) << heading;
+    EXPECT_TRUE(page2.contains("1 item1 SK 2 2\n2 item2 SK 2 2\n3 item10 SK 2 2"))
+        << page2.toStdString();
+    EXPECT_FALSE(page2.contains("tahunlain"));
+    EXPECT_FALSE(page2.contains("hurufkecil"));
+    // Columns where the head puts them: "Kegiatan" from 17 mm, "Bukti Penugasan" from 67 mm.
+    const Word* activity = findWord(words, "item1", 1);
+    const Word* proof = findWord(words, "SK", 1);
+    ASSERT_TRUE(activity && proof);
+    EXPECT_NEAR(activity->left, 10 + 7 + 1, 0.6);
+    EXPECT_NEAR(proof->left, 10 + 57 + 1, 0.6);
+    QString all;
+    for (int p = 1; p <= words.last().page; ++p)
+        all += pageText(words, p) + ' ';
+    EXPECT_TRUE(all.contains("PERNYATAAN DOSEN"));
+    EXPECT_TRUE(all.contains("PERNYATAAN ASESOR"));
+    EXPECT_TRUE(all.contains("PROF. SATU"));
+    EXPECT_TRUE(all.contains("NIDN 0011"));
+
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {tmp.path("t1.pdf")});
+    fonts.waitForFinished();
+    const QString table = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(
+        table.contains(QRegularExpression("LiberationSerif\\S*\\s+CID TrueType\\s+\\S+\\s+yes")))
+        << table.toStdString() << "Times New Roman is Liberation Serif, embedded";
+}
+
+TEST_F(ReportsTest, PlanHasItsOwnColumnsAndNoStatements) {
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const QList<Word> words = pdfWords(renderToPdf(2));
+    EXPECT_TRUE(pageText(words, 0).contains("RENCANA BEBAN KERJA DOSEN"));
+    const QString page2 = pageText(words, 1);
+    EXPECT_TRUE(page2.contains("1 item1 SK 2"));
+    const Word* proof = findWord(words, "SK", 1);
+    ASSERT_NE(proof, nullptr);
+    EXPECT_NEAR(proof->left, 10 + 71 + 1, 0.6) << "Kegiatan is 64 mm wide in the plan";
+    EXPECT_FALSE(page2.contains("PERNYATAAN"));
+    EXPECT_TRUE(page2.contains("Menyetujui"));
+    EXPECT_TRUE(page2.contains("DR. KAJUR"));
+}
+
+TEST_F(ReportsTest, ConclusionSheetsShowTheirTables) {
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const QList<Word> sheet = pdfWords(renderToPdf(3));
+    const QString page = pageText(sheet, 0);
+    EXPECT_EQ(sheet.last().page, 0) << "one page";
+    EXPECT_TRUE(page.contains("LEMBAR KOREKSI ASESOR DAN PENGESAHAN PIMPINAN"));
+    EXPECT_TRUE(page.contains("1 Pendidikan Min 1 SKS 4 SKS Memenuhi"));
+    EXPECT_TRUE(page.contains("Kesimpulan: Memenuhi syarat UU"));
+    EXPECT_TRUE(page.contains("Mengetahui,\nINFORMATIKA\nDR. KAJUR"));
+
+    const QList<Word> obligations = pdfWords(renderToPdf(4));
+    const QString first = pageText(obligations, 0);
+    EXPECT_TRUE(first.contains("PERIODE TAHUN : 2015-2017"));
+    EXPECT_TRUE(first.contains("Kesimpulan Wajib Khusus"));
+    EXPECT_TRUE(first.contains("1 2016 BukuKu Buku"));
+    EXPECT_FALSE(first.contains("DiLuarPeriode"));
+}
+
+// The print form as a lecturer uses it.
+class PrintFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::Row identity = identityRow();
+        identity.insert("passdb", dossier::hashPassword("RAHASIA"));
+        ASSERT_TRUE(test::makeDossierPackage(h.packagePath(), {identity,
+                                                               {{"a", "KINERJA BIDANG PENDIDIKAN"},
+                                                                {"no", "1"},
+                                                                {"tahun", "2016/2017"},
+                                                                {"semester", "Ganjil"},
+                                                                {"b", "Mengajar Kalkulus"}}}));
+        h.start();
+        h.login("BUDI", "RAHASIA");
+        ASSERT_EQ(h.main().currentLayout(), app::MainWindow::Layout::Menu);
+        store::Statement logo(h.root->session().database(),
+                              "UPDATE xy SET logo = :l WHERE a = 'IDENTITAS DOSEN'");
+        ASSERT_TRUE(logo.bindBlob("l", test::jpegBytes(40, 40)).exec());
+    }
+    AppHarness h;
+};
+
+TEST_F(PrintFormTest, PlanAndReportArePreviewedPrintedAndSaved) {
+    h.click("menuButton8");
+    auto& form = h.window<reports::PrintForm>();
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_FALSE(h.main().isVisible());
+    EXPECT_EQ(readFile(h.ws.logoPicture()), test::jpegBytes(40, 40)) << "pt.jpg for the sheets";
+    auto* list = h.find<QListWidget>("reportList");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "Laporan Rencana Beban Kerja Dosen");
+    EXPECT_EQ(list->item(1)->text(), "Laporan Kinerja Dosen");
+    EXPECT_TRUE(h.visible("printPlanButton"));
+    EXPECT_FALSE(h.visible("printReportButton"));
+    list->setCurrentRow(1);
+    list->setCurrentRow(0);
+    EXPECT_TRUE(h.visible("printPlanButton")) << "one Cetak, the plan's";
+    EXPECT_FALSE(h.visible("printReportButton"));
+
+    h.click("printPlanButton");
+    auto& preview = h.window<reports::ReportPreview>();
+    ASSERT_TRUE(preview.isVisible());
+    EXPECT_EQ(preview.windowTitle(), "Laporan Rencana Beban Kerja Dosen");
+    EXPECT_EQ(preview.document().pages.size(), 2u);
+    EXPECT_EQ(preview.find("kalkulus"), 1);
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_EQ(h.text("previewFound"), "1 ditemukan");
+
+    list->setCurrentRow(1);
+    h.click("printReportButton");
+    EXPECT_EQ(preview.windowTitle(), "Laporan Kinerja Dosen");
+    EXPECT_GE(preview.document().outline.size(), 5u);
+    h.click("previewNext");
+    EXPECT_EQ(preview.currentPage(), 1);
+    const int cached = preview.cachedPages();
+    h.click("previewFirst");
+    h.click("previewNext");
+    EXPECT_EQ(preview.cachedPages(), cached) << "a page seen before is not drawn again";
+    preview.setZoom(reports::ReportPreview::Fit::Percent, 150);
+    EXPECT_NEAR(preview.scale(), preview.logicalDpiX() / 25.4 * 1.5, 0.01);
+
+    h.dialogs.saveNext(h.tmp.path("laporan.pdf"));
+    h.click("previewSavePdf");
+    EXPECT_EQ(h.dialogs.lastProposedName(), "Laporan Kinerja Dosen 2016-2017 Ganjil.pdf");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"PDF berhasil disimpan"});
+    EXPECT_TRUE(readFile(h.tmp.path("laporan.pdf")).startsWith("%PDF"));
+    h.dialogs.saveNext(h.tmp.path("no-folder/laporan.pdf"));
+    h.click("previewSavePdf");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"PDF gagal disimpan, silahkan coba lagi"});
+
+    h.dialogs.printNext(h.tmp.path("printed.pdf"));
+    h.click("previewPrint");
+    EXPECT_TRUE(readFile(h.tmp.path("printed.pdf")).startsWith("%PDF")) << "sent to the printer";
+    h.dialogs.printNext(QString()); // cancelled
+    h.click("previewPrint");
+
+    ASSERT_TRUE(writeFile(h.ws.photoPicture(), test::jpegBytes()));
+    h.click("printBackButton");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_TRUE(h.main().isVisible());
+    EXPECT_FALSE(QFileInfo::exists(h.ws.logoPicture()));
+    EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
+}
+
+TEST_F(PrintFormTest, TemplateThatCannotBeReadIsSaid) {
+    h.click("menuButton8");
+    ASSERT_TRUE(writeFile(h.ws.templateFile(2), "{ not a template"));
+    h.click("printPlanButton");
+    const QList<test::ScriptedDialogs::Shown> shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Template laporan tidak dapat dibaca: 2.fr3");
+    EXPECT_FALSE(shown[0].detail.isEmpty());
+    EXPECT_FALSE(h.window<reports::ReportPreview>().isVisible());
+
+    // A changed template prints changed.
+    ASSERT_TRUE(writeFile(h.ws.templateFile(2),
+                          R"({"bands": [{"type": "block", "dataset": "identity", "height": 10,
+                              "items": [{"type": "text", "x": 0, "y": 0, "w": 190, "h": 8,
+                                         "text": "DIUBAH {aj}"}]}]})"));
+    h.click("printPlanButton");
+    auto& preview = h.window<reports::ReportPreview>();
+    ASSERT_TRUE(preview.isVisible());
+    EXPECT_EQ(preview.find("DIUBAH DR. BUDI"), 1);
+    h.click("printBackButton");
+}
+
+} // namespace
