@@ -60,6 +60,7 @@ ReportPreview::ReportPreview(ui::Dialogs& dialogs, QWidget* parent)
     m_searchBox = new QLineEdit(this);
     m_searchBox->setObjectName(QStringLiteral("previewSearch"));
     m_searchBox->setPlaceholderText(QStringLiteral("Cari teks"));
+    m_searchBox->setMinimumWidth(140);
     auto* findButton = button(QStringLiteral("Cari"), "previewFind", this);
     m_found = new QLabel(this);
     m_found->setObjectName(QStringLiteral("previewFound"));
@@ -135,6 +136,7 @@ void ReportPreview::showDocument(Document doc, const QString& title, const QStri
     for (const OutlineEntry& entry : m_doc.outline) {
         auto* item = new QTreeWidgetItem(m_outline, {entry.title});
         item->setData(0, Qt::UserRole, entry.page);
+        item->setData(0, Qt::UserRole + 1, entry.y);
     }
     const int pages = int(m_doc.pages.size());
     m_pageBox->blockSignals(true);
@@ -235,13 +237,17 @@ int ReportPreview::find(const QString& text) {
     m_search = text.trimmed();
     int found = 0;
     int firstPage = -1;
+    double firstY = 0;
     if (!m_search.isEmpty()) {
         for (int p = 0; p < int(m_doc.pages.size()); ++p)
             for (const TextLine* line : m_doc.textOf(p))
                 if (line->text.contains(m_search, Qt::CaseInsensitive)) {
                     ++found;
-                    if (firstPage < 0 || (firstPage < m_page && p >= m_page))
+                    // The first hit from the page shown on, else the first of all.
+                    if (firstPage < 0 || (firstPage < m_page && p >= m_page)) {
                         firstPage = p;
+                        firstY = line->box().top();
+                    }
                 }
     }
     m_found->setText(m_search.isEmpty() ? QString()
@@ -250,7 +256,13 @@ int ReportPreview::find(const QString& text) {
     if (firstPage >= 0)
         m_page = firstPage;
     showPage();
+    if (firstPage >= 0)
+        scrollTo(firstY);
     return found;
+}
+
+void ReportPreview::scrollTo(double mm) {
+    m_scroll->verticalScrollBar()->setValue(qRound(mm * scale()) - 40);
 }
 
 void ReportPreview::print() {

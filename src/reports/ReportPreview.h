@@ -55,6 +55,8 @@ protected:
 
 private:
     void showPage();
+    // Scrolls the page so that this height (mm from its top) shows near the top of the view.
+    void scrollTo(double mm);
     void print();
     void pageSetup();
     void savePdf();
