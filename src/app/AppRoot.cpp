@@ -11,7 +11,7 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_maintenance(m_session.database(), m_accounts), m_identity(m_session.database(), m_context),
       m_workloadItems(m_session.database()),
       m_printService(m_session.database(), m_session.workspace()),
-      m_saver(m_session, m_progress, m_dialogs),
+      m_conclusions(m_session.database()), m_saver(m_session, m_progress, m_dialogs),
       m_main(MainWindowServices{m_session, m_context, m_accounts, m_institution, m_settings,
                                 m_dialogs, m_saver},
              m_options.timerDelayMs),
@@ -20,10 +20,13 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_picker(m_session.database(), m_accounts, m_dialogs),
       m_identityForm(m_identity, m_context, m_dialogs, m_picker),
       m_workloadEditor(m_workloadItems, m_dialogs), m_preview(m_dialogs),
-      m_printForm(m_printService, m_context, m_dialogs, m_preview) {
+      m_printForm(m_printService, m_context, m_dialogs, m_preview),
+      m_chooser(m_context, m_printService, m_dialogs),
+      m_conclusionForm(m_conclusions, m_printService, m_preview, m_context, m_dialogs,
+                       m_options.saveDelayMs) {
     m_windows = {&m_main,      &m_settingsWindow, &m_versionWindow, &m_assessorInput,
                  &m_progress,  &m_identityForm,   &m_picker,        &m_workloadEditor,
-                 &m_printForm, &m_preview};
+                 &m_printForm, &m_preview,        &m_chooser,       &m_conclusionForm};
 
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : m_windows)
@@ -65,6 +68,21 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
                      [this] { m_main.show(); });
     QObject::connect(&m_printForm, &reports::PrintForm::finished, &m_main,
                      [this] { m_main.show(); });
+    QObject::connect(&m_main, &MainWindow::conclusionsRequested, &m_chooser, [this] {
+        m_chooser.open();
+        m_main.hide();
+    });
+    QObject::connect(&m_chooser, &obligations::ConclusionChooser::finished, &m_main,
+                     [this] { m_main.show(); });
+    QObject::connect(&m_chooser, &obligations::ConclusionChooser::workloadConclusionRequested,
+                     &m_conclusionForm, [this] {
+                         m_conclusionForm.open();
+                         // The record of the year and semester exists before the delayed save.
+                         (void)m_conclusions.ensureRecord(m_context.academicYear(),
+                                                          m_context.semester());
+                     });
+    QObject::connect(&m_conclusionForm, &evaluation::ConclusionForm::finished, &m_main,
+                     [this] { m_main.show(); });
     QObject::connect(&m_workloadEditor, &workload::WorkloadEditor::finished, &m_main,
                      [this] { m_main.show(); });
 
@@ -72,8 +90,12 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     auto notYet = [this] {
         m_dialogs.info(&m_main, QStringLiteral("Fitur ini belum tersedia pada versi ini"));
     };
-    for (auto signal : {&MainWindow::obligationsRequested, &MainWindow::conclusionsRequested})
-        QObject::connect(&m_main, signal, &m_main, notYet);
+    QObject::connect(&m_main, &MainWindow::obligationsRequested, &m_main, notYet);
+    QObject::connect(&m_chooser, &obligations::ConclusionChooser::obligationConclusionRequested,
+                     &m_chooser, [this] {
+                         m_dialogs.info(&m_chooser,
+                                        QStringLiteral("Fitur ini belum tersedia pada versi ini"));
+                     });
 }
 
 AppRoot::~AppRoot() = default;

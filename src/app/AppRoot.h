@@ -11,8 +11,11 @@
 #include "dossier/Maintenance.h"
 #include "dossier/Session.h"
 #include "dossier/Settings.h"
+#include "evaluation/ConclusionForm.h"
+#include "evaluation/WorkloadConclusion.h"
 #include "identity/IdentityForm.h"
 #include "identity/IdentityService.h"
+#include "obligations/ConclusionChooser.h"
 #include "reports/PrintForm.h"
 #include "reports/PrintService.h"
 #include "reports/ReportPreview.h"
@@ -32,6 +35,7 @@ namespace bkd::app {
 
 struct AppOptions {
     int timerDelayMs = 1000;    // the user-list and institution-check timers
+    int saveDelayMs = 500;      // the conclusion form's delayed save
     std::function<void()> quit; // called once the program has ended
 };
 
@@ -64,6 +68,7 @@ private:
     identity::IdentityService m_identity;
     workload::WorkloadItems m_workloadItems;
     reports::PrintService m_printService;
+    evaluation::ConclusionService m_conclusions;
 
     ui::ProgressWindow m_progress;
     ui::DossierSaver m_saver;
@@ -76,6 +81,8 @@ private:
     workload::WorkloadEditor m_workloadEditor;
     reports::ReportPreview m_preview;
     reports::PrintForm m_printForm;
+    obligations::ConclusionChooser m_chooser;
+    evaluation::ConclusionForm m_conclusionForm;
     QList<QWidget*> m_windows;
 };
 

@@ -205,12 +205,9 @@ TEST_F(MainWindowTest, MenuEntriesOpenTheirFieldAndWriteNoPictureBeforeTheirWind
     store::Statement photo(h.root->session().database(),
                            "UPDATE xy SET ak = :ak WHERE user = 'BUDI'");
     ASSERT_TRUE(photo.bindBlob("ak", test::jpegBytes(30, 40)).exec());
-    // The chooser writes pt.jpg and ft.jpg when it opens; until it exists, entries 7 and 9 leave
-    // nothing behind.
-    for (const char* entry : {"menuButton7", "menuButton9"}) {
-        h.click(entry);
-        EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Fitur ini belum tersedia pada versi ini"});
-    }
+    // Until the register of special obligations exists, entry 7 says so and writes nothing.
+    h.click("menuButton7");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Fitur ini belum tersedia pada versi ini"});
     EXPECT_FALSE(QFileInfo::exists(h.ws.logoPicture()));
     EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
 }

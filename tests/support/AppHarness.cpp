@@ -28,6 +28,7 @@ bool AppHarness::waitFor(const std::function<bool()>& condition, int ms) {
 void AppHarness::start() {
     app::AppOptions options;
     options.timerDelayMs = 0;
+    options.saveDelayMs = 0;
     options.quit = [this] { quitCalled = true; };
     quitCalled = false;
     root = std::make_unique<app::AppRoot>(ws, dialogs, options);

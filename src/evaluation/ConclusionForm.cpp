@@ -1,0 +1,270 @@
+#include "ConclusionForm.h"
+
+#include "dossier/Context.h"
+#include "reports/PrintService.h"
+#include "reports/ReportPreview.h"
+#include "ui/Dialogs.h"
+#include "ui/Widgets.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bkd::evaluation {
+
+namespace {
+QChar decimalPoint() {
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+QLabel* valueLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+} // namespace
+
+ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService& printing,
+                               reports::ReportPreview& preview, const dossier::Context& context,
+                               ui::Dialogs& dialogs, int saveDelayMs, QWidget* parent)
+    : QWidget(parent), m_service(service), m_printing(printing), m_preview(preview), m_ctx(context),
+      m_dialogs(dialogs) {
+    setObjectName(QStringLiteral("conclusionForm"));
+    setWindowTitle(QStringLiteral("KESIMPULAN"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(saveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &ConclusionForm::save);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("KESIMPULAN"), this);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 3);
+    title->setFont(big);
+    layout->addWidget(title);
+
+    auto* header = new QGridLayout;
+    m_certificate = valueLabel("headerCertificate", this);
+    m_name = valueLabel("headerName", this);
+    m_status = valueLabel("headerStatus", this);
+    m_period = valueLabel("headerPeriod", this);
+    const QList<QPair<QString, QLabel*>> lines = {
+        {QStringLiteral("NIP/No. Sertifikat"), m_certificate},
+        {QStringLiteral("Nama Lengkap"), m_name},
+        {QStringLiteral("Status"), m_status},
+        {QStringLiteral("Tahun Akademik"), m_period}};
+    for (int r = 0; r < lines.size(); ++r) {
+        header->addWidget(new QLabel(lines[r].first, this), r, 0);
+        header->addWidget(new QLabel(QStringLiteral(":"), this), r, 1);
+        header->addWidget(lines[r].second, r, 2);
+    }
+    header->setColumnStretch(2, 1);
+    layout->addLayout(header);
+
+    m_table = new QTableWidget(Conclusion::kRules, 5, this);
+    m_table->setObjectName(QStringLiteral("conclusionTable"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Keterangan"),
+                                        QStringLiteral("Syarat"), QStringLiteral("Kinerja"),
+                                        QStringLiteral("Kesimpulan")});
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    const int widths[5] = {36, 190, 160, 80, 120};
+    for (int c = 0; c < 5; ++c)
+        m_table->setColumnWidth(c, widths[c]);
+    for (int r = 0; r < Conclusion::kRules; ++r) {
+        m_table->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+        m_table->setItem(r, 1, new QTableWidgetItem(kRuleCaptions[size_t(r)]));
+        for (int c = 2; c < 5; ++c)
+            m_table->setItem(r, c, new QTableWidgetItem);
+    }
+    m_table->setMinimumHeight(m_table->horizontalHeader()->height() +
+                              Conclusion::kRules * m_table->verticalHeader()->defaultSectionSize() +
+                              4);
+    layout->addWidget(m_table);
+    m_overall = valueLabel("conclusionText", this);
+    layout->addWidget(m_overall);
+    m_uncounted = new QLabel(this);
+    m_uncounted->setObjectName(QStringLiteral("uncountedNote"));
+    layout->addWidget(m_uncounted);
+
+    auto* scans = new QGridLayout;
+    auto* upload = new QToolButton(this);
+    upload->setObjectName(QStringLiteral("uploadScanButton"));
+    upload->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    upload->setToolTip(QStringLiteral("Upload File"));
+    auto* download = new QToolButton(this);
+    download->setObjectName(QStringLiteral("downloadScanButton"));
+    download->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    download->setToolTip(QStringLiteral("Download File"));
+    m_scanLabel = new QLabel(this);
+    m_scanLabel->setObjectName(QStringLiteral("scanName"));
+    scans->addWidget(new QLabel(QStringLiteral("Upload Hasil Print"), this), 0, 0);
+    scans->addWidget(upload, 0, 1);
+    scans->addWidget(m_scanLabel, 0, 2);
+    scans->addWidget(new QLabel(QStringLiteral("Download Hasil Print"), this), 1, 0);
+    scans->addWidget(download, 1, 1);
+    scans->setColumnStretch(2, 1);
+    layout->addLayout(scans);
+
+    auto* buttons = new QHBoxLayout;
+    auto* saveButton = new QPushButton(QStringLiteral("Simpan dan Laporkan"), this);
+    saveButton->setObjectName(QStringLiteral("saveConclusionButton"));
+    auto* printBox = new QVBoxLayout;
+    printBox->addWidget(new QLabel(QStringLiteral("Print Pernyataan Asesor"), this));
+    auto* printButton = new QPushButton(QStringLiteral("Cetak"), this);
+    printButton->setObjectName(QStringLiteral("printConclusionButton"));
+    printBox->addWidget(printButton);
+    auto* back = new QPushButton(QStringLiteral("Kembali"), this);
+    back->setObjectName(QStringLiteral("conclusionBackButton"));
+    buttons->addWidget(saveButton, 0, Qt::AlignBottom);
+    buttons->addLayout(printBox);
+    buttons->addStretch();
+    buttons->addWidget(back, 0, Qt::AlignBottom);
+    layout->addLayout(buttons);
+    resize(640, 520);
+
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        // One save, one message: a pending automatic save is taken over by the button.
+        m_saveTimer.stop();
+        save();
+    });
+    connect(printButton, &QPushButton::clicked, this, &ConclusionForm::print);
+    connect(upload, &QToolButton::clicked, this, &ConclusionForm::uploadScan);
+    connect(download, &QToolButton::clicked, this, &ConclusionForm::downloadScan);
+    connect(back, &QPushButton::clicked, this, &ConclusionForm::leave);
+}
+
+void ConclusionForm::open() {
+    const ResultOf<QString> stored = m_service.scanName(m_ctx.academicYear(), m_ctx.semester());
+    m_scanName = stored.value();
+    m_scanLabel->setText(m_scanName);
+    compute();
+    show();
+    raise();
+    m_saveTimer.start();
+}
+
+void ConclusionForm::compute() {
+    if (ResultOf<ConclusionHeader> h = m_service.header(); h)
+        m_header = h.value();
+    m_certificate->setText(m_header.nidn + QLatin1Char('/') + m_header.certificate);
+    m_name->setText(m_header.fullName);
+    m_status->setText(m_header.lecturerType);
+    m_period->setText(m_header.semester + QLatin1Char('-') + m_header.academicYear);
+
+    const ResultOf<FieldSums> sums = m_service.sums(m_ctx.academicYear(), m_ctx.semester());
+    if (!sums)
+        m_dialogs.failure(this, QStringLiteral("Kinerja tidak dapat dihitung"), sums);
+    m_conclusion = judge(sums.value(), m_ctx.targets());
+    const QChar point = decimalPoint();
+    for (int r = 0; r < Conclusion::kRules; ++r) {
+        m_table->item(r, 2)->setText(m_conclusion.requirements[size_t(r)]);
+        m_table->item(r, 3)->setText(m_conclusion.values[size_t(r)].toString(point) +
+                                     QStringLiteral(" SKS"));
+        QTableWidgetItem* verdict = m_table->item(r, 4);
+        verdict->setText(m_conclusion.verdict(r));
+        verdict->setForeground(m_conclusion.met[size_t(r)] ? Qt::black : Qt::red);
+    }
+    m_overall->setText(m_conclusion.overall());
+    m_overall->setStyleSheet(m_conclusion.allMet ? QStringLiteral("color: black")
+                                                 : QStringLiteral("color: red"));
+    const int uncounted = m_conclusion.fields.uncounted;
+    m_uncounted->setText(
+        uncounted ? QStringLiteral("%1 kegiatan tidak dihitung: capaian bukan angka").arg(uncounted)
+                  : QString());
+    m_uncounted->setVisible(uncounted > 0);
+}
+
+void ConclusionForm::save() {
+    const Result saved =
+        m_service.save(m_ctx.academicYear(), m_ctx.semester(), m_conclusion, m_header,
+                       m_ctx.fullName(), m_ctx.lecturerId(), decimalPoint());
+    if (saved)
+        m_dialogs.info(this, QStringLiteral("Data sudah disimpan"));
+    else
+        m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
+}
+
+void ConclusionForm::print() {
+    if (Result written = m_printing.writeLogo(); !written)
+        m_dialogs.failure(this, QStringLiteral("Logo tidak dapat disiapkan untuk laporan"),
+                          written);
+    const ResultOf<reports::Document> prepared =
+        m_printing.prepare(3, m_ctx.academicYear(), m_ctx.semester());
+    if (!prepared) {
+        m_dialogs.failure(this,
+                          prepared.status() == Result::Status::Invalid
+                              ? QStringLiteral("Template laporan tidak dapat dibaca: 3.fr3")
+                              : QStringLiteral("Laporan tidak dapat disiapkan"),
+                          prepared);
+        return;
+    }
+    QString period = m_ctx.academicYear() + QLatin1Char(' ') + m_ctx.semester();
+    period.replace(QLatin1Char('/'), QLatin1Char('-'));
+    m_preview.showDocument(prepared.value(), QStringLiteral("Lembar Koreksi Asesor"),
+                           QStringLiteral("Lembar Koreksi Asesor %1.pdf").arg(period.trimmed()));
+}
+
+void ConclusionForm::uploadScan() {
+    const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
+    if (file.isEmpty())
+        return;
+    const Result stored = m_service.uploadScan(m_ctx.academicYear(), m_ctx.semester(), file);
+    if (!stored) {
+        m_dialogs.failure(this, QStringLiteral("Upload gagal"), stored);
+        return;
+    }
+    m_scanName = QFileInfo(file).fileName();
+    m_scanLabel->setText(m_scanName);
+    m_dialogs.info(this, QStringLiteral("Upload berhasil"));
+}
+
+void ConclusionForm::downloadScan() {
+    if (m_scanName.isEmpty())
+        return;
+    const QString chosen =
+        m_dialogs.saveFile(this, QString(), m_scanName, QStringLiteral("All file type (*)"));
+    if (chosen.isEmpty())
+        return;
+    const Result fetched = m_service.downloadScan(m_ctx.academicYear(), m_ctx.semester(),
+                                                  m_scanName, QFileInfo(chosen).absolutePath());
+    if (fetched)
+        m_dialogs.info(this, QStringLiteral("Download file berhasil"));
+    else
+        m_dialogs.failure(this, QStringLiteral("Download file gagal"), fetched);
+}
+
+void ConclusionForm::leave() {
+    m_printing.removePictures();
+    m_preview.hide();
+    hide();
+    emit finished();
+}
+
+void ConclusionForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (!isVisible())
+        return;
+    m_printing.removePhoto(); // the system's close leaves the logo, as "Kembali" does not
+    m_preview.hide();
+    emit finished();
+}
+
+} // namespace bkd::evaluation

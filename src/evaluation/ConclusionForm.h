@@ -1,0 +1,73 @@
+#pragma once
+
+#include "WorkloadConclusion.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QTableWidget;
+
+namespace bkd::dossier {
+class Context;
+}
+namespace bkd::reports {
+class PrintService;
+class ReportPreview;
+} // namespace bkd::reports
+namespace bkd::ui {
+class Dialogs;
+}
+
+namespace bkd::evaluation {
+
+// "KESIMPULAN": the six credit rules of the current academic year and semester, judged every time
+// the form is shown and saved half a second later into the conclusion record; the assessors'
+// sheet printed from it, and the signed scan kept with it.
+class ConclusionForm : public QWidget {
+    Q_OBJECT
+public:
+    ConclusionForm(ConclusionService& service, reports::PrintService& printing,
+                   reports::ReportPreview& preview, const dossier::Context& context,
+                   ui::Dialogs& dialogs, int saveDelayMs = 500, QWidget* parent = nullptr);
+
+    // Computes, shows, and asks for the delayed save.
+    void open();
+    const Conclusion& conclusion() const { return m_conclusion; }
+    QTimer& saveTimer() { return m_saveTimer; }
+
+signals:
+    void finished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void compute();
+    void save();
+    void print();
+    void uploadScan();
+    void downloadScan();
+    void leave();
+
+    ConclusionService& m_service;
+    reports::PrintService& m_printing;
+    reports::ReportPreview& m_preview;
+    const dossier::Context& m_ctx;
+    ui::Dialogs& m_dialogs;
+    QTimer m_saveTimer;
+    Conclusion m_conclusion;
+    ConclusionHeader m_header;
+    QString m_scanName;
+
+    QLabel* m_certificate;
+    QLabel* m_name;
+    QLabel* m_status;
+    QLabel* m_period;
+    QTableWidget* m_table;
+    QLabel* m_overall;
+    QLabel* m_uncounted;
+    QLabel* m_scanLabel;
+};
+
+} // namespace bkd::evaluation

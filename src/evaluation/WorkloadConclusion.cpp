@@ -1,0 +1,199 @@
+#include "WorkloadConclusion.h"
+
+#include "store/Database.h"
+#include "store/Documents.h"
+#include "store/Statement.h"
+#include "store/Transaction.h"
+#include "workload/Catalogues.h"
+
+#include <QFileInfo>
+
+namespace bkd::evaluation {
+
+using store::Statement;
+
+namespace {
+const std::array<QString, Conclusion::kRules> kStatus1 = {
+    QStringLiteral("Tidak boleh kosong"), QStringLiteral("Tidak boleh kosong"),
+    QStringLiteral("Tidak boleh kosong"), QStringLiteral("Minimal 9 SKS"),
+    QStringLiteral("Minimal 3 SKS"),      QStringLiteral("Min.12 SKS,Mak. 16 SKS")};
+const std::array<QString, Conclusion::kRules> kStatus3 = {
+    QStringLiteral("Minimal 3 SKS"), QStringLiteral("Boleh kosong"),
+    QStringLiteral("Boleh kosong"),  QStringLiteral("Minimal 3 SKS"),
+    QStringLiteral("Boleh kosong"),  QStringLiteral("Min.3 SKS,Mak. 16 SKS")};
+
+// The record of one year and semester.
+constexpr const char* kRecord = "a = 'kesimpulan' AND tahun = :tahun AND semester = :semester";
+
+store::RowFilter recordOf(const QString& year, const QString& semester) {
+    return {kRecord, {{"tahun", year}, {"semester", semester}}};
+}
+
+constexpr store::DocumentSlot kScanSlot{"ae", "af"};
+} // namespace
+
+QString Conclusion::verdict(int rule) const {
+    return met[size_t(rule)] ? QStringLiteral("Memenuhi") : QStringLiteral("Tidak memenuhi");
+}
+
+QString Conclusion::overall() const {
+    return allMet ? QStringLiteral("Kesimpulan: Memenuhi syarat UU")
+                  : QStringLiteral("Kesimpulan: Tidak memenuhi syarat UU");
+}
+
+Conclusion judge(const FieldSums& fields, const dossier::Targets& targets) {
+    Conclusion c;
+    c.fields = fields;
+    const auto& s = fields.sums;
+    const Decimal teachingAndResearch = s[0] + s[1];
+    const Decimal serviceAndSupport = s[2] + s[3];
+    c.values = {s[0],
+                s[1],
+                s[2],
+                teachingAndResearch,
+                serviceAndSupport,
+                teachingAndResearch + serviceAndSupport};
+    c.allMet = true;
+    for (int i = 0; i < Conclusion::kRules; ++i) {
+        const std::optional<Decimal> target = Decimal::parse(targets[size_t(i)]);
+        bool met = target && c.values[size_t(i)] >= *target;
+        if (i == Conclusion::kRules - 1)
+            met = met && c.values[size_t(i)] <= kMaximumTotal;
+        c.met[size_t(i)] = met;
+        c.allMet = c.allMet && met;
+    }
+    c.requirements = targets[0].trimmed() == QLatin1String("3") ? kStatus3 : kStatus1;
+    return c;
+}
+
+QString typeCode(const QString& lecturerType) {
+    if (lecturerType == QLatin1String("DOSEN BIASA"))
+        return QStringLiteral("DS");
+    if (lecturerType == QLatin1String("PROFESOR"))
+        return QStringLiteral("PR");
+    if (lecturerType == QLatin1String("DOSEN DENGAN TUGAS TAMBAHAN"))
+        return QStringLiteral("DT");
+    if (lecturerType == QLatin1String("PROFESOR DENGAN TUGAS TAMBAHAN"))
+        return QStringLiteral("PT");
+    return QString();
+}
+
+ResultOf<FieldSums> ConclusionService::sums(const QString& academicYear, const QString& semester) {
+    FieldSums out;
+    // The item index holds a, tahun, semester and h: the rows and their documents stay unread.
+    Statement st(m_db, "SELECT a, h FROM xy WHERE a IN (:k1, :k2, :k3, :k4) AND tahun = :t AND "
+                       "semester = :s");
+    st.bind("k1", workload::kWorkloadKinds[0])
+        .bind("k2", workload::kWorkloadKinds[1])
+        .bind("k3", workload::kWorkloadKinds[2])
+        .bind("k4", workload::kWorkloadKinds[3])
+        .bind("t", academicYear)
+        .bind("s", semester);
+    while (st.next()) {
+        const qsizetype field = workload::kWorkloadKinds.indexOf(st.text("a"));
+        const QString achieved = st.text("h").trimmed();
+        if (field < 0 || achieved.isEmpty())
+            continue;
+        if (const std::optional<Decimal> value = Decimal::parse(achieved))
+            out.sums[size_t(field)] += *value;
+        else
+            ++out.uncounted;
+    }
+    if (!st.ok())
+        return st.result();
+    return out;
+}
+
+ResultOf<ConclusionHeader> ConclusionService::header() {
+    Statement st(m_db, "SELECT c, ag, aj, u, x, y FROM xy WHERE a = 'IDENTITAS DOSEN' "
+                       "ORDER BY rowid LIMIT 1");
+    ConclusionHeader h;
+    if (st.next())
+        h = {st.text("c"), st.text("ag"), st.text("aj"), st.text("u"), st.text("x"), st.text("y")};
+    if (!st.ok())
+        return st.result();
+    return h;
+}
+
+ResultOf<bool> ConclusionService::ensureRecord(const QString& academicYear,
+                                               const QString& semester) {
+    {
+        Statement st(
+            m_db, QStringLiteral("SELECT 1 FROM xy WHERE %1 LIMIT 1").arg(QLatin1String(kRecord)));
+        st.bind("tahun", academicYear).bind("semester", semester);
+        if (st.next())
+            return false;
+        if (!st.ok())
+            return st.result();
+    }
+    Statement insert(m_db, "INSERT INTO xy (a, tahun, semester) VALUES ('kesimpulan', :t, :s)");
+    if (Result r = insert.bind("t", academicYear).bind("s", semester).run(); !r)
+        return r;
+    return true;
+}
+
+Result ConclusionService::save(const QString& academicYear, const QString& semester,
+                               const Conclusion& c, const ConclusionHeader& header,
+                               const QString& fullName, const QString& lecturerId,
+                               QChar decimalPoint) {
+    store::Transaction tx(m_db);
+    if (!tx.ok())
+        return Result::failure(tx.error());
+    if (ResultOf<bool> made = ensureRecord(academicYear, semester); !made)
+        return made;
+    Statement st(
+        m_db, QStringLiteral("UPDATE xy SET b=:b, c=:c, d=:d, e=:e, f=:f, g=:g, i=:i, j=:j, k=:k, "
+                             "l=:l, m=:m, o=:o, p=:p, id=:id, a1=:a1, a2=:a2, a3=:a3, a4=:a4, "
+                             "a5=:a5, b1=:b1, c2=:c2, w=:w, z=:z, aa=:aa, r=:r, s=:s, u=:u, v=:v "
+                             "WHERE %1")
+                  .arg(QLatin1String(kRecord)));
+    const char* verdicts[] = {"c", "d", "e", "f", "g", "i"};
+    const char* values[] = {"j", "k", "l", "m", "o", "p"};
+    const char* requirements[] = {"z", "aa", "r", "s", "u", "v"};
+    const char* sums[] = {"a1", "a2", "a3", "a4"};
+    for (int i = 0; i < Conclusion::kRules; ++i) {
+        st.bind(verdicts[i], c.verdict(i))
+            .bind(values[i], c.values[size_t(i)].toString(decimalPoint))
+            .bind(requirements[i], c.requirements[size_t(i)]);
+    }
+    for (int i = 0; i < 4; ++i)
+        st.bind(sums[i], c.fields.sums[size_t(i)].toString(decimalPoint));
+    st.bind("b", c.overall())
+        .bind("id", lecturerId)
+        .bind("a5", typeCode(header.lecturerType))
+        .bind("b1", c.code())
+        .bind("c2", header.nidn + QLatin1Char('/') + header.certificate)
+        .bind("w", fullName)
+        .bind("tahun", academicYear)
+        .bind("semester", semester);
+    if (Result r = st.run(); !r)
+        return r;
+    return tx.commit();
+}
+
+ResultOf<QString> ConclusionService::scanName(const QString& academicYear,
+                                              const QString& semester) {
+    Statement st(m_db, QStringLiteral("SELECT ae FROM xy WHERE %1 ORDER BY rowid LIMIT 1")
+                           .arg(QLatin1String(kRecord)));
+    st.bind("tahun", academicYear).bind("semester", semester);
+    QString name;
+    if (st.next())
+        name = st.text("ae");
+    if (!st.ok())
+        return st.result();
+    return name;
+}
+
+Result ConclusionService::uploadScan(const QString& academicYear, const QString& semester,
+                                     const QString& file) {
+    return store::storeDocument(m_db, kScanSlot, QFileInfo(file).fileName(), file,
+                                recordOf(academicYear, semester));
+}
+
+Result ConclusionService::downloadScan(const QString& academicYear, const QString& semester,
+                                       const QString& storedName, const QString& folder) {
+    return store::fetchDocumentInto(m_db, kScanSlot, recordOf(academicYear, semester), storedName,
+                                    folder);
+}
+
+} // namespace bkd::evaluation

@@ -1,0 +1,346 @@
+#include "dossier/Passwords.h"
+#include "evaluation/ConclusionForm.h"
+#include "evaluation/WorkloadConclusion.h"
+#include "obligations/ConclusionChooser.h"
+#include "reports/ReportPreview.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "support/AppHarness.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using evaluation::Decimal;
+using test::AppHarness;
+using test::countRows;
+using test::readFile;
+using test::valueOf;
+using test::writeFile;
+
+namespace {
+
+Decimal dec(const char* text) {
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+TEST(DecimalTest, ParsesWithPointOrCommaAndAddsExactly) {
+    EXPECT_EQ((dec("0.1") + dec("0,2")).toString(), "0.3");
+    EXPECT_EQ((dec("0.1") + dec("0,2")).toString(QLatin1Char(',')), "0,3");
+    EXPECT_EQ(dec(" 12 ").toString(), "12");
+    EXPECT_EQ(dec("7.50").toString(), "7.5");
+    EXPECT_EQ(dec(".5").toString(), "0.5");
+    EXPECT_EQ(dec("-1.25").toString(), "-1.25");
+    for (const char* bad : {"", " ", "1.2.3", "abc", "1e3", "1,000.5", ".", "-", "1.0000001"})
+        EXPECT_FALSE(Decimal::parse(QString::fromLatin1(bad))) << bad;
+}
+
+// The six rules as a table of cases: sums of the four fields against the targets.
+TEST(ConclusionRulesTest, SixRulesAndTheOverallConclusion) {
+    const dossier::Targets status1{"1", "1", "1", "9", "3", "12"};
+    const dossier::Targets status3{"3", "0", "0", "3", "0", "3"};
+    struct Case {
+        const char* name;
+        dossier::Targets targets;
+        std::array<const char*, 4> sums;
+        std::array<bool, 6> met;
+        std::array<const char*, 6> values;
+    } cases[] = {
+        {"nothing, status 1",
+         status1,
+         {"0", "0", "0", "0"},
+         {0, 0, 0, 0, 0, 0},
+         {"0", "0", "0", "0", "0", "0"}},
+        {"nothing, status 3",
+         status3,
+         {"0", "0", "0", "0"},
+         {0, 1, 1, 0, 1, 0},
+         {"0", "0", "0", "0", "0", "0"}},
+        {"4/5/1/2",
+         status1,
+         {"4", "5", "1", "2"},
+         {1, 1, 1, 1, 1, 1},
+         {"4", "5", "1", "9", "3", "12"}},
+        {"total 17",
+         status1,
+         {"6", "5", "3", "3"},
+         {1, 1, 1, 1, 1, 0},
+         {"6", "5", "3", "11", "6", "17"}},
+        {"exactly 16",
+         status1,
+         {"6", "5", "3", "2"},
+         {1, 1, 1, 1, 1, 1},
+         {"6", "5", "3", "11", "5", "16"}},
+        {"16.5",
+         status1,
+         {"6.5", "5", "3", "2"},
+         {1, 1, 1, 1, 1, 0},
+         {"6.5", "5", "3", "11.5", "5", "16.5"}},
+        {"decimals",
+         status1,
+         {"4.1", "4.9", "1.5", "1.5"},
+         {1, 1, 1, 1, 1, 1},
+         {"4.1", "4.9", "1.5", "9", "3", "12"}},
+        {"exactly the targets",
+         status3,
+         {"3", "0", "0", "0"},
+         {1, 1, 1, 1, 1, 1},
+         {"3", "0", "0", "3", "0", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        evaluation::FieldSums sums;
+        for (size_t i = 0; i < 4; ++i)
+            sums.sums[i] = dec(c.sums[i]);
+        const evaluation::Conclusion result = evaluation::judge(sums, c.targets);
+        bool all = true;
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(result.met[i], c.met[i]) << evaluation::kRuleCaptions[i].toStdString();
+            EXPECT_EQ(result.values[i].toString(), c.values[i]);
+            all = all && c.met[i];
+        }
+        EXPECT_EQ(result.allMet, all);
+        EXPECT_EQ(result.code(), all ? "M" : "TM");
+        EXPECT_EQ(result.overall(),
+                  all ? "Kesimpulan: Memenuhi syarat UU" : "Kesimpulan: Tidak memenuhi syarat UU");
+    }
+    const evaluation::Conclusion three = evaluation::judge({}, status3);
+    EXPECT_EQ(three.requirements[0], "Minimal 3 SKS");
+    EXPECT_EQ(three.requirements[5], "Min.3 SKS,Mak. 16 SKS");
+    const evaluation::Conclusion one = evaluation::judge({}, status1);
+    EXPECT_EQ(one.requirements[1], "Tidak boleh kosong");
+    EXPECT_EQ(one.requirements[5], "Min.12 SKS,Mak. 16 SKS");
+    EXPECT_EQ(evaluation::typeCode("PROFESOR DENGAN TUGAS TAMBAHAN"), "PT");
+    EXPECT_EQ(evaluation::typeCode("LAIN"), "");
+}
+
+class ConclusionServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QList<test::Row> rows;
+        const auto item = [](const char* kind, const char* no, const char* h,
+                             const char* semester = "Ganjil") {
+            test::Row r{{"a", kind}, {"no", no}, {"tahun", "2016/2017"}, {"semester", semester}};
+            if (h)
+                r.insert("h", h);
+            return r;
+        };
+        rows << item("KINERJA BIDANG PENDIDIKAN", "1", "0.1")
+             << item("KINERJA BIDANG PENDIDIKAN", "2", "0,2")
+             << item("KINERJA BIDANG PENDIDIKAN", "3", nullptr)
+             << item("KINERJA BIDANG PENDIDIKAN", "4", "")
+             << item("KINERJA BIDANG PENDIDIKAN", "5", "1.2.3")
+             << item("KINERJA BIDANG PENELITIAN", "1", "5")
+             << item("KINERJA BIDANG PENELITIAN", "2", "9", "Genap");
+        ASSERT_TRUE(test::makeDossierDatabase(tmp.path("ds.dat"), rows));
+        db.setPath(tmp.path("ds.dat"));
+    }
+    test::TempWorkspace tmp;
+    store::Database db;
+    evaluation::ConclusionService service{db};
+};
+
+TEST_F(ConclusionServiceTest, SumsCountNumbersOnlyAndOnlyTheirSemester) {
+    const ResultOf<evaluation::FieldSums> sums = service.sums("2016/2017", "Ganjil");
+    ASSERT_TRUE(sums);
+    EXPECT_EQ(sums.value().sums[0].toString(), "0.3");
+    EXPECT_EQ(sums.value().sums[1].toString(), "5");
+    EXPECT_EQ(sums.value().sums[2].toString(), "0");
+    EXPECT_EQ(sums.value().uncounted, 1) << "1.2.3 adds nothing and is counted";
+}
+
+TEST_F(ConclusionServiceTest, SaveCreatesTheMissingRecordAndKeepsTheScan) {
+    const evaluation::Conclusion c = evaluation::judge(service.sums("2016/2017", "Ganjil").value(),
+                                                       {"1", "1", "1", "9", "3", "12"});
+    ASSERT_TRUE(service.save("2016/2017", "Ganjil", c, {"0011", "123", "DR. X", "PROFESOR", "", ""},
+                             "DR. X, M.T.", "0011", QLatin1Char(',')));
+    EXPECT_EQ(countRows(db, "a = 'kesimpulan'"), 1);
+    EXPECT_EQ(valueOf(db, "j", "a = 'kesimpulan'"), "0,3");
+    EXPECT_EQ(valueOf(db, "a5", "a = 'kesimpulan'"), "PR");
+    EXPECT_EQ(valueOf(db, "b1", "a = 'kesimpulan'"), "TM");
+    EXPECT_EQ(valueOf(db, "c2", "a = 'kesimpulan'"), "0011/123");
+    ASSERT_TRUE(writeFile(tmp.path("scan.pdf"), "signed"));
+    ASSERT_TRUE(service.uploadScan("2016/2017", "Ganjil", tmp.path("scan.pdf")));
+    ASSERT_TRUE(service.save("2016/2017", "Ganjil", c, {}, "", "", QLatin1Char('.')));
+    EXPECT_EQ(countRows(db, "a = 'kesimpulan'"), 1) << "saved again, not added";
+    EXPECT_EQ(service.scanName("2016/2017", "Ganjil").value(), "scan.pdf");
+    EXPECT_EQ(service.uploadScan("2015/2016", "Ganjil", tmp.path("scan.pdf")).status(),
+              Result::Status::NothingMatched)
+        << "no record, nothing stored";
+}
+
+// The lecturer's walk of the issue: 4/5/1/2 in the current semester, items of another one.
+class ConclusionFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QList<test::Row> rows = {{{"user", "BUDI"},
+                                  {"passdb", dossier::hashPassword("RAHASIA")},
+                                  {"a", "IDENTITAS DOSEN"},
+                                  {"jpt", "UNIVERSITAS"},
+                                  {"pt", "UNIVERSITAS UJI"},
+                                  {"c", "0011"},
+                                  {"ag", "123"},
+                                  {"aj", "DR. BUDI, M.T."},
+                                  {"u", "DOSEN BIASA"},
+                                  {"x", "2016/2017"},
+                                  {"y", "Ganjil"},
+                                  {"id", "0011"},
+                                  {"b1", "1"},
+                                  {"b2", "1"},
+                                  {"b3", "1"},
+                                  {"b4", "9"},
+                                  {"b5", "3"},
+                                  {"b6", "12"}}};
+        const QList<QPair<const char*, const char*>> items = {
+            {"KINERJA BIDANG PENDIDIKAN", "4"},
+            {"KINERJA BIDANG PENELITIAN", "5"},
+            {"KINERJA BIDANG PENGABDIAN MASYARAKAT", "1"},
+            {"KINERJA PENUNJANG LAINNYA", "2"}};
+        for (const auto& [kind, h] : items) {
+            rows << test::Row{
+                {"a", kind}, {"no", "1"}, {"tahun", "2016/2017"}, {"semester", "Ganjil"}, {"h", h}};
+            rows << test::Row{{"a", kind},
+                              {"no", "1"},
+                              {"tahun", "2016/2017"},
+                              {"semester", "Genap"},
+                              {"h", "7"}};
+        }
+        ASSERT_TRUE(test::makeDossierPackage(h.packagePath(), rows));
+        h.start();
+        h.login("BUDI", "RAHASIA");
+        ASSERT_EQ(h.main().currentLayout(), app::MainWindow::Layout::Menu);
+        store::Statement pictures(h.root->session().database(),
+                                  "UPDATE xy SET logo = :p, ak = :p WHERE a = 'IDENTITAS DOSEN'");
+        ASSERT_TRUE(pictures.bindBlob("p", test::jpegBytes(30, 30)).exec());
+    }
+
+    void openForm() {
+        h.click("menuButton9");
+        ASSERT_TRUE(h.window<obligations::ConclusionChooser>().isVisible());
+        h.click("workloadConclusionButton");
+        ASSERT_TRUE(h.window<evaluation::ConclusionForm>().isVisible());
+    }
+
+    QString cell(int row, int column) {
+        return h.find<QTableWidget>("conclusionTable")->item(row, column)->text();
+    }
+
+    AppHarness h;
+};
+
+TEST_F(ConclusionFormTest, RulesAreJudgedSavedOnceAndPrinted) {
+    h.click("menuButton9");
+    auto& chooser = h.window<obligations::ConclusionChooser>();
+    ASSERT_TRUE(chooser.isVisible());
+    EXPECT_FALSE(h.main().isVisible());
+    EXPECT_TRUE(QFileInfo::exists(h.ws.logoPicture()));
+    EXPECT_EQ(readFile(h.ws.photoPicture()), test::jpegBytes(30, 30)) << "ft.jpg for the sheet";
+    EXPECT_TRUE(h.visible("workloadConclusionButton"));
+    EXPECT_FALSE(h.visible("obligationConclusionButton"));
+    h.click("workloadConclusionButton");
+    auto& form = h.window<evaluation::ConclusionForm>();
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_FALSE(chooser.isVisible());
+    store::Database& db = h.root->session().database();
+    EXPECT_EQ(countRows(db, "a = 'kesimpulan' AND tahun = '2016/2017' AND semester = 'Ganjil'"), 1)
+        << "the record exists before the delayed save";
+
+    const QStringList values = {"4 SKS", "5 SKS", "1 SKS", "9 SKS", "3 SKS", "12 SKS"};
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(cell(r, 3), values[r]);
+        EXPECT_EQ(cell(r, 4), "Memenuhi");
+        EXPECT_EQ(h.find<QTableWidget>("conclusionTable")->item(r, 4)->foreground().color(),
+                  Qt::black);
+    }
+    EXPECT_EQ(cell(0, 2), "Tidak boleh kosong");
+    EXPECT_EQ(cell(5, 2), "Min.12 SKS,Mak. 16 SKS");
+    EXPECT_EQ(h.text("conclusionText"), "Kesimpulan: Memenuhi syarat UU");
+    EXPECT_EQ(h.text("headerPeriod"), "Ganjil-2016/2017");
+    EXPECT_EQ(h.text("headerCertificate"), "0011/123");
+
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    EXPECT_EQ(valueOf(db, "b1", "a = 'kesimpulan'"), "M");
+    EXPECT_EQ(valueOf(db, "a5", "a = 'kesimpulan'"), "DS");
+    EXPECT_EQ(valueOf(db, "p", "a = 'kesimpulan'"), "12");
+    EXPECT_EQ(valueOf(db, "a4", "a = 'kesimpulan'"), "2");
+    EXPECT_EQ(valueOf(db, "b", "a = 'kesimpulan'"), "Kesimpulan: Memenuhi syarat UU");
+    EXPECT_EQ(valueOf(db, "w", "a = 'kesimpulan'"), "DR. BUDI, M.T.");
+
+    // "Simpan dan Laporkan" saves again: one message per save.
+    h.click("saveConclusionButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+
+    h.click("printConclusionButton");
+    auto& preview = h.window<reports::ReportPreview>();
+    ASSERT_TRUE(preview.isVisible());
+    EXPECT_EQ(preview.find("4 SKS"), 1);
+    EXPECT_EQ(preview.find("Kesimpulan: Memenuhi syarat UU"), 1);
+
+    // The signed scan goes in and comes out again into another folder.
+    ASSERT_TRUE(writeFile(h.tmp.path("ttd.pdf"), "signed sheet"));
+    h.dialogs.openNext(h.tmp.path("ttd.pdf"));
+    h.click("uploadScanButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload berhasil"});
+    EXPECT_EQ(h.text("scanName"), "ttd.pdf");
+    QDir().mkpath(h.tmp.path("unduh"));
+    h.dialogs.saveNext(h.tmp.path("unduh/lain.pdf"));
+    h.click("downloadScanButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Download file berhasil"});
+    EXPECT_EQ(readFile(h.tmp.path("unduh/ttd.pdf")), "signed sheet");
+
+    h.click("conclusionBackButton");
+    EXPECT_TRUE(h.main().isVisible());
+    EXPECT_FALSE(QFileInfo::exists(h.ws.logoPicture()));
+    EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
+
+    // Opened again: the stored scan's name shows, everything is recomputed and saved once more.
+    openForm();
+    EXPECT_EQ(h.text("scanName"), "ttd.pdf");
+    EXPECT_FALSE(h.find<QPushButton>("workloadConclusionButton")->isHidden())
+        << "the chooser kept its entry";
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    // The system's close removes only the photo.
+    form.close();
+    EXPECT_TRUE(h.main().isVisible());
+    EXPECT_TRUE(QFileInfo::exists(h.ws.logoPicture()));
+    EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
+}
+
+TEST_F(ConclusionFormTest, FailingRuleIsRedAndAFailedSaveIsSaid) {
+    ASSERT_TRUE(h.root->session().database().execute(
+        "UPDATE xy SET h = '9' WHERE a = 'KINERJA PENUNJANG LAINNYA'")); // total 19
+    openForm();
+    EXPECT_EQ(cell(5, 3), "19 SKS");
+    EXPECT_EQ(cell(5, 4), "Tidak memenuhi");
+    EXPECT_EQ(h.find<QTableWidget>("conclusionTable")->item(5, 4)->foreground().color(), Qt::red);
+    EXPECT_EQ(h.text("conclusionText"), "Kesimpulan: Tidak memenuhi syarat UU");
+    auto& form = h.window<evaluation::ConclusionForm>();
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    EXPECT_EQ(valueOf(h.root->session().database(), "b1", "a = 'kesimpulan'"), "TM");
+
+    ASSERT_TRUE(h.root->session().database().execute(
+        "CREATE TEMP TRIGGER full BEFORE UPDATE ON xy BEGIN "
+        "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    h.click("saveConclusionButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Penyimpanan gagal, silahkan coba lagi"});
+    h.click("conclusionBackButton");
+}
+
+TEST_F(ConclusionFormTest, ChooserWithoutAnObligationPeriodSaysSo) {
+    h.click("menuButton9");
+    h.find<QListWidget>("conclusionList")->setCurrentRow(1);
+    EXPECT_FALSE(h.visible("workloadConclusionButton"));
+    h.click("obligationConclusionButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data kewajiban khusus masih kosong "});
+    EXPECT_TRUE(h.window<obligations::ConclusionChooser>().isVisible());
+    h.click("chooserBackButton");
+    EXPECT_TRUE(h.main().isVisible());
+    EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
+}
+
+} // namespace
