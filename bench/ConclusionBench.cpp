@@ -1,0 +1,126 @@
+// Opening the workload conclusion on a dossier whose four fields hold 40 items each with a document
+// of 50 MB (BKD_BENCH_DOC_MB to change it): the sums never read a document. Beside it, the sqlite3
+// tool running the four sum queries on the same file.
+#include "BenchSupport.h"
+#include "evaluation/ConclusionForm.h"
+#include "evaluation/WorkloadConclusion.h"
+#include "reports/PrintService.h"
+#include "reports/ReportPreview.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
+#include "workload/Catalogues.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+
+using namespace bkd;
+
+namespace {
+
+QString conclusionDossier() {
+    static const QString file = [] {
+        const qint64 mb = qEnvironmentVariableIntValue("BKD_BENCH_DOC_MB") > 0
+                              ? qEnvironmentVariableIntValue("BKD_BENCH_DOC_MB")
+                              : 50;
+        const QString path = bench::benchFolder() + QStringLiteral("/conclusion-%1mb.dat").arg(mb);
+        if (QFileInfo(path).size() > 160 * (mb << 20))
+            return path; // made by an earlier run
+        QFile::remove(path);
+        store::Database db(path);
+        if (!db.open() || !store::createDossierSchema(db) || !db.execute("BEGIN"))
+            qFatal("cannot make the conclusion dossier");
+        for (const QString& kind : workload::kWorkloadKinds)
+            for (int k = 1; k <= 40; ++k) {
+                // The document sits before the item's later columns, as uploads leave it.
+                store::Statement st(db, "INSERT INTO xy (a, no, tahun, semester, b, h, ae, af, id) "
+                                        "VALUES (:a, :no, '2016/2017', 'Ganjil', 'Kegiatan', :h, "
+                                        "'scan.pdf', zeroblob(:size), '1')");
+                st.bind("a", kind)
+                    .bind("no", QString::number(k))
+                    .bind("h", QStringLiteral("0.%1").arg(k % 10))
+                    .bind("size", QString::number(mb << 20));
+                if (!st.exec())
+                    qFatal("cannot insert an item");
+            }
+        if (!db.execute("INSERT INTO xy (a, x, y, c, b1, b2, b3, b4, b5, b6) VALUES "
+                        "('IDENTITAS DOSEN', '2016/2017', 'Ganjil', '1', '1', '1', '1', '9', "
+                        "'3', '12')") ||
+            !db.execute("COMMIT"))
+            qFatal("cannot finish the conclusion dossier");
+        return path;
+    }();
+    return file;
+}
+
+void BM_ConclusionSums(benchmark::State& state) {
+    store::Database db(conclusionDossier());
+    evaluation::ConclusionService service(db);
+    for (auto _ : state) {
+        const ResultOf<evaluation::FieldSums> sums = service.sums("2016/2017", "Ganjil");
+        if (!sums)
+            state.SkipWithError("sums failed");
+        benchmark::DoNotOptimize(evaluation::judge(sums.value(), {"1", "1", "1", "9", "3", "12"}));
+    }
+    state.counters["dossier_GB"] = double(QFileInfo(conclusionDossier()).size()) / (1 << 30);
+}
+
+// The form as the chooser opens it: header, sums, rules, table, shown.
+void BM_ConclusionFormOpen(benchmark::State& state) {
+    store::Database db(conclusionDossier());
+    evaluation::ConclusionService service(db);
+    const dossier::Workspace ws(bench::benchFolder(), bench::benchFolder());
+    reports::PrintService printing(db, ws);
+    bench::SilentDialogs dialogs;
+    reports::ReportPreview preview(dialogs);
+    dossier::Context context;
+    context.setIdentity("DR. BUDI", "2016/2017", "Ganjil", "1");
+    context.setTargets({"1", "1", "1", "9", "3", "12"});
+    evaluation::ConclusionForm form(service, printing, preview, context, dialogs, 1 << 30);
+    for (auto _ : state) {
+        form.open();
+        state.PauseTiming();
+        form.saveTimer().stop();
+        form.hide();
+        state.ResumeTiming();
+    }
+}
+
+// Peer: the sqlite3 tool summing the four fields of the same file.
+void BM_ConclusionSums_Sqlite3(benchmark::State& state) {
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        state.SkipWithError("sqlite3 is not installed");
+        return;
+    }
+    QString sql;
+    for (const QString& kind : workload::kWorkloadKinds)
+        sql += QStringLiteral("SELECT total(h) FROM xy WHERE a = '%1' AND tahun = '2016/2017' "
+                              "AND semester = 'Ganjil';")
+                   .arg(kind);
+    for (auto _ : state)
+        if (bench::runCommand(QStringLiteral("sqlite3"), {conclusionDossier(), sql}) != 0)
+            state.SkipWithError("sqlite3 failed");
+}
+
+BENCHMARK(BM_ConclusionSums)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConclusionFormOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConclusionSums_Sqlite3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bkd::bench::runBenchmarks(argc, argv);
+}
