@@ -16,17 +16,19 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
                                 m_dialogs, m_saver},
              m_options.timerDelayMs),
       m_settingsWindow(m_session, m_context, m_accounts, m_maintenance, m_dialogs, m_saver),
-      m_versionWindow(m_session, m_dialogs, m_saver),
+      m_versionWindow(m_session, m_dialogs, m_saver), m_assessorInput(m_session, m_dialogs),
       m_picker(m_session.database(), m_accounts, m_dialogs),
       m_identityForm(m_identity, m_context, m_dialogs, m_picker),
       m_workloadEditor(m_workloadItems, m_dialogs), m_preview(m_dialogs),
       m_printForm(m_printService, m_context, m_dialogs, m_preview),
       m_chooser(m_context, m_printService, m_dialogs),
       m_conclusionForm(m_conclusions, m_printService, m_preview, m_context, m_dialogs,
-                       m_options.saveDelayMs) {
-    m_windows = {&m_main,      &m_settingsWindow, &m_versionWindow, &m_assessorInput,
-                 &m_progress,  &m_identityForm,   &m_picker,        &m_workloadEditor,
-                 &m_printForm, &m_preview,        &m_chooser,       &m_conclusionForm};
+                       m_options.saveDelayMs),
+      m_assessorList(m_session) {
+    m_windows = {&m_main,        &m_settingsWindow, &m_versionWindow, &m_assessorInput,
+                 &m_progress,    &m_identityForm,   &m_picker,        &m_workloadEditor,
+                 &m_printForm,   &m_preview,        &m_chooser,       &m_conclusionForm,
+                 &m_assessorList};
 
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : m_windows)
@@ -42,6 +44,13 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     QObject::connect(&m_settingsWindow, &SettingsWindow::importDone, &m_main,
                      &MainWindow::exitWithoutPacking);
     QObject::connect(&m_main, &MainWindow::administratorRequested, &m_assessorInput,
+                     [this] { m_assessorInput.open(); });
+    QObject::connect(&m_assessorInput, &assessors::AssessorInputWindow::listRequested,
+                     &m_assessorList, [this] {
+                         m_assessorList.open();
+                         m_assessorInput.hide();
+                     });
+    QObject::connect(&m_assessorList, &assessors::AssessorListWindow::closed, &m_assessorInput,
                      [this] { m_assessorInput.show(); });
     QObject::connect(&m_assessorInput, &assessors::AssessorInputWindow::backRequested, &m_main,
                      &MainWindow::returnToLogin);

@@ -83,6 +83,7 @@ private:
     reports::PrintForm m_printForm;
     obligations::ConclusionChooser m_chooser;
     evaluation::ConclusionForm m_conclusionForm;
+    assessors::AssessorListWindow m_assessorList;
     QList<QWidget*> m_windows;
 };
 

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "AssessorRegister.h"
+#include "AssessorSearch.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace bkd::store {
 class Database;
@@ -32,8 +29,8 @@ public:
 
     // Shows the picker for a slot: its title, an empty keyword, that slot's choose button.
     void openFor(int slot);
-    void search();
-    const AssessorModel& model() const { return m_model; }
+    void search() { m_search->search(); }
+    const AssessorModel& model() const { return m_search->model(); }
 
 signals:
     void chosen(int slot, const QString& name, const QString& number);
@@ -45,14 +42,10 @@ protected:
 private:
     void choose(int slot);
 
-    store::Database& m_db;
     dossier::Accounts& m_accounts;
     ui::Dialogs& m_dialogs;
-    AssessorModel m_model;
-    QTimer m_typingPause;
     QLabel* m_title;
-    QLineEdit* m_keyword;
-    QTableView* m_grid;
+    AssessorSearch* m_search;
     QPushButton* m_choose[2];
 };
 

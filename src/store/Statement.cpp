@@ -90,6 +90,14 @@ bool Statement::exec() {
     return ok();
 }
 
+void Statement::reset() {
+    if (!m_stmt)
+        return;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_error.clear();
+}
+
 Result Statement::run() {
     exec();
     return result();

@@ -34,6 +34,8 @@ public:
     bool next();
     // Runs to completion; true on success.
     bool exec();
+    // Makes the statement ready to run again with new values (the old ones are cleared).
+    void reset();
     // Runs to completion; the result carries SQLite's error text.
     Result run();
     // The state so far as a result.

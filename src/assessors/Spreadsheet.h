@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace bkd::assessors {
+
+// The first worksheet of a workbook as texts: row 0 holds the column headings. Every row has
+// `columns` cells, the width of the used range.
+struct Sheet {
+    QList<QStringList> rows;
+    int columns = 0;
+};
+
+// Reads .xlsx, .ods, .xls and .csv (UTF-8 or Windows-1252, comma or semicolon) without an office
+// suite. Numbers come out as the digits typed (no exponent, no ".0"), dates as their text. A file
+// that is not a readable workbook is Invalid, with the reason; reading is bounded (rows, columns,
+// cells and the bytes inflated from an archive), so a bomb is refused rather than followed.
+// `cancelled`, when given, is asked now and then; a cancelled read is Unchanged.
+ResultOf<Sheet> readSpreadsheet(const QString& file, const std::function<bool()>& cancelled = {});
+
+// The digits of a number as a spreadsheet writes it ("1.2345E+14", "12.50", "7.0"), written out:
+// "123450000000000", "12.5", "7".
+QString numberText(const QString& raw);
+
+// Limits of what a register sheet may hold.
+inline constexpr int kMaxRows = 1'000'000;
+inline constexpr int kMaxColumns = 256;
+inline constexpr qint64 kMaxInflated = 512LL << 20;
+
+} // namespace bkd::assessors
