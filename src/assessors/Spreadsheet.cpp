@@ -155,7 +155,8 @@ Result parseMember(Zip& zip, zip_int64_t index, const std::function<bool(QXmlStr
             break;
         }
         if (!more) {
-            if (xml.hasError())
+            // Everything was handed over: a document still open is a broken one.
+            if (xml.hasError() || xml.tokenType() != QXmlStreamReader::EndDocument)
                 outcome = invalid(QStringLiteral("XML tidak lengkap"));
             break;
         }
@@ -361,7 +362,7 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
                     row = r > 0 ? r - 1 : row + 1;
                     nextColumn = 0;
                 } else if (name == QLatin1String("c")) {
-                    const auto ref = xml.attributes().value(QLatin1String("r"));
+                    const QString ref = xml.attributes().value(QLatin1String("r")).toString();
                     const int c = ref.isEmpty() ? -1 : columnOf(ref);
                     column = c >= 0 ? c : int(nextColumn);
                     if (!ref.isEmpty() && rowOf(ref) >= 0)
@@ -427,6 +428,15 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
 
 // --- OpenDocument spreadsheets -----------------------------------------------------------------
 
+// An attribute by its local name, whatever prefix the document gave its namespace.
+QString attribute(const QXmlStreamReader& xml, QLatin1StringView local) {
+    const QXmlStreamAttributes attributes = xml.attributes();
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == local)
+            return a.value().toString();
+    return {};
+}
+
 ResultOf<Sheet> readOds(const QString& file, const std::function<bool()>& cancelled) {
     Zip zip;
     if (Result r = openZip(zip, file); !r)
@@ -454,22 +464,21 @@ ResultOf<Sheet> readOds(const QString& file, const std::function<bool()>& cancel
                     return true;
                 } else if (name == QLatin1String("table-row")) {
                     rowRepeat = std::max<qint64>(
-                        1,
-                        xml.attributes().value(QLatin1String("number-rows-repeated")).toLongLong());
+                        1, attribute(xml, QLatin1StringView("number-rows-repeated")).toLongLong());
                     column = 0;
                     rowCells.clear();
                 } else if (name == QLatin1String("table-cell") ||
                            name == QLatin1String("covered-table-cell")) {
-                    const auto a = xml.attributes();
                     cellRepeat = std::max<qint64>(
-                        1, a.value(QLatin1String("number-columns-repeated")).toLongLong());
-                    const QString kind = a.value(QLatin1String("value-type")).toString();
+                        1,
+                        attribute(xml, QLatin1StringView("number-columns-repeated")).toLongLong());
+                    const QString kind = attribute(xml, QLatin1StringView("value-type"));
                     typed.clear();
                     if (kind == QLatin1String("float") || kind == QLatin1String("percentage") ||
                         kind == QLatin1String("currency"))
-                        typed = numberText(a.value(QLatin1String("value")).toString());
+                        typed = numberText(attribute(xml, QLatin1StringView("value")));
                     else if (kind == QLatin1String("date"))
-                        typed = a.value(QLatin1String("date-value")).toString();
+                        typed = attribute(xml, QLatin1StringView("date-value"));
                     text.clear();
                     paragraphs = 0;
                     inCell = true;
@@ -478,9 +487,10 @@ ResultOf<Sheet> readOds(const QString& file, const std::function<bool()>& cancel
                         text += QLatin1Char('\n');
                     ++depth;
                 } else if (inCell && name == QLatin1String("s")) {
-                    text += QString(std::max<qint64>(
-                                        1, xml.attributes().value(QLatin1String("c")).toLongLong()),
-                                    QLatin1Char(' '));
+                    text +=
+                        QString(std::clamp<qint64>(
+                                    attribute(xml, QLatin1StringView("c")).toLongLong(), 1, 1024),
+                                QLatin1Char(' '));
                 } else if (inCell && (name == QLatin1String("tab"))) {
                     text += QLatin1Char('\t');
                 } else if (inCell && name == QLatin1String("line-break")) {

@@ -35,11 +35,17 @@ public:
 
     app::MainWindow& main() { return root->mainWindow(); }
 
+    // The control of that name, in a window that shows before one that does not (the picker and
+    // the list window share their search controls' names).
     template <class T> T* find(const char* name) {
+        T* hidden = nullptr;
         for (QWidget* top : topLevels())
-            if (T* w = top->findChild<T*>(QLatin1String(name)))
-                return w;
-        return nullptr;
+            if (T* w = top->findChild<T*>(QLatin1String(name))) {
+                if (top->isVisible())
+                    return w;
+                hidden = hidden ? hidden : w;
+            }
+        return hidden;
     }
     // The program's window of that type.
     template <class T> T& window() {
