@@ -1,4 +1,5 @@
 // bkd-dossier: makes, checks, packs and unpacks dossier packages with the program's own code.
+#include "assessors/RegisterImport.h"
 #include "dossier/DossierCheck.h"
 #include "dossier/Maintenance.h"
 #include "dossier/Package.h"
@@ -183,6 +184,37 @@ int report(const QStringList& args) {
     return 0;
 }
 
+// Imports a workbook into a package's register with the program's rules, then writes the package
+// again as the program does (atomically). A refused workbook leaves the package as it was.
+int importRegister(const QString& package, const QString& workbook) {
+    if (!QFileInfo(package).isFile())
+        return failWith(QStringLiteral("%1: no such file").arg(package));
+    const ResultOf<assessors::Sheet> sheet = assessors::readSpreadsheet(workbook);
+    if (!sheet)
+        return failWith(
+            QStringLiteral("%1: Format excel tidak sesuai (%2)").arg(workbook, sheet.error()));
+    QTemporaryDir scratch;
+    dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
+    if (Result opened = session.openPackage(package, dossier::Session::Access::ReadWrite); !opened)
+        return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
+    const assessors::ImportOutcome outcome =
+        assessors::storeAssessors(session.database(), sheet.value());
+    if (!outcome.result) {
+        if (outcome.stored == 0)
+            return failWith(QStringLiteral("%1: Format excel tidak sesuai (%2); nothing was stored")
+                                .arg(workbook, outcome.result.error()));
+        std::fprintf(stderr,
+                     "bkd-dossier: %s: row %d failed (%s); the %d rows before it are "
+                     "stored\n",
+                     qPrintable(workbook), outcome.stored + 2, qPrintable(outcome.result.error()),
+                     outcome.stored);
+    }
+    if (Result saved = session.save(package); !saved)
+        return failWith(QStringLiteral("%1: %2").arg(package, saved.error()));
+    say(QStringLiteral("%1: %2 assessors added to the register").arg(package).arg(outcome.stored));
+    return outcome.result ? 0 : 1;
+}
+
 } // namespace
 
 // The command speaks for itself on standard error; Qt's own notices (a missing runtime folder and
@@ -215,8 +247,11 @@ int main(int argc, char** argv) {
         return unpack(args[1], args[2]);
     if (command == QLatin1String("report") && args.size() >= 4)
         return report(args);
+    if (command == QLatin1String("register") && args.size() == 3)
+        return importRegister(args[1], args[2]);
     std::fprintf(stderr,
                  "usage: bkd-dossier new FILE.ext | check FILE.ext | pack DB FILE.ext | "
-                 "unpack FILE.ext DIR | report FILE.ext 1|2|3|4 OUT.pdf [--year Y --semester S]\n");
+                 "unpack FILE.ext DIR | report FILE.ext 1|2|3|4 OUT.pdf [--year Y --semester S] | "
+                 "register FILE.ext SHEET\n");
     return 2;
 }

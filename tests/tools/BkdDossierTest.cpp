@@ -162,4 +162,25 @@ TEST_F(BkdDossierTest, ReportRendersASheetOfAPackageWithoutChangingIt) {
     EXPECT_FALSE(QFileInfo::exists(path("x.pdf")));
 }
 
+TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
+    ASSERT_TRUE(test::makeDossierPackage(path("d.ext"), {{{"user", "BUDI"}}}));
+    const QString sheets = QStringLiteral(BKD_TEST_DATA "/register/");
+    Outcome r = bkdDossier({"register", path("d.ext"), sheets + "xlwt.xls"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("3 assessors added")) << r.out.toStdString();
+    Outcome checked = bkdDossier({"check", path("d.ext")});
+    EXPECT_TRUE(checked.out.contains("register: 4 assessors")) << checked.out.toStdString();
+
+    const QByteArray before = test::readFile(path("d.ext"));
+    for (const char* refused : {"six-columns.xlsx", "corrupt.xlsx"}) {
+        r = bkdDossier({"register", path("d.ext"), sheets + refused});
+        EXPECT_EQ(r.code, 1) << refused;
+        EXPECT_TRUE(r.err.contains("Format excel tidak sesuai")) << r.err.toStdString();
+        EXPECT_EQ(r.err.trimmed().count('\n'), 0);
+    }
+    EXPECT_EQ(test::readFile(path("d.ext")), before) << "a refused workbook changes nothing";
+    EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"d.ext"});
+}
+
 } // namespace
