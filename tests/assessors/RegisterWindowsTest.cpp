@@ -46,9 +46,9 @@ TEST_F(RegisterWindowsTest, AdministratorImportsAWorkbookAndFindsTheAssessors) {
     h.click("viewButton");
     auto& list = h.window<assessors::AssessorListWindow>();
     ASSERT_TRUE(list.isVisible());
-    h.type("keyword", "Cici");
+    h.type("keyword", "Contoh");
     h.click("searchButton");
-    EXPECT_EQ(list.model().rowCount(), 0) << "not in the carried register";
+    EXPECT_GE(list.model().rowCount(), 1) << "an assessor of the carried register";
     h.click("listBackButton");
     ASSERT_TRUE(input.isVisible());
 
@@ -76,6 +76,9 @@ TEST_F(RegisterWindowsTest, AdministratorImportsAWorkbookAndFindsTheAssessors) {
 
     // The list now searches the dossier's register.
     h.click("viewButton");
+    h.setText("keyword", "Contoh");
+    h.click("searchButton");
+    EXPECT_EQ(list.model().rowCount(), 0) << "the carried register is no longer searched";
     h.setText("keyword", "Cici");
     h.click("searchButton");
     EXPECT_EQ(list.model().rowCount(), 1);
