@@ -216,11 +216,7 @@ TEST_F(SettingsWindowTest, InstitutionChangeShowsTheStoredValuesAndRoleCaptions)
 TEST_F(SettingsWindowTest, FailedClearAndPasswordChangeAreSaid) {
     loginAndOpenSettings("BUDI", "RAHASIA");
     store::Database& db = h.root->session().database();
-    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-        ASSERT_TRUE(db.execute(
-            qPrintable(QStringLiteral("CREATE TEMP TRIGGER full_%1 BEFORE %1 ON xy BEGIN "
-                                      "SELECT RAISE(ABORT, 'database or disk is full'); END")
-                           .arg(QLatin1String(event)))));
+    ASSERT_TRUE(test::fillTheDisk(db));
     h.dialogs.answerNext(true);
     h.click("clearButton");
     h.dialogs.takeQuestions();

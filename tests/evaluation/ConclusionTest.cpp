@@ -323,9 +323,7 @@ TEST_F(ConclusionFormTest, FailingRuleIsRedAndAFailedSaveIsSaid) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
     EXPECT_EQ(valueOf(h.root->session().database(), "b1", "a = 'kesimpulan'"), "TM");
 
-    ASSERT_TRUE(h.root->session().database().execute(
-        "CREATE TEMP TRIGGER full BEFORE UPDATE ON xy BEGIN "
-        "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    ASSERT_TRUE(test::fillTheDisk(h.root->session().database()));
     h.click("saveConclusionButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Penyimpanan gagal, silahkan coba lagi"});
     h.click("conclusionBackButton");

@@ -219,8 +219,7 @@ TEST_F(IdentityFormTest, FailedSaveIsSaidAndTheFormStaysOpenUntilItSaves) {
     openForm();
     fillIdentity();
     store::Database& db = h.root->session().database();
-    ASSERT_TRUE(db.execute("CREATE TEMP TRIGGER full BEFORE UPDATE ON xy BEGIN "
-                           "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    ASSERT_TRUE(test::fillTheDisk(db));
     h.click("saveIdentityButton");
     auto& form = h.window<identity::IdentityForm>();
     form.close(); // the system's close command saves too, and is refused while that fails
@@ -234,7 +233,8 @@ TEST_F(IdentityFormTest, FailedSaveIsSaidAndTheFormStaysOpenUntilItSaves) {
     EXPECT_FALSE(h.main().isVisible());
     EXPECT_EQ(h.text("field_d"), "BUDI SANTOSO") << "nothing typed is lost";
 
-    ASSERT_TRUE(db.execute("DROP TRIGGER full"));
+    for (const char* trigger : {"full_INSERT", "full_UPDATE", "full_DELETE"})
+        ASSERT_TRUE(db.execute(QByteArray("DROP TRIGGER ") + trigger));
     form.close();
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah disimpan"});
     EXPECT_FALSE(form.isVisible());

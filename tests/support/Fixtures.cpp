@@ -155,4 +155,13 @@ QByteArray forgeZip(const QList<ZipMember>& members) {
     return out;
 }
 
+bool fillTheDisk(store::Database& db) {
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+        if (!db.execute(QByteArray("CREATE TEMP TRIGGER IF NOT EXISTS full_") + event + " BEFORE " +
+                        event +
+                        " ON xy BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"))
+            return false;
+    return true;
+}
+
 } // namespace bkd::test

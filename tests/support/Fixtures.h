@@ -47,6 +47,10 @@ struct ZipMember {
 };
 QByteArray forgeZip(const QList<ZipMember>& members);
 
+// From now on every write to xy on this connection fails as on a full disk, with SQLite's text
+// "database or disk is full" (until the connection closes).
+bool fillTheDisk(store::Database& db);
+
 // Counts rows of xy matching an SQL condition (written by the test itself).
 int countRows(store::Database& db, const char* condition);
 // The first value of a column among rows matching a condition.

@@ -283,11 +283,7 @@ TEST_F(WorkloadEditorTest, FailedSaveAndDeleteAreSaidWithTheirCause) {
     clickIn(1, "save");
     ASSERT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah tersimpan"});
     // The disk fills up: every write to the dossier fails from now on.
-    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-        ASSERT_TRUE(h.root->session().database().execute(
-            qPrintable(QStringLiteral("CREATE TEMP TRIGGER full_%1 BEFORE %1 ON xy BEGIN "
-                                      "SELECT RAISE(ABORT, 'database or disk is full'); END")
-                           .arg(QLatin1String(event)))));
+    ASSERT_TRUE(test::fillTheDisk(h.root->session().database()));
     typeInto(1, "activity", " Kalkulus");
     clickIn(1, "save");
     clickIn(1, "delete");
