@@ -10,6 +10,11 @@ packages=(
   fonts-liberation2 zip unzip poppler-utils qpdf xvfb xauth
 )
 
+# With --fuzz: clang and libFuzzer for the fuzz targets.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages=(clang libfuzzer-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -28,10 +28,14 @@ public:
     bool set(qint64 row, qint64 column, const QString& text, QString& why) {
         if (text.isEmpty())
             return true;
-        if (row >= kMaxRows || column >= kMaxColumns) {
-            why = QStringLiteral("lembar kerja terlalu besar (lebih dari %1 baris atau %2 kolom)")
+        const qint64 rows = std::max<qint64>(m_rows.size(), row + 1);
+        const qint64 columns = std::max<qint64>(m_columns, column + 1);
+        if (row >= kMaxRows || column >= kMaxColumns || rows * columns > kMaxCells) {
+            why = QStringLiteral("lembar kerja terlalu besar (lebih dari %1 baris, %2 kolom "
+                                 "atau %3 sel)")
                       .arg(kMaxRows)
-                      .arg(kMaxColumns);
+                      .arg(kMaxColumns)
+                      .arg(kMaxCells);
             return false;
         }
         while (m_rows.size() <= row)

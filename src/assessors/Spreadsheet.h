@@ -31,5 +31,7 @@ QString numberText(const QString& raw);
 inline constexpr int kMaxRows = 1'000'000;
 inline constexpr int kMaxColumns = 256;
 inline constexpr qint64 kMaxInflated = 512LL << 20;
+// Rows times columns of the used range (a register of 25,000 assessors needs 175,000).
+inline constexpr qint64 kMaxCells = 4'000'000;
 
 } // namespace bkd::assessors

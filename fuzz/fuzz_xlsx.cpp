@@ -1,0 +1,8 @@
+// libFuzzer target: the xlsx reader.
+#include "FuzzEntries.h"
+#include "FuzzMain.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    bkd::fuzz::ensureApplication();
+    return bkd::fuzz::xlsx(data, size);
+}
