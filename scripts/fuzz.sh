@@ -17,6 +17,7 @@ if [ "$target" != all ]; then
 fi
 mkdir -p "$dir/findings"
 export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp"
 for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$t"
   echo "== $t for ${seconds}s"

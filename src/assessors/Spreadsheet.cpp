@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 
+#include <QDataStream>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,13 @@
 #include <cmath>
 #include <freexl.h>
 #include <zip.h>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace bkd::assessors {
 
@@ -557,7 +565,7 @@ QString doubleText(double v) {
     return numberText(QString::number(v, 'g', 15));
 }
 
-ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancelled) {
+ResultOf<Sheet> readXlsHere(const QString& file, const std::function<bool()>& cancelled) {
     const void* handle = nullptr;
     if (freexl_open(QFile::encodeName(file).constData(), &handle) != FREEXL_OK) {
         if (handle)
@@ -608,6 +616,81 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
     }
     return builder.take();
 }
+
+#ifdef Q_OS_UNIX
+// The .xls reader of the system (freexl) writes past its buffers on some damaged files. It reads
+// in a child process, so that such a file ends that process, never the program: the sheet comes
+// back through a pipe.
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancelled) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return readXlsHere(file, cancelled);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return readXlsHere(file, cancelled);
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        const ResultOf<Sheet> read = readXlsHere(file, {});
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << int(read.status()) << read.error() << read.value().columns << read.value().rows;
+        ::_exit(writeAll(fds[1], bytes) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+        if (cancelled && cancelled()) {
+            ::kill(child, SIGKILL);
+            break;
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (cancelled && cancelled())
+        return Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return invalid(QStringLiteral("file .xls rusak"));
+    QDataStream in(bytes);
+    int code = 0;
+    QString error;
+    Sheet sheet;
+    in >> code >> error >> sheet.columns >> sheet.rows;
+    if (in.status() != QDataStream::Ok)
+        return invalid(QStringLiteral("file .xls rusak"));
+    if (code != int(Result::Status::Ok))
+        return Result::with(Result::Status(code), error);
+    return sheet;
+}
+#else
+ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancelled) {
+    return readXlsHere(file, cancelled);
+}
+#endif
 
 // --- comma or semicolon separated values -------------------------------------------------------
 
