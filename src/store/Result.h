@@ -44,7 +44,10 @@ template <class T> class [[nodiscard]] ResultOf : public Result {
 public:
     ResultOf(Result result) : Result(std::move(result)) {}
     ResultOf(T value) : m_value(std::move(value)) {}
-    const T& value() const { return m_value; }
+    const T& value() const& { return m_value; }
+    // From a temporary the value is moved out, so that `for (x : call().value())` and the like
+    // hold their own copy rather than a reference into a result that is gone.
+    T value() && { return std::move(m_value); }
 
 private:
     T m_value{};

@@ -1,0 +1,253 @@
+#include "obligations/ObligationRegister.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using namespace bkd::obligations;
+using test::countRows;
+using test::readFile;
+using test::valueOf;
+using test::writeFile;
+
+namespace {
+
+TEST(WorkKindsTest, KindsOfferedPerPositionWithTheirCodesWeightsAndCaptions) {
+    EXPECT_EQ(
+        offeredKinds("Profesor"),
+        (QStringList{"Jurnal Internasional Bereputasi", "Jurnal Internasional",
+                     "Seminar Internasional Terindeks", "Paten", "Buku", "Karya Monumental"}));
+    EXPECT_EQ(offeredKinds("Lektor Kepala"),
+              (QStringList{"Jurnal Internasional Bereputasi", "Jurnal Internasional",
+                           "Seminar Internasional Terindeks", "Jurnal Nasional Terakreditasi",
+                           "Jurnal Nasional", "Paten", "Buku", "Karya Monumental"}));
+    EXPECT_TRUE(offeredKinds("Lektor").isEmpty());
+    const struct {
+        const char* kind;
+        const char* code;
+        const char* weight;
+        bool scope;
+        const char* row3;
+        const char* slot4;
+    } table[] = {
+        {"Jurnal Internasional Bereputasi", "M3", "3", false, "Impact Factor", "Lain-Lain"},
+        {"Jurnal Nasional Terakreditasi", "M5", "3", false, "Akreditasi", "Lain-Lain"},
+        {"Seminar Internasional Terindeks", "M4", "1", false, "Penyelenggara", "Lain-Lain"},
+        {"Paten", "P", "1", true, "Alamat URL", ""},
+        {"Buku", "B", "1", true, "Alamat", "Lain-Lain"},
+        {"Karya Monumental", "M2", "1", true, "", ""},
+        {"Menyebarluaskan Gagasan", "", "", true, "", ""},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.kind);
+        const WorkKind* k = workKind(row.kind);
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->code, row.code);
+        EXPECT_EQ(k->weight, row.weight);
+        EXPECT_EQ(k->scopeChooser, row.scope);
+        EXPECT_EQ(k->forum[2], row.row3);
+        EXPECT_EQ(k->documentSlots[3], row.slot4);
+    }
+    EXPECT_EQ(workKind("Buku")->forum[0], "Publikasi");
+    EXPECT_EQ(workKind("Paten")->documentSlots[0], "Sertifikat");
+    EXPECT_EQ(workKind("lain"), nullptr);
+}
+
+TEST(PeriodTest, ThreeYearsFromTheStartYear) {
+    const std::optional<Period> p = periodStarting("2030");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->last(), 2032) << "although 2032 is not a start year";
+    EXPECT_EQ(p->from(), "2030-01-01");
+    EXPECT_EQ(p->to(), "2032-12-31");
+    EXPECT_FALSE(periodStarting(""));
+    EXPECT_FALSE(periodStarting("dua ribu"));
+    EXPECT_EQ(startYears().size(), 19);
+    EXPECT_EQ(startYears().last(), "2030");
+}
+
+class ObligationsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::makeDossierDatabase(tmp.path("ds.dat"), {{{"user", "BUDI"},
+                                                                    {"a", "IDENTITAS DOSEN"},
+                                                                    {"jpt", "UNIVERSITAS"},
+                                                                    {"c", "0011"},
+                                                                    {"ag", "123"}}}));
+        db.setPath(tmp.path("ds.dat"));
+        ASSERT_TRUE(writeFile(tmp.path("artikel.pdf"), "article of the new work"));
+        ASSERT_TRUE(QDir().mkpath(tmp.path("other")));
+        ASSERT_TRUE(writeFile(tmp.path("other/artikel.pdf"), "article of another work"));
+    }
+    static Work work(const QString& title, const QString& year, const QString& kind) {
+        Work w;
+        w.title = title;
+        w.year = year;
+        w.kind = kind;
+        w.code = workKind(kind)->code;
+        w.weight = workKind(kind)->weight;
+        w.forum = {"Forum", "Vol 1", "", ""};
+        w.forumCaptions = workKind(kind)->forum;
+        return w;
+    }
+    QStringList titles(const Period& p) {
+        QStringList out;
+        for (const Work& w : reg.works(p).value())
+            out << w.year + ' ' + w.title;
+        return out;
+    }
+    test::TempWorkspace tmp;
+    store::Database db;
+    ObligationRegister reg{db};
+    ObligationConclusions conclusions{db};
+    const Period period{2015};
+};
+
+TEST_F(ObligationsTest, WorksAreAddedUpdatedCheckedAndDeletedByTitleAndYear) {
+    EXPECT_EQ(reg.add(work("", "2015", "Buku"), "0011", {}).status(), Result::Status::Incomplete);
+    ASSERT_TRUE(reg.add(work("Buku \"Kami\" d'Indonesia", "2016", "Buku"), "0011", {}));
+    ASSERT_TRUE(reg.add(work("Jurnal A", "2015", "Jurnal Internasional Bereputasi"), "0011", {}));
+    ASSERT_TRUE(reg.add(work("Paten B", "2017", "Paten"), "0011", {}));
+    ASSERT_TRUE(reg.add(work("Di luar", "2018", "Buku"), "0011", {}));
+    ASSERT_TRUE(reg.add(work("Sebelum", "2014", "Buku"), "0011", {}));
+    EXPECT_EQ(titles(period),
+              (QStringList{"2015 Jurnal A", "2016 Buku \"Kami\" d'Indonesia", "2017 Paten B"}))
+        << "ordered by year, the period's bounds included";
+    EXPECT_EQ(valueOf(db, "mulai", "b = 'Jurnal A'"), "2015-05-01");
+    EXPECT_EQ(valueOf(db, "h", "b = 'Jurnal A'"), "3");
+    EXPECT_EQ(valueOf(db, "ab", "b = 'Paten B'"), "Alamat URL");
+
+    ASSERT_TRUE(reg.update({"Paten B", "2017"}, work("Paten C", "2016", "Paten"), "0011"));
+    EXPECT_EQ(countRows(db, "b = 'Paten C' AND e = '2016'"), 1);
+    ASSERT_TRUE(reg.setCheck({"Jurnal A", "2015"}, "Memenuhi"));
+    EXPECT_EQ(valueOf(db, "u", "b = 'Jurnal A'"), "Memenuhi");
+    ASSERT_TRUE(reg.remove({"Buku \"Kami\" d'Indonesia", "2016"}));
+    EXPECT_EQ(titles(period), (QStringList{"2015 Jurnal A", "2016 Paten C"}));
+
+    ASSERT_TRUE(reg.storePeriod(period));
+    EXPECT_EQ(valueOf(db, "tahun", "a = 'IDENTITAS DOSEN'"), "2015");
+    EXPECT_EQ(valueOf(db, "semester", "a = 'IDENTITAS DOSEN'"), "2017");
+    EXPECT_EQ(valueOf(db, "akhir", "a = 'IDENTITAS DOSEN'"), "2017-12-31");
+    EXPECT_EQ(reg.storedStartYear().value(), "2015");
+}
+
+// Uploads before "Simpan" make rows of their own; "Simpan" and a removal touch only those rows,
+// never another work that keeps a file of the same name in the same slot.
+TEST_F(ObligationsTest, UploadsOfAWorkInHandLeaveAnotherWorksEqualFileAlone) {
+    ASSERT_TRUE(reg.add(work("Karya Lain", "2015", "Jurnal Internasional"), "0011", {}));
+    ASSERT_TRUE(reg.upload({"Karya Lain", "2015"}, 1, tmp.path("other/artikel.pdf"), "Artikel"));
+
+    Work fresh = work("Karya Baru", "2016", "Jurnal Internasional Bereputasi");
+    const ResultOf<qint64> first = reg.uploadNew(fresh, 1, tmp.path("artikel.pdf"), "Artikel");
+    const ResultOf<qint64> second = reg.uploadNew(fresh, 2, tmp.path("artikel.pdf"), "Cover Depan");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(countRows(db, "b = 'Karya Baru' AND i IS NULL"), 2)
+        << "rows of their own, not complete";
+    ASSERT_TRUE(reg.removeDocument({}, {second.value()}, 2));
+    EXPECT_EQ(countRows(db, "b = 'Karya Baru' AND p = '' AND q = '' AND ae = ''"), 1);
+    ASSERT_TRUE(reg.add(fresh, "0011", {first.value(), second.value()}));
+    EXPECT_EQ(countRows(db, "b = 'Karya Baru' AND g = 'M3' AND i = 'Forum'"), 2);
+    EXPECT_EQ(countRows(db, "b = 'Karya Lain' AND g = 'M1' AND m = 'artikel.pdf'"), 1)
+        << "the other work keeps its values";
+
+    ASSERT_TRUE(reg.removeDocument({"Karya Baru", "2016"}, {}, 1));
+    EXPECT_EQ(countRows(db, "m = 'artikel.pdf'"), 1) << "only the other work's file is left";
+    QDir().mkpath(tmp.path("out"));
+    ASSERT_TRUE(reg.download({"Karya Lain", "2015"}, 1, "artikel.pdf", tmp.path("out")));
+    EXPECT_EQ(readFile(tmp.path("out/artikel.pdf")), "article of another work");
+    EXPECT_EQ(valueOf(db, "ad", "b = 'Karya Lain'"), "Artikel") << "the slot's caption is kept";
+    EXPECT_EQ(reg.upload({"Karya Lain", "2015"}, 5, tmp.path("artikel.pdf"), "").status(),
+              Result::Status::Invalid);
+    EXPECT_EQ(reg.upload({"Karya Lain", "2015"}, 1, tmp.path("missing.pdf"), "").status(),
+              Result::Status::Invalid)
+        << "an unreadable file stores nothing";
+}
+
+// The conclusion sums as a table: works by year, kind and check.
+TEST_F(ObligationsTest, ConclusionCountsTheWeightsOfAcceptedWorksOfThePeriod) {
+    struct Accepted {
+        const char* year;
+        const char* kind;
+        const char* check;
+    };
+    const struct {
+        const char* name;
+        QList<Accepted> works;
+        const char* total;
+        bool met;
+    } cases[] = {
+        {"none", {}, "0", false},
+        {"one M3", {{"2015", "Jurnal Internasional Bereputasi", "Memenuhi"}}, "3", true},
+        {"one M5", {{"2017", "Jurnal Nasional Terakreditasi", "Memenuhi"}}, "3", true},
+        {"two of weight 1",
+         {{"2015", "Buku", "Memenuhi"}, {"2016", "Paten", "Memenuhi"}},
+         "2",
+         false},
+        {"three of weight 1",
+         {{"2015", "Buku", "Memenuhi"},
+          {"2016", "Paten", "Memenuhi"},
+          {"2017", "Buku", "Memenuhi"}},
+         "3",
+         true},
+        {"not accepted or unchecked",
+         {{"2015", "Jurnal Internasional Bereputasi", "Tidak memenuhi"},
+          {"2016", "Jurnal Internasional Bereputasi", ""}},
+         "0",
+         false},
+        {"outside the period",
+         {{"2014", "Jurnal Internasional Bereputasi", "Memenuhi"},
+          {"2018", "Jurnal Internasional Bereputasi", "Memenuhi"}},
+         "0",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.execute("DELETE FROM xy WHERE a = 'KEWAJIBAN KHUSUS PROFESOR'"));
+        int n = 0;
+        for (const Accepted& a : c.works) {
+            const QString title = QStringLiteral("Karya %1").arg(++n);
+            ASSERT_TRUE(reg.add(work(title, a.year, a.kind), "0011", {}));
+            ASSERT_TRUE(reg.setCheck({title, a.year}, a.check));
+        }
+        const ResultOf<ObligationConclusion> result = conclusions.evaluate(period);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result.value().total.toString(), c.total);
+        EXPECT_EQ(result.value().met, c.met);
+    }
+    ASSERT_TRUE(db.execute("UPDATE xy SET h = 'tiga' WHERE a = 'KEWAJIBAN KHUSUS PROFESOR'"));
+    EXPECT_EQ(conclusions.evaluate(period).value().total.toString(), "0")
+        << "a weight that is not a number adds nothing";
+}
+
+TEST_F(ObligationsTest, ConclusionIsStoredInThePeriodsRecordAndTheIdentityRecord) {
+    ASSERT_TRUE(reg.add(work("Jurnal A", "2015", "Jurnal Internasional Bereputasi"), "0011", {}));
+    ASSERT_TRUE(reg.add(work("Buku B", "2016", "Buku"), "0011", {}));
+    for (const char* t : {"Jurnal A", "Buku B"})
+        ASSERT_TRUE(db.execute(qPrintable(
+            QStringLiteral("UPDATE xy SET u = 'Memenuhi' WHERE b = '%1'").arg(QLatin1String(t)))));
+    const ObligationConclusion c = conclusions.evaluate(period).value();
+    EXPECT_EQ(c.codes[0], QStringList{"M3"});
+    EXPECT_EQ(c.codes[1], QStringList{"B"});
+    EXPECT_EQ(c.text(), "Kesimpulan: Memenuhi syarat UU");
+    ASSERT_TRUE(conclusions.save(period, c, "Profesor", "0011/123", "DR. BUDI", "0011"));
+    const char* record = "a = 'wajibsimpulan' AND tahun = '2015' AND semester = '2017'";
+    EXPECT_EQ(countRows(db, record), 1) << "created on the first conclusion of the period";
+    EXPECT_EQ(valueOf(db, "a1", record), "M3;");
+    EXPECT_EQ(valueOf(db, "a2", record), "B;");
+    EXPECT_EQ(valueOf(db, "b1", record), "M");
+    EXPECT_EQ(valueOf(db, "c1", record), "Profesor");
+    EXPECT_EQ(valueOf(db, "c1", "a = 'IDENTITAS DOSEN'"), "Kesimpulan: Memenuhi syarat UU");
+    ASSERT_TRUE(conclusions.save(period, c, "Profesor", "0011/123", "DR. BUDI", "0011"));
+    EXPECT_EQ(countRows(db, record), 1);
+
+    ASSERT_TRUE(writeFile(tmp.path("ttd.pdf"), "signed"));
+    ASSERT_TRUE(conclusions.uploadScan(period, tmp.path("ttd.pdf"), "0011"));
+    EXPECT_EQ(conclusions.scanName(period).value(), "ttd.pdf");
+    QDir().mkpath(tmp.path("out"));
+    ASSERT_TRUE(conclusions.downloadScan(period, "ttd.pdf", tmp.path("out")));
+    EXPECT_EQ(readFile(tmp.path("out/ttd.pdf")), "signed");
+}
+
+} // namespace
