@@ -11,7 +11,8 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_maintenance(m_session.database(), m_accounts), m_identity(m_session.database(), m_context),
       m_workloadItems(m_session.database()),
       m_printService(m_session.database(), m_session.workspace()),
-      m_conclusions(m_session.database()), m_saver(m_session, m_progress, m_dialogs),
+      m_conclusions(m_session.database()), m_obligationRegister(m_session.database()),
+      m_obligationConclusions(m_session.database()), m_saver(m_session, m_progress, m_dialogs),
       m_main(MainWindowServices{m_session, m_context, m_accounts, m_institution, m_settings,
                                 m_dialogs, m_saver},
              m_options.timerDelayMs),
@@ -24,11 +25,15 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_chooser(m_context, m_printService, m_dialogs),
       m_conclusionForm(m_conclusions, m_printService, m_preview, m_context, m_dialogs,
                        m_options.saveDelayMs),
-      m_assessorList(m_session) {
-    m_windows = {&m_main,        &m_settingsWindow, &m_versionWindow, &m_assessorInput,
-                 &m_progress,    &m_identityForm,   &m_picker,        &m_workloadEditor,
-                 &m_printForm,   &m_preview,        &m_chooser,       &m_conclusionForm,
-                 &m_assessorList};
+      m_assessorList(m_session),
+      m_obligations(m_obligationRegister, m_context, m_printService, m_dialogs),
+      m_obligationConclusion(m_obligationConclusions, m_printService, m_preview, m_context,
+                             m_dialogs, m_options.saveDelayMs) {
+    m_windows = {&m_main,          &m_settingsWindow, &m_versionWindow,
+                 &m_assessorInput, &m_progress,       &m_identityForm,
+                 &m_picker,        &m_workloadEditor, &m_printForm,
+                 &m_preview,       &m_chooser,        &m_conclusionForm,
+                 &m_assessorList,  &m_obligations,    &m_obligationConclusion};
 
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : m_windows)
@@ -95,16 +100,28 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     QObject::connect(&m_workloadEditor, &workload::WorkloadEditor::finished, &m_main,
                      [this] { m_main.show(); });
 
-    // Windows that later parts of the program bring; until then the menu says so.
-    auto notYet = [this] {
-        m_dialogs.info(&m_main, QStringLiteral("Fitur ini belum tersedia pada versi ini"));
-    };
-    QObject::connect(&m_main, &MainWindow::obligationsRequested, &m_main, notYet);
+    QObject::connect(&m_main, &MainWindow::obligationsRequested, &m_obligations, [this] {
+        m_obligations.open(obligations::ObligationWindow::Mode::Entry);
+        m_main.hide();
+    });
     QObject::connect(&m_chooser, &obligations::ConclusionChooser::obligationConclusionRequested,
-                     &m_chooser, [this] {
-                         m_dialogs.info(&m_chooser,
-                                        QStringLiteral("Fitur ini belum tersedia pada versi ini"));
+                     &m_obligations, [this] {
+                         m_chooser.hide();
+                         m_obligations.open(obligations::ObligationWindow::Mode::Conclusion);
                      });
+    QObject::connect(&m_obligations, &obligations::ObligationWindow::finished, &m_main,
+                     [this] { m_main.show(); });
+    QObject::connect(&m_obligations, &obligations::ObligationWindow::conclusionRequested,
+                     &m_obligationConclusion, [this](const obligations::Period& period) {
+                         m_obligationConclusion.open(period);
+                         m_obligations.hide();
+                         // The period's record exists before the delayed save.
+                         (void)m_obligationConclusions.ensureRecord(period, m_context.lecturerId());
+                     });
+    QObject::connect(&m_obligationConclusion, &obligations::ObligationConclusionForm::backRequested,
+                     &m_obligations, [this] { m_obligations.show(); });
+    QObject::connect(&m_obligationConclusion, &obligations::ObligationConclusionForm::finished,
+                     &m_main, [this] { m_main.show(); });
 }
 
 AppRoot::~AppRoot() = default;

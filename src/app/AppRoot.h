@@ -16,6 +16,9 @@
 #include "identity/IdentityForm.h"
 #include "identity/IdentityService.h"
 #include "obligations/ConclusionChooser.h"
+#include "obligations/ObligationConclusionForm.h"
+#include "obligations/ObligationRegister.h"
+#include "obligations/ObligationWindow.h"
 #include "reports/PrintForm.h"
 #include "reports/PrintService.h"
 #include "reports/ReportPreview.h"
@@ -69,6 +72,8 @@ private:
     workload::WorkloadItems m_workloadItems;
     reports::PrintService m_printService;
     evaluation::ConclusionService m_conclusions;
+    obligations::ObligationRegister m_obligationRegister;
+    obligations::ObligationConclusions m_obligationConclusions;
 
     ui::ProgressWindow m_progress;
     ui::DossierSaver m_saver;
@@ -84,6 +89,8 @@ private:
     obligations::ConclusionChooser m_chooser;
     evaluation::ConclusionForm m_conclusionForm;
     assessors::AssessorListWindow m_assessorList;
+    obligations::ObligationWindow m_obligations;
+    obligations::ObligationConclusionForm m_obligationConclusion;
     QList<QWidget*> m_windows;
 };
 

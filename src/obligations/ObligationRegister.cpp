@@ -419,6 +419,17 @@ Result ObligationConclusions::save(const Period& period, const ObligationConclus
     return tx.commit();
 }
 
+ResultOf<QPair<QString, QString>> ObligationConclusions::identity() {
+    Statement st(m_db, "SELECT c, ag, aj FROM xy WHERE a = 'IDENTITAS DOSEN' ORDER BY rowid "
+                       "LIMIT 1");
+    QPair<QString, QString> line;
+    if (st.next())
+        line = {st.text("c") + QLatin1Char('/') + st.text("ag"), st.text("aj")};
+    if (!st.ok())
+        return st.result();
+    return line;
+}
+
 ResultOf<QString> ObligationConclusions::scanName(const Period& period) {
     Statement st(m_db, QStringLiteral("SELECT aj FROM xy WHERE %1 ORDER BY rowid LIMIT 1")
                            .arg(QLatin1String(kConclusionRecord)));

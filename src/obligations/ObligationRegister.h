@@ -5,6 +5,7 @@
 #include "store/Result.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -130,6 +131,9 @@ public:
     Result save(const Period& period, const ObligationConclusion& conclusion,
                 const QString& position, const QString& identityLine, const QString& fullName,
                 const QString& lecturerId);
+
+    // The identity record's "NIDN/certificate" line and full name.
+    ResultOf<QPair<QString, QString>> identity();
 
     ResultOf<QString> scanName(const Period& period);
     Result uploadScan(const Period& period, const QString& file, const QString& lecturerId);

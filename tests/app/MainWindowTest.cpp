@@ -205,9 +205,13 @@ TEST_F(MainWindowTest, MenuEntriesOpenTheirFieldAndWriteNoPictureBeforeTheirWind
     store::Statement photo(h.root->session().database(),
                            "UPDATE xy SET ak = :ak WHERE user = 'BUDI'");
     ASSERT_TRUE(photo.bindBlob("ak", test::jpegBytes(30, 40)).exec());
-    // Until the register of special obligations exists, entry 7 says so and writes nothing.
+    // Entry 7 opens the register of special obligations, which writes no picture.
     h.click("menuButton7");
-    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Fitur ini belum tersedia pada versi ini"});
+    EXPECT_TRUE(h.window<obligations::ObligationWindow>().isVisible());
+    EXPECT_EQ(h.window<obligations::ObligationWindow>().windowTitle(),
+              "KEWAJIBAN KHUSUS LEKTOR KEPALA");
+    h.click("obligationBackButton");
+    EXPECT_TRUE(h.main().isVisible());
     EXPECT_FALSE(QFileInfo::exists(h.ws.logoPicture()));
     EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
 }

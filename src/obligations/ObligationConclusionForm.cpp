@@ -1,0 +1,230 @@
+#include "ObligationConclusionForm.h"
+
+#include "dossier/Context.h"
+#include "reports/PrintService.h"
+#include "reports/ReportPreview.h"
+#include "ui/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bkd::obligations {
+
+namespace {
+QLabel* named(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+} // namespace
+
+ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclusions,
+                                                   reports::PrintService& printing,
+                                                   reports::ReportPreview& preview,
+                                                   const dossier::Context& context,
+                                                   ui::Dialogs& dialogs, int saveDelayMs,
+                                                   QWidget* parent)
+    : QWidget(parent), m_conclusions(conclusions), m_printing(printing), m_preview(preview),
+      m_ctx(context), m_dialogs(dialogs) {
+    setObjectName(QStringLiteral("obligationConclusionForm"));
+    setWindowTitle(QStringLiteral("KESIMPULAN WAJIB KHUSUS"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(saveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &ObligationConclusionForm::save);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("KESIMPULAN"), this);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 3);
+    title->setFont(big);
+    layout->addWidget(title);
+    auto* header = new QGridLayout;
+    m_identity = named("obligationIdentity", this);
+    m_name = named("obligationName", this);
+    m_periodLine = named("obligationPeriod", this);
+    m_position = named("obligationPosition", this);
+    const QList<QPair<QString, QLabel*>> lines = {
+        {QStringLiteral("NIP/No. Sertifikat"), m_identity},
+        {QStringLiteral("Nama Lengkap"), m_name},
+        {QStringLiteral("Periode"), m_periodLine},
+        {QStringLiteral("Jabatan"), m_position}};
+    for (int r = 0; r < lines.size(); ++r) {
+        header->addWidget(new QLabel(lines[r].first, this), r, 0);
+        header->addWidget(new QLabel(QStringLiteral(":"), this), r, 1);
+        header->addWidget(lines[r].second, r, 2);
+    }
+    header->setColumnStretch(2, 1);
+    layout->addLayout(header);
+
+    layout->addWidget(new QLabel(QStringLiteral("Tahun"), this));
+    auto* lists = new QHBoxLayout;
+    for (int y = 0; y < 3; ++y) {
+        auto* column = new QVBoxLayout;
+        m_yearHeads[size_t(y)] = named(qPrintable(QStringLiteral("yearHead%1").arg(y + 1)), this);
+        m_years[size_t(y)] = new QListWidget(this);
+        m_years[size_t(y)]->setObjectName(QStringLiteral("yearCodes%1").arg(y + 1));
+        column->addWidget(m_yearHeads[size_t(y)]);
+        column->addWidget(m_years[size_t(y)]);
+        lists->addLayout(column);
+    }
+    auto* legend = new QLabel(QStringLiteral("Catatan:\nM1 = Jurnal internasional \nM2 = karya "
+                                             "monomental\nM3 = Jurnal internasional "
+                                             "bereputasi\nM4 =  Seminar internasional "
+                                             "bereputasi\nM5 =  Jurnal Nasional Terakreditasi\nM6 "
+                                             "=  Jurnal Nasional\nP   =  Paten\nB   =  Buku"),
+                              this);
+    legend->setObjectName(QStringLiteral("legend"));
+    lists->addWidget(legend);
+    layout->addLayout(lists, 1);
+    m_text = named("obligationConclusionText", this);
+    QFont bold = m_text->font();
+    bold.setBold(true);
+    m_text->setFont(bold);
+    layout->addWidget(m_text);
+
+    auto* bottom = new QGridLayout;
+    auto* print = new QPushButton(QStringLiteral("Cetak"), this);
+    print->setObjectName(QStringLiteral("printObligationButton"));
+    auto* upload = new QToolButton(this);
+    upload->setObjectName(QStringLiteral("uploadObligationScan"));
+    upload->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    auto* download = new QToolButton(this);
+    download->setObjectName(QStringLiteral("downloadObligationScan"));
+    download->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    m_scanLabel = named("obligationScanName", this);
+    auto* back = new QPushButton(QStringLiteral("Kembali"), this);
+    back->setObjectName(QStringLiteral("obligationConclusionBack"));
+    auto* saveButton = new QPushButton(QStringLiteral("Simpan dan Laporkan"), this);
+    saveButton->setObjectName(QStringLiteral("saveObligationConclusion"));
+    bottom->addWidget(new QLabel(QStringLiteral("Print Pernyataan Asesor"), this), 0, 0);
+    bottom->addWidget(print, 0, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("Upload Hasil Print"), this), 1, 0);
+    bottom->addWidget(upload, 1, 1);
+    bottom->addWidget(m_scanLabel, 1, 2);
+    bottom->addWidget(new QLabel(QStringLiteral("Download Hasil Print"), this), 2, 0);
+    bottom->addWidget(download, 2, 1);
+    bottom->addWidget(back, 3, 0);
+    bottom->addWidget(saveButton, 3, 2, Qt::AlignRight);
+    bottom->setColumnStretch(2, 1);
+    layout->addLayout(bottom);
+    resize(700, 560);
+
+    connect(print, &QPushButton::clicked, this, &ObligationConclusionForm::print);
+    connect(upload, &QToolButton::clicked, this, &ObligationConclusionForm::uploadScan);
+    connect(download, &QToolButton::clicked, this, &ObligationConclusionForm::downloadScan);
+    connect(saveButton, &QPushButton::clicked, this, [this] { m_saveTimer.start(); });
+    connect(back, &QPushButton::clicked, this, [this] {
+        hide();
+        emit backRequested();
+    });
+}
+
+void ObligationConclusionForm::open(const Period& period) {
+    m_period = period;
+    const ResultOf<QPair<QString, QString>> identity = m_conclusions.identity();
+    m_identity->setText(identity.value().first);
+    m_name->setText(identity.value().second);
+    m_periodLine->setText(QStringLiteral("%1 sampai %2").arg(period.first).arg(period.last()));
+    m_position->setText(m_ctx.functionalPosition());
+    const ResultOf<ObligationConclusion> evaluated = m_conclusions.evaluate(period);
+    if (!evaluated)
+        m_dialogs.failure(this, QStringLiteral("Kesimpulan tidak dapat dihitung"), evaluated);
+    const ObligationConclusion c = evaluated.value();
+    for (int y = 0; y < 3; ++y) {
+        m_yearHeads[size_t(y)]->setText(QString::number(period.first + y));
+        m_years[size_t(y)]->clear();
+        m_years[size_t(y)]->addItems(c.codes[size_t(y)]);
+    }
+    // The first showing evaluates; later ones only when the total changed.
+    if (!m_lastTotal || *m_lastTotal != c.total) {
+        m_lastTotal = c.total;
+        m_conclusion = c;
+        m_text->setText(c.text());
+        m_text->setStyleSheet(c.met ? QStringLiteral("color: black")
+                                    : QStringLiteral("color: red"));
+        m_saveTimer.start();
+    }
+    m_scanName = m_conclusions.scanName(period).value();
+    m_scanLabel->setText(m_scanName);
+    show();
+    raise();
+}
+
+void ObligationConclusionForm::save() {
+    const Result saved =
+        m_conclusions.save(m_period, m_conclusion, m_ctx.functionalPosition(), m_identity->text(),
+                           m_ctx.fullName(), m_ctx.lecturerId());
+    if (saved)
+        m_dialogs.info(this, QStringLiteral("Data sudah disimpan"));
+    else
+        m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
+}
+
+void ObligationConclusionForm::print() {
+    const ResultOf<reports::Document> prepared =
+        m_printing.prepare(4, m_ctx.academicYear(), m_ctx.semester());
+    if (!prepared) {
+        m_dialogs.failure(this,
+                          prepared.status() == Result::Status::Invalid
+                              ? QStringLiteral("Template laporan tidak dapat dibaca: 4.fr3")
+                              : QStringLiteral("Laporan tidak dapat disiapkan"),
+                          prepared);
+        return;
+    }
+    m_preview.showDocument(prepared.value(), QStringLiteral("Kesimpulan Wajib Khusus"),
+                           QStringLiteral("Kesimpulan Wajib Khusus %1-%2.pdf")
+                               .arg(m_period.first)
+                               .arg(m_period.last()));
+}
+
+void ObligationConclusionForm::uploadScan() {
+    const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
+    if (file.isEmpty()) {
+        m_dialogs.info(this, QStringLiteral("Upload gagal"));
+        return;
+    }
+    const Result stored = m_conclusions.uploadScan(m_period, file, m_ctx.lecturerId());
+    if (!stored) {
+        m_dialogs.failure(this, QStringLiteral("Upload gagal"), stored);
+        return;
+    }
+    m_scanName = QFileInfo(file).fileName();
+    m_scanLabel->setText(m_scanName);
+    m_dialogs.info(this, QStringLiteral("Upload berhasil"));
+}
+
+void ObligationConclusionForm::downloadScan() {
+    if (m_scanName.isEmpty())
+        return;
+    const QString chosen =
+        m_dialogs.saveFile(this, QString(), m_scanName, QStringLiteral("All file type (*)"));
+    if (chosen.isEmpty())
+        return;
+    const Result fetched =
+        m_conclusions.downloadScan(m_period, m_scanName, QFileInfo(chosen).absolutePath());
+    if (fetched)
+        m_dialogs.info(this, QStringLiteral("Download file berhasil"));
+    else
+        m_dialogs.failure(this, QStringLiteral("Download file gagal"), fetched);
+}
+
+void ObligationConclusionForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (isVisible()) {
+        m_preview.hide();
+        emit finished();
+    }
+}
+
+} // namespace bkd::obligations

@@ -1,0 +1,205 @@
+#include "dossier/Passwords.h"
+#include "obligations/ConclusionChooser.h"
+#include "obligations/ObligationConclusionForm.h"
+#include "obligations/ObligationWindow.h"
+#include "reports/ReportPreview.h"
+#include "store/Statement.h"
+#include "support/AppHarness.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using test::AppHarness;
+using test::countRows;
+using test::valueOf;
+using test::writeFile;
+
+namespace {
+
+class ObligationWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::makeDossierPackage(h.packagePath(),
+                                             {{{"user", "BUDI"},
+                                               {"passdb", dossier::hashPassword("RAHASIA")},
+                                               {"a", "IDENTITAS DOSEN"},
+                                               {"jpt", "UNIVERSITAS"},
+                                               {"c", "0011"},
+                                               {"ag", "123"},
+                                               {"aj", "PROF. BUDI"},
+                                               {"no", "Profesor"},
+                                               {"x", "2016/2017"},
+                                               {"y", "Ganjil"},
+                                               {"id", "0011"},
+                                               {"b1", "1"}}}));
+        ASSERT_TRUE(writeFile(h.tmp.path("artikel.pdf"), "the article"));
+        h.start();
+        h.login("BUDI", "RAHASIA");
+        ASSERT_EQ(h.main().currentLayout(), app::MainWindow::Layout::Menu);
+    }
+
+    obligations::ObligationWindow& window() { return h.window<obligations::ObligationWindow>(); }
+    void choose(const char* box, const QString& text) {
+        auto* combo = h.find<QComboBox>(box);
+        ASSERT_NE(combo, nullptr) << box;
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void addWork(const QString& year, const QString& title, const QString& kind) {
+        h.click("addWorkButton");
+        h.setText("workYear", year);
+        h.setText("workTitle", title);
+        choose("workKind", kind);
+    }
+    int rowOf(const QString& title) {
+        const QList<obligations::Work>& works = window().works();
+        for (int i = 0; i < works.size(); ++i)
+            if (works[i].title == title)
+                return i;
+        return -1;
+    }
+    void click(const QString& title) {
+        const int row = rowOf(title);
+        ASSERT_GE(row, 0) << title.toStdString();
+        emit h.find<QTableWidget>("workList")->cellClicked(row, 2);
+    }
+    AppHarness h;
+};
+
+TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
+    h.click("menuButton7");
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_EQ(window().windowTitle(), "KEWAJIBAN KHUSUS PROFESOR");
+    EXPECT_TRUE(window().works().isEmpty()) << "no period chosen yet";
+    choose("startYear", "2015");
+    EXPECT_EQ(h.text("endYear"), "2017");
+    store::Database& db = h.root->session().database();
+    EXPECT_EQ(valueOf(db, "semester", "a = 'IDENTITAS DOSEN'"), "2017");
+    EXPECT_EQ(h.root->context().periodFirst(), "2015");
+
+    // A reputable international journal, its article uploaded before "Simpan".
+    addWork("2015", "Artikel Kami", "Jurnal Internasional Bereputasi");
+    EXPECT_EQ(h.find<QComboBox>("workKind")->count(), 6) << "the kinds of a professor";
+    EXPECT_EQ(h.text("forumCaption1"), "Nama Jurnal");
+    EXPECT_EQ(h.text("slotCaption1"), "Artikel");
+    h.setText("forum1", "Journal of Tests");
+    h.dialogs.openNext(h.tmp.path("artikel.pdf"));
+    h.click("uploadWorkDocument1");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload berhasil"});
+    h.click("saveWorkButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil disimpan"});
+    EXPECT_EQ(countRows(db, "b = 'Artikel Kami' AND g = 'M3' AND i = 'Journal of Tests' AND "
+                            "m = 'artikel.pdf' AND ad = 'Artikel'"),
+              1);
+
+    addWork("2016", "Buku Kami", "Buku");
+    EXPECT_TRUE(h.visible("forumScope")) << "the scope chooser stands in row 1";
+    h.setText("forumScope", "Internasional");
+    h.click("saveWorkButton");
+    addWork("2016", "Paten Kami", "Paten");
+    EXPECT_FALSE(h.visible("slotCaption4")) << "a patent has three document slots";
+    h.click("saveWorkButton");
+    addWork("2018", "Di Luar Periode", "Buku");
+    h.click("saveWorkButton");
+    addWork("2017", "Hapus Saya", "Buku");
+    h.click("saveWorkButton");
+    EXPECT_EQ(h.dialogs.takeTexts().size(), 4);
+    EXPECT_EQ(valueOf(db, "i", "b = 'Buku Kami'"), "Internasional");
+    EXPECT_EQ(countRows(db, "b = 'Di Luar Periode'"), 1) << "stored, though not listed";
+    QStringList listed;
+    for (const obligations::Work& w : window().works())
+        listed << w.year + ' ' + w.title;
+    EXPECT_EQ(listed, (QStringList{"2015 Artikel Kami", "2016 Buku Kami", "2016 Paten Kami",
+                                   "2017 Hapus Saya"}));
+
+    click("Paten Kami");
+    h.setText("forum2", "IDP000123");
+    h.click("updateWorkButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil disimpan"});
+    EXPECT_EQ(valueOf(db, "j", "b = 'Paten Kami'"), "IDP000123");
+    click("Hapus Saya");
+    h.dialogs.answerNext(true);
+    h.click("deleteWorkButton");
+    EXPECT_EQ(h.dialogs.takeQuestions().value(0).text, "Yakin akan menghapus data?");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil dihapus"});
+    EXPECT_EQ(countRows(db, "b = 'Hapus Saya'"), 0);
+    h.click("obligationBackButton");
+    ASSERT_TRUE(h.main().isVisible());
+
+    // The assessor's check, through the chooser.
+    h.click("menuButton9");
+    h.find<QListWidget>("conclusionList")->setCurrentRow(1);
+    h.click("obligationConclusionButton");
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_EQ(window().mode(), obligations::ObligationWindow::Mode::Conclusion);
+    EXPECT_TRUE(h.visible("obligationConclusionFormButton"));
+    for (const char* hidden :
+         {"addWorkButton", "deleteWorkButton", "updateWorkButton", "saveWorkButton"})
+        EXPECT_FALSE(h.visible(hidden)) << hidden;
+    for (const auto& [title, check] :
+         {std::pair{"Artikel Kami", "Memenuhi"}, std::pair{"Buku Kami", "Memenuhi"},
+          std::pair{"Paten Kami", "Tidak memenuhi"}}) {
+        click(title);
+        choose("checkChooser", check);
+        EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil disimpan"});
+    }
+    EXPECT_EQ(valueOf(db, "u", "b = 'Paten Kami'"), "Tidak memenuhi");
+
+    h.click("obligationConclusionFormButton");
+    auto& form = h.window<obligations::ObligationConclusionForm>();
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(h.text("yearHead1"), "2015");
+    EXPECT_EQ(h.text("yearHead3"), "2017");
+    EXPECT_EQ(h.find<QListWidget>("yearCodes1")->item(0)->text(), "M3");
+    EXPECT_EQ(h.find<QListWidget>("yearCodes2")->count(), 1) << "the patent is not accepted";
+    EXPECT_EQ(h.find<QListWidget>("yearCodes2")->item(0)->text(), "B");
+    EXPECT_EQ(h.text("obligationConclusionText"), "Kesimpulan: Memenuhi syarat UU");
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    const char* record = "a = 'wajibsimpulan' AND tahun = '2015' AND semester = '2017'";
+    EXPECT_EQ(valueOf(db, "b1", record), "M");
+    EXPECT_EQ(valueOf(db, "a1", record), "M3;");
+    EXPECT_EQ(valueOf(db, "c1", "a = 'IDENTITAS DOSEN'"), "Kesimpulan: Memenuhi syarat UU");
+
+    h.click("printObligationButton");
+    auto& preview = h.window<reports::ReportPreview>();
+    ASSERT_TRUE(preview.isVisible());
+    EXPECT_GE(preview.find("Artikel Kami"), 1);
+    EXPECT_EQ(preview.find("Kesimpulan: Memenuhi syarat UU"), 1);
+    preview.close();
+
+    // Shown again with the same total: nothing is evaluated or written.
+    h.click("obligationConclusionBack");
+    ASSERT_TRUE(window().isVisible());
+    h.click("obligationConclusionFormButton");
+    EXPECT_FALSE(form.saveTimer().isActive());
+    h.click("saveObligationConclusion"); // but "Simpan dan Laporkan" writes again
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    form.close();
+    EXPECT_TRUE(h.main().isVisible());
+}
+
+TEST_F(ObligationWindowsTest, SaveNeedsYearTitleAndKindAndUploadNeedsYearAndTitle) {
+    h.click("menuButton7");
+    choose("startYear", "2020");
+    h.click("addWorkButton");
+    h.click("saveWorkButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi data"});
+    h.setText("workYear", "2020");
+    h.setText("workTitle", "Tanpa Jenis");
+    h.click("saveWorkButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi data"});
+    EXPECT_EQ(countRows(h.root->session().database(), "a = 'KEWAJIBAN KHUSUS PROFESOR'"), 0);
+    h.click("cancelWorkButton");
+    EXPECT_TRUE(h.visible("updateWorkButton"));
+    h.click("obligationBackButton");
+}
+
+} // namespace
