@@ -618,6 +618,9 @@ ResultOf<Sheet> readXlsHere(const QString& file, const std::function<bool()>& ca
 }
 
 #ifdef Q_OS_UNIX
+// Under a sanitizer the child's error must end the child alone, not stand for the parent's.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 // The .xls reader of the system (freexl) writes past its buffers on some damaged files. It reads
 // in a child process, so that such a file ends that process, never the program: the sheet comes
 // back through a pipe.
@@ -645,6 +648,8 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
         return readXlsHere(file, cancelled);
     }
     if (child == 0) {
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback([] { ::_exit(1); });
         ::close(fds[0]);
         const ResultOf<Sheet> read = readXlsHere(file, {});
         QByteArray bytes;
