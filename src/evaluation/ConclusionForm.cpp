@@ -51,14 +51,8 @@ ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService
     connect(&m_saveTimer, &QTimer::timeout, this, &ConclusionForm::save);
 
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("KESIMPULAN"), this);
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 3);
-    title->setFont(big);
-    layout->addWidget(title);
+    layout->addWidget(ui::makeTitle(QStringLiteral("KESIMPULAN"), this));
 
-    auto* header = new QGridLayout;
     m_certificate = valueLabel("headerCertificate", this);
     m_name = valueLabel("headerName", this);
     m_status = valueLabel("headerStatus", this);
@@ -68,13 +62,7 @@ ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService
         {QStringLiteral("Nama Lengkap"), m_name},
         {QStringLiteral("Status"), m_status},
         {QStringLiteral("Tahun Akademik"), m_period}};
-    for (int r = 0; r < lines.size(); ++r) {
-        header->addWidget(new QLabel(lines[r].first, this), r, 0);
-        header->addWidget(new QLabel(QStringLiteral(":"), this), r, 1);
-        header->addWidget(lines[r].second, r, 2);
-    }
-    header->setColumnStretch(2, 1);
-    layout->addLayout(header);
+    layout->addLayout(ui::captionedLines(lines, this));
 
     m_table = new QTableWidget(Conclusion::kRules, 5, this);
     m_table->setObjectName(QStringLiteral("conclusionTable"));

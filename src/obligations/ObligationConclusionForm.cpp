@@ -4,6 +4,7 @@
 #include "reports/PrintService.h"
 #include "reports/ReportPreview.h"
 #include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -43,13 +44,7 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
     connect(&m_saveTimer, &QTimer::timeout, this, &ObligationConclusionForm::save);
 
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("KESIMPULAN"), this);
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 3);
-    title->setFont(big);
-    layout->addWidget(title);
-    auto* header = new QGridLayout;
+    layout->addWidget(ui::makeTitle(QStringLiteral("KESIMPULAN"), this));
     m_identity = named("obligationIdentity", this);
     m_name = named("obligationName", this);
     m_periodLine = named("obligationPeriod", this);
@@ -59,13 +54,7 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
         {QStringLiteral("Nama Lengkap"), m_name},
         {QStringLiteral("Periode"), m_periodLine},
         {QStringLiteral("Jabatan"), m_position}};
-    for (int r = 0; r < lines.size(); ++r) {
-        header->addWidget(new QLabel(lines[r].first, this), r, 0);
-        header->addWidget(new QLabel(QStringLiteral(":"), this), r, 1);
-        header->addWidget(lines[r].second, r, 2);
-    }
-    header->setColumnStretch(2, 1);
-    layout->addLayout(header);
+    layout->addLayout(ui::captionedLines(lines, this));
 
     layout->addWidget(new QLabel(QStringLiteral("Tahun"), this));
     auto* lists = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "Widgets.h"
 
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -42,6 +43,26 @@ void removeTitleBarButtons(QWidget* window) {
 bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* event) {
     return watched == box && event->type() == QEvent::FocusOut &&
            static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+}
+
+QLabel* makeTitle(const QString& text, QWidget* parent) {
+    auto* title = new QLabel(text, parent);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 3);
+    title->setFont(big);
+    return title;
+}
+
+QGridLayout* captionedLines(const QList<QPair<QString, QLabel*>>& lines, QWidget* parent) {
+    auto* grid = new QGridLayout;
+    for (int r = 0; r < lines.size(); ++r) {
+        grid->addWidget(new QLabel(lines[r].first, parent), r, 0);
+        grid->addWidget(new QLabel(QStringLiteral(":"), parent), r, 1);
+        grid->addWidget(lines[r].second, r, 2);
+    }
+    grid->setColumnStretch(2, 1);
+    return grid;
 }
 
 } // namespace bkd::ui
