@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev
   libsqlite3-dev sqlite3 libzip-dev libisal-dev libfreexl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
-  fonts-liberation2 zip unzip poppler-utils qpdf xvfb xauth
+  fonts-liberation2 zip unzip poppler-utils qpdf xvfb xauth python3-openpyxl
 )
 
 # With --fuzz: clang and libFuzzer for the fuzz targets.

@@ -1,4 +1,5 @@
 // bkd-dossier: makes, checks, packs and unpacks dossier packages with the program's own code.
+#include "Recap.h"
 #include "assessors/RegisterImport.h"
 #include "dossier/DossierCheck.h"
 #include "dossier/Maintenance.h"
@@ -249,9 +250,23 @@ int main(int argc, char** argv) {
         return report(args);
     if (command == QLatin1String("register") && args.size() == 3)
         return importRegister(args[1], args[2]);
+    if (command == QLatin1String("recap") && args.size() >= 3) {
+        tools::RecapOptions options;
+        for (const QString& a : args.mid(1)) {
+            if (a == QLatin1String("--recursive"))
+                options.recursive = true;
+            else if (options.output.isEmpty())
+                options.output = a;
+            else
+                options.inputs << a;
+        }
+        if (!options.inputs.isEmpty() && tools::recapOutputIsValid(options.output))
+            return tools::recap(options);
+    }
     std::fprintf(stderr,
                  "usage: bkd-dossier new FILE.ext | check FILE.ext | pack DB FILE.ext | "
                  "unpack FILE.ext DIR | report FILE.ext 1|2|3|4 OUT.pdf [--year Y --semester S] | "
-                 "register FILE.ext SHEET\n");
+                 "register FILE.ext SHEET | recap OUT.xlsx|OUT.csv PACKAGE_OR_FOLDER... "
+                 "[--recursive]\n");
     return 2;
 }

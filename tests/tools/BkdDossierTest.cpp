@@ -1,7 +1,12 @@
 #include "store/Database.h"
+#include "store/Statement.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -181,6 +186,265 @@ TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
     EXPECT_EQ(test::readFile(path("d.ext")), before) << "a refused workbook changes nothing";
     EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files | QDir::Hidden),
               QStringList{"d.ext"});
+}
+
+// A small faculty: two semesters in one dossier with an agreeing stored conclusion, a professor
+// whose stored conclusion no longer matches the items, a dossier written in the Windows code
+// page, a corrupt package, and one more package in a subfolder.
+class RecapTest : public BkdDossierTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(path("fakultas/lain")));
+        const auto item = [](const char* kind, const char* no, const char* h, const char* year,
+                             const char* semester, const char* document = "") {
+            return test::Row{
+                {"a", kind},    {"no", no}, {"h", h}, {"tahun", year}, {"semester", semester},
+                {"m", document}};
+        };
+        const test::Row targets = {{"b1", "1"}, {"b2", "1"}, {"b3", "1"},
+                                   {"b4", "9"}, {"b5", "3"}, {"b6", "12"}};
+        test::Row ani = {{"user", "ANI"},         {"a", "IDENTITAS DOSEN"},  {"c", "0011"},
+                         {"aj", "DR. ANI, M.T."}, {"pt", "UNIVERSITAS UJI"}, {"fakultas", "TEKNIK"},
+                         {"jurusan", "SIPIL"},    {"no", "Lektor"},          {"u", "DOSEN BIASA"}};
+        ani.insert(targets);
+        ASSERT_TRUE(test::makeDossierPackage(
+            path("fakultas/a.ext"),
+            {ani,
+             item("KINERJA BIDANG PENDIDIKAN", "1", "4", "2016/2017", "Ganjil", "kuliah.pdf"),
+             item("KINERJA BIDANG PENDIDIKAN", "2", "0,1", "2016/2017", "Ganjil"),
+             item("KINERJA BIDANG PENELITIAN", "1", "5", "2016/2017", "Ganjil"),
+             item("KINERJA BIDANG PENGABDIAN MASYARAKAT", "1", "1", "2016/2017", "Ganjil"),
+             item("KINERJA PENUNJANG LAINNYA", "1", "2", "2016/2017", "Ganjil"),
+             item("KINERJA BIDANG PENDIDIKAN", "1", "7", "2016/2017", "Genap"),
+             {{"a", "kesimpulan"},
+              {"tahun", "2016/2017"},
+              {"semester", "Ganjil"},
+              {"b1", "M"},
+              {"j", "4,1"},
+              {"k", "5"},
+              {"l", "1"},
+              {"m", "9,1"},
+              {"o", "3"},
+              {"p", "12,1"}}}));
+
+        test::Row prof = {{"user", "PROF"},     {"a", "IDENTITAS DOSEN"}, {"c", "0022"},
+                          {"aj", "PROF. BAYU"}, {"no", "Profesor"},       {"u", "PROFESOR"},
+                          {"tahun", "2015"},    {"semester", "2017"}};
+        prof.insert(targets);
+        const auto work = [](const char* title, const char* year, const char* weight,
+                             const char* check) {
+            return test::Row{{"a", "KEWAJIBAN KHUSUS PROFESOR"},
+                             {"b", title},
+                             {"e", year},
+                             {"g", "JIB"},
+                             {"h", weight},
+                             {"mulai", QString(year) + "-05-01"},
+                             {"u", check}};
+        };
+        ASSERT_TRUE(test::makeDossierPackage(
+            path("fakultas/b.ext"),
+            {prof,
+             item("KINERJA BIDANG PENDIDIKAN", "1", "2", "2017/2018", "Ganjil"),
+             work("Jurnal A", "2015", "3", "Memenuhi"),
+             work("Buku B", "2016", "1", ""),
+             {{"a", "kesimpulan"},
+              {"tahun", "2017/2018"},
+              {"semester", "Ganjil"},
+              {"b1", "M"},
+              {"j", "9"}}}));
+
+        ASSERT_TRUE(test::makeDossierDatabase(
+            path("c.dat"), {{{"user", "CICI"}, {"a", "IDENTITAS DOSEN"}, {"c", "0033"}}}));
+        {
+            store::Database db;
+            db.setPath(path("c.dat"));
+            ASSERT_TRUE(store::Statement(db, "UPDATE xy SET aj = CAST(X'414E4452C9204F924E45494C' "
+                                             "AS TEXT) WHERE user = 'CICI'")
+                            .exec());
+        }
+        ASSERT_EQ(bkdDossier({"pack", path("c.dat"), path("fakultas/c.ext")}).code, 0);
+        ASSERT_TRUE(test::writeFile(path("fakultas/d.ext"), "bukan paket"));
+        ASSERT_TRUE(test::writeFile(path("fakultas/catatan.txt"), "not a package"));
+        ASSERT_TRUE(test::makeDossierPackage(path("fakultas/lain/e.ext"), {ani}));
+    }
+
+    QStringList folderListing() {
+        QStringList out;
+        QDirIterator it(path("fakultas"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            out << f + ':' + QString::number(qHash(test::readFile(f)));
+        }
+        out.sort();
+        return out;
+    }
+};
+
+// Splits a CSV text written with quotes where a field needs them.
+QList<QStringList> readCsv(const QByteArray& bytes) {
+    QList<QStringList> rows;
+    const QString text = QString::fromUtf8(bytes);
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += c, ++i;
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row << field, field.clear();
+        } else if (c == '\n') {
+            rows << (row << field), row.clear(), field.clear();
+        } else if (c != '\r') {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+const QStringList kAniGanjil = {"a.ext",
+                                "0011",
+                                "DR. ANI, M.T.",
+                                "UNIVERSITAS UJI",
+                                "TEKNIK",
+                                "SIPIL",
+                                "Lektor",
+                                "DOSEN BIASA",
+                                "2016/2017",
+                                "Ganjil",
+                                "4.1",
+                                "5",
+                                "1",
+                                "2",
+                                "4.1",
+                                "Memenuhi",
+                                "5",
+                                "Memenuhi",
+                                "1",
+                                "Memenuhi",
+                                "9.1",
+                                "Memenuhi",
+                                "3",
+                                "Memenuhi",
+                                "12.1",
+                                "Memenuhi",
+                                "Memenuhi syarat UU",
+                                "ya",
+                                "ya",
+                                "4",
+                                "",
+                                "",
+                                ""};
+
+TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
+    const QStringList before = folderListing();
+    Outcome r = bkdDossier({"recap", path("rekap.csv"), path("fakultas")});
+    EXPECT_EQ(r.code, 1) << "one package was not read: " << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("4 row(s) from 3 package(s) read, 1 not read"))
+        << r.out.toStdString();
+    EXPECT_EQ(folderListing(), before) << "packages are only read, nothing is left beside them";
+
+    const QList<QStringList> rows = readCsv(test::readFile(path("rekap.csv")));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0].size(), 33);
+    EXPECT_EQ(rows[0].mid(0, 3), (QStringList{"Paket", "NIDN", "Nama"}));
+    EXPECT_EQ(rows[1], kAniGanjil);
+    const QStringList aniGenap = rows[2];
+    EXPECT_EQ(aniGenap.mid(8, 6), (QStringList{"2016/2017", "Genap", "7", "0", "0", "0"}));
+    EXPECT_EQ(aniGenap[17], "Tidak memenuhi");
+    EXPECT_EQ(aniGenap.mid(26, 4), (QStringList{"Tidak memenuhi syarat UU", "tidak", "-", "1"}))
+        << "no stored conclusion, one item without documents";
+
+    const QStringList bayu = rows[3];
+    EXPECT_EQ(bayu.mid(0, 3), (QStringList{"b.ext", "0022", "PROF. BAYU"}));
+    EXPECT_EQ(bayu.mid(8, 3), (QStringList{"2017/2018", "Ganjil", "2"}));
+    EXPECT_EQ(bayu.mid(27, 2), (QStringList{"ya", "tidak"}))
+        << "the stored conclusion says 9 where the items say 2";
+    EXPECT_EQ(bayu.mid(30), (QStringList{"2015-2017", "3", "Memenuhi syarat UU"}));
+
+    const QStringList cici = rows[4];
+    EXPECT_EQ(cici.mid(0, 3), (QStringList{"c.ext", "0033", u"ANDRÉ O’NEIL"_qs}))
+        << "text of the Windows code page";
+    EXPECT_EQ(cici.size(), 33);
+    EXPECT_EQ(cici[8], "");
+
+    const QList<QStringList> failed = readCsv(test::readFile(path("rekap-gagal.csv")));
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_EQ(failed[0], (QStringList{"Paket", "Alasan"}));
+    EXPECT_EQ(failed[1][0], "d.ext");
+    EXPECT_FALSE(failed[1][1].isEmpty());
+
+    r = bkdDossier({"recap", path("semua.csv"), path("fakultas"), "--recursive"});
+    const QList<QStringList> all = readCsv(test::readFile(path("semua.csv")));
+    ASSERT_EQ(all.size(), 6) << "e.ext of the subfolder too";
+    EXPECT_EQ(all[5][0], "e.ext");
+}
+
+TEST_F(RecapTest, WorkbookIsReadByAnIndependentReader) {
+    ASSERT_EQ(bkdDossier({"recap", path("rekap.xlsx"), path("fakultas/a.ext"),
+                          path("fakultas/d.ext"), path("hilang.ext")})
+                  .code,
+              1);
+    const char* script = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {"sheets": book.sheetnames}
+rekap, gagal = book["Rekap"], book["Gagal"]
+out["freeze"] = rekap.freeze_panes
+out["bold"] = rekap.cell(1, 1).font.b
+out["width"] = rekap.column_dimensions["C"].width
+out["rows"] = [[c for c in row] for row in rekap.iter_rows(values_only=True)]
+out["failed"] = [[c for c in row] for row in gagal.iter_rows(values_only=True)]
+print(json.dumps(out))
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, path("rekap.xlsx")});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject book = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    EXPECT_EQ(book["sheets"].toArray(), (QJsonArray{"Rekap", "Gagal"}));
+    EXPECT_EQ(book["freeze"].toString(), "A2");
+    EXPECT_TRUE(book["bold"].toBool());
+    EXPECT_GE(book["width"].toDouble(), 13) << "sized to the longest name";
+    const QJsonArray rows = book["rows"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    const QJsonArray ganjil = rows[1].toArray();
+    for (int c = 0; c < kAniGanjil.size(); ++c) {
+        const QJsonValue v = ganjil[c];
+        if (v.isDouble())
+            EXPECT_EQ(QString::number(v.toDouble()), kAniGanjil[c]) << c;
+        else if (v.isNull())
+            EXPECT_EQ(kAniGanjil[c], "") << c;
+        else
+            EXPECT_EQ(v.toString(), kAniGanjil[c]) << c;
+    }
+    for (int c : {10, 14, 24, 29})
+        EXPECT_TRUE(ganjil[c].isDouble()) << "numbers as numbers: " << c;
+    for (int c : {1, 15, 26})
+        EXPECT_TRUE(ganjil[c].isString()) << "NIDN and verdicts as text: " << c;
+    const QJsonArray failed = book["failed"].toArray();
+    ASSERT_EQ(failed.size(), 3);
+    EXPECT_EQ(failed[1].toArray()[0].toString(), path("hilang.ext"));
+    EXPECT_EQ(failed[2].toArray()[0].toString(), "d.ext");
+}
+
+TEST_F(RecapTest, UsageErrorsWriteNothing) {
+    for (const QStringList& args :
+         QList<QStringList>{{"recap", path("rekap.csv")},
+                            {"recap", path("rekap.txt"), path("fakultas")},
+                            {"recap"}}) {
+        Outcome r = bkdDossier(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("usage:"));
+    }
+    EXPECT_TRUE(QDir(tmp.path(QString())).entryList({"rekap*"}).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,369 @@
+#include "Recap.h"
+
+#include "dossier/Context.h"
+#include "dossier/Session.h"
+#include "evaluation/WorkloadConclusion.h"
+#include "obligations/ObligationRegister.h"
+#include "obligations/SpecialObligations.h"
+#include "store/Statement.h"
+#include "workload/Catalogues.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <xlsxwriter.h>
+
+namespace bkd::tools {
+
+namespace {
+
+// The columns of the table, in order.
+const QStringList kHeader = {"Paket",
+                             "NIDN",
+                             "Nama",
+                             "Perguruan Tinggi",
+                             "Fakultas",
+                             "Jurusan",
+                             "Jabatan Fungsional",
+                             "Jenis Dosen",
+                             "Tahun Akademik",
+                             "Semester",
+                             "Pendidikan",
+                             "Penelitian",
+                             "Pengabdian",
+                             "Penunjang",
+                             "Nilai Pendidikan",
+                             "Kesimpulan Pendidikan",
+                             "Nilai Penelitian",
+                             "Kesimpulan Penelitian",
+                             "Nilai Pengabdian",
+                             "Kesimpulan Pengabdian",
+                             "Nilai Pendidikan + Penelitian",
+                             "Kesimpulan Pendidikan + Penelitian",
+                             "Nilai Pengabdian + Penunjang",
+                             "Kesimpulan Pengabdian + Penunjang",
+                             "Nilai Total Kinerja",
+                             "Kesimpulan Total Kinerja",
+                             "Kesimpulan",
+                             "Kesimpulan Tersimpan",
+                             "Sesuai Perhitungan",
+                             "Kegiatan Tanpa Dokumen",
+                             "Periode Kewajiban Khusus",
+                             "Total Kewajiban Khusus",
+                             "Kesimpulan Kewajiban Khusus"};
+struct Cell {
+    QString text;
+    bool number = false;
+};
+using Line = QList<Cell>;
+
+struct PackageOutcome {
+    QList<Line> lines;
+    QString failure; // empty when the package was read
+};
+
+Cell text(const QString& t) {
+    return {t, false};
+}
+Cell number(const QString& t) {
+    return {t, true};
+}
+// "Kesimpulan: Memenuhi syarat UU" under the column "Kesimpulan" reads "Memenuhi syarat UU".
+QString withoutCaption(const QString& conclusion) {
+    const QString caption = QStringLiteral("Kesimpulan: ");
+    return conclusion.startsWith(caption) ? conclusion.mid(caption.size()) : conclusion;
+}
+
+PackageOutcome readPackage(const QString& package) {
+    PackageOutcome out;
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        out.failure = QStringLiteral("folder sementara tidak dapat dibuat");
+        return out;
+    }
+    dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
+    if (Result opened = session.openPackage(package, dossier::Session::Access::ReadOnly); !opened) {
+        out.failure = opened.error();
+        return out;
+    }
+    store::Database& db = session.database();
+    // The credit targets and the obligation period come from the first account row, as the
+    // conclusion windows take them; the rest from the identity record.
+    dossier::Context context;
+    if (Result loaded = context.loadFromFirstAccount(db); !loaded) {
+        out.failure = loaded.error();
+        return out;
+    }
+    store::Statement identity(db, "SELECT c, aj, pt, fakultas, jurusan, no, u FROM xy "
+                                  "WHERE a = 'IDENTITAS DOSEN' ORDER BY rowid LIMIT 1");
+    if (!identity.next()) {
+        out.failure =
+            identity.ok() ? QStringLiteral("tidak ada data identitas dosen") : identity.error();
+        return out;
+    }
+    const QString position = identity.text("no");
+    const Line person = {text(QFileInfo(package).fileName()),
+                         text(identity.text("c")),
+                         text(identity.text("aj")),
+                         text(identity.text("pt")),
+                         text(identity.text("fakultas")),
+                         text(identity.text("jurusan")),
+                         text(position),
+                         text(identity.text("u"))};
+    // The special obligations of the stored period, for those who keep them.
+    Line obligation = {text(QString()), number(QString()), text(QString())};
+    if (const std::optional<obligations::Period> period =
+            obligations::periodStarting(context.periodFirst());
+        period && obligations::keepsSpecialObligations(position)) {
+        obligations::ObligationConclusions conclusions(db);
+        const ResultOf<obligations::ObligationConclusion> c = conclusions.evaluate(*period);
+        if (!c) {
+            out.failure = c.error();
+            return out;
+        }
+        obligation = {text(QStringLiteral("%1-%2").arg(period->first).arg(period->last())),
+                      number(c.value().total.toString()), text(withoutCaption(c.value().text()))};
+    }
+    const dossier::Targets& targets = context.targets();
+
+    // Every academic year and semester the dossier holds items or a conclusion of.
+    QList<QPair<QString, QString>> periods;
+    {
+        store::Statement st(db, "SELECT DISTINCT tahun, semester FROM xy WHERE (a IN (:k1, :k2, "
+                                ":k3, :k4) OR a = 'kesimpulan') AND tahun <> '' ORDER BY tahun, "
+                                "semester");
+        st.bind("k1", workload::kWorkloadKinds[0])
+            .bind("k2", workload::kWorkloadKinds[1])
+            .bind("k3", workload::kWorkloadKinds[2])
+            .bind("k4", workload::kWorkloadKinds[3]);
+        while (st.next())
+            periods.append({st.text("tahun"), st.text("semester")});
+        if (!st.ok()) {
+            out.failure = st.error();
+            return out;
+        }
+    }
+    evaluation::ConclusionService service(db);
+    for (const auto& [year, semester] : periods) {
+        const ResultOf<evaluation::FieldSums> sums = service.sums(year, semester);
+        if (!sums) {
+            out.failure = sums.error();
+            return out;
+        }
+        const evaluation::Conclusion c = evaluation::judge(sums.value(), targets);
+        Line line = person;
+        line << text(year) << text(semester);
+        for (const evaluation::Decimal& s : c.fields.sums)
+            line << number(s.toString());
+        for (int r = 0; r < evaluation::Conclusion::kRules; ++r)
+            line << number(c.values[size_t(r)].toString()) << text(c.verdict(r));
+        line << text(withoutCaption(c.overall()));
+        // The stored record, and whether it says what the items say now.
+        store::Statement stored(db, "SELECT b1, j, k, l, m, o, p FROM xy WHERE a = 'kesimpulan' "
+                                    "AND tahun = :t AND semester = :s ORDER BY rowid LIMIT 1");
+        stored.bind("t", year).bind("s", semester);
+        if (stored.next()) {
+            bool agrees = stored.text("b1") == c.code();
+            const char* values[] = {"j", "k", "l", "m", "o", "p"};
+            for (int r = 0; r < 6; ++r) {
+                const auto v = evaluation::Decimal::parse(stored.text(values[r]));
+                agrees = agrees && v && *v == c.values[size_t(r)];
+            }
+            line << text(QStringLiteral("ya"))
+                 << text(agrees ? QStringLiteral("ya") : QStringLiteral("tidak"));
+        } else {
+            line << text(QStringLiteral("tidak")) << text(QStringLiteral("-"));
+        }
+        store::Statement bare(db, "SELECT count(*) AS n FROM xy WHERE a IN (:k1, :k2, :k3, :k4) "
+                                  "AND tahun = :t AND semester = :s AND coalesce(m, '') = '' AND "
+                                  "coalesce(p, '') = '' AND coalesce(ae, '') = '' AND "
+                                  "coalesce(ah, '') = '' AND coalesce(aj, '') = ''");
+        bare.bind("k1", workload::kWorkloadKinds[0])
+            .bind("k2", workload::kWorkloadKinds[1])
+            .bind("k3", workload::kWorkloadKinds[2])
+            .bind("k4", workload::kWorkloadKinds[3])
+            .bind("t", year)
+            .bind("s", semester);
+        line << number(bare.next() ? QString::number(bare.integer("n")) : QString());
+        line << obligation;
+        out.lines << line;
+    }
+    if (periods.isEmpty()) {
+        // A dossier without items still gets its line, with the obligations in their columns.
+        Line line = person;
+        while (line.size() < kHeader.size() - obligation.size())
+            line << text(QString());
+        out.lines << (line << obligation);
+    }
+    return out;
+}
+
+QStringList packagesIn(const RecapOptions& options, QStringList& missing) {
+    QStringList packages;
+    for (const QString& input : options.inputs) {
+        const QFileInfo info(input);
+        if (info.isFile()) {
+            packages << info.absoluteFilePath();
+        } else if (info.isDir()) {
+            QDirIterator it(input, {QStringLiteral("*.ext"), QStringLiteral("*.EXT")}, QDir::Files,
+                            options.recursive ? QDirIterator::Subdirectories
+                                              : QDirIterator::NoIteratorFlags);
+            QStringList found;
+            while (it.hasNext())
+                found << QFileInfo(it.next()).absoluteFilePath();
+            found.sort();
+            packages << found;
+        } else {
+            missing << input;
+        }
+    }
+    return packages;
+}
+
+QString csvField(const QString& t) {
+    if (!t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('"')) &&
+        !t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r')))
+        return t;
+    QString quoted = t;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool writeCsv(const QString& file, const QStringList& header, const QList<Line>& lines) {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QStringList head;
+    for (const QString& h : header)
+        head << csvField(h);
+    out.write(head.join(QLatin1Char(',')).toUtf8() + "\r\n");
+    for (const Line& line : lines) {
+        QStringList cells;
+        for (const Cell& c : line)
+            cells << csvField(c.text);
+        out.write(cells.join(QLatin1Char(',')).toUtf8() + "\r\n");
+    }
+    return out.commit();
+}
+
+void writeSheet(lxw_workbook* book, lxw_worksheet* sheet, const QStringList& header,
+                const QList<Line>& lines) {
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    QList<int> widths;
+    for (int c = 0; c < header.size(); ++c) {
+        worksheet_write_string(sheet, 0, lxw_col_t(c), header[c].toUtf8().constData(), bold);
+        widths << int(header[c].size());
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    for (int r = 0; r < lines.size(); ++r) {
+        for (int c = 0; c < lines[r].size(); ++c) {
+            const Cell& cell = lines[r][c];
+            bool ok = false;
+            const double value = cell.number ? cell.text.toDouble(&ok) : 0;
+            if (cell.number && ok)
+                worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), value, nullptr);
+            else if (!cell.text.isEmpty())
+                worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c),
+                                       cell.text.toUtf8().constData(), nullptr);
+            if (c < widths.size())
+                widths[c] = std::max(widths[c], int(cell.text.size()));
+        }
+    }
+    for (int c = 0; c < widths.size(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths[c] + 2, 60),
+                             nullptr);
+}
+
+bool writeXlsx(const QString& file, const QList<Line>& lines, const QList<Line>& failures) {
+    // libxlsxwriter writes the file itself; a temporary name beside it is renamed when complete.
+    const QString temporary = file + QStringLiteral(".part");
+    lxw_workbook* book = workbook_new(QFile::encodeName(temporary).constData());
+    if (!book)
+        return false;
+    writeSheet(book, workbook_add_worksheet(book, "Rekap"), kHeader, lines);
+    writeSheet(book, workbook_add_worksheet(book, "Gagal"),
+               {QStringLiteral("Paket"), QStringLiteral("Alasan")}, failures);
+    if (workbook_close(book) != LXW_NO_ERROR) {
+        QFile::remove(temporary);
+        return false;
+    }
+    QFile::remove(file);
+    return QFile::rename(temporary, file);
+}
+
+} // namespace
+
+bool isSpreadsheet(const QString& output) {
+    return output.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+}
+
+bool recapOutputIsValid(const QString& output) {
+    return isSpreadsheet(output) || output.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+}
+
+int recap(const RecapOptions& options) {
+    if (!recapOutputIsValid(options.output) || options.inputs.isEmpty())
+        return 2;
+    QStringList missing;
+    const QStringList packages = packagesIn(options, missing);
+    std::vector<PackageOutcome> outcomes(size_t(packages.size()));
+    std::atomic<int> next{0}, done{0};
+    std::mutex progress;
+    const bool verbose = packages.size() >= 20;
+    auto work = [&] {
+        for (int i = next++; i < packages.size(); i = next++) {
+            outcomes[size_t(i)] = readPackage(packages[i]);
+            const int finished = ++done;
+            if (verbose && (finished % 50 == 0 || finished == packages.size())) {
+                std::lock_guard lock(progress);
+                std::fprintf(stderr, "recap: %d/%d\n", finished, int(packages.size()));
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < std::max(1, options.threads); ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers)
+        w.join();
+
+    QList<Line> lines, failures;
+    for (const QString& m : missing)
+        failures << Line{text(m), text(QStringLiteral("file atau folder tidak ditemukan"))};
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (!outcomes[i].failure.isEmpty())
+            failures << Line{text(QFileInfo(packages[int(i)]).fileName()),
+                             text(outcomes[i].failure)};
+        else
+            lines << outcomes[i].lines;
+    }
+    bool written = false;
+    if (isSpreadsheet(options.output)) {
+        written = writeXlsx(options.output, lines, failures);
+    } else {
+        const QFileInfo out(options.output);
+        const QString failed = out.absolutePath() + QLatin1Char('/') + out.completeBaseName() +
+                               QStringLiteral("-gagal.csv");
+        written = writeCsv(options.output, kHeader, lines) &&
+                  writeCsv(failed, {QStringLiteral("Paket"), QStringLiteral("Alasan")}, failures);
+    }
+    if (!written) {
+        std::fprintf(stderr, "bkd-dossier: %s: the table could not be written\n",
+                     qPrintable(options.output));
+        return 2;
+    }
+    std::printf("%s: %d row(s) from %d package(s) read, %d not read\n", qPrintable(options.output),
+                int(lines.size()), int(packages.size()) - int(failures.size() - missing.size()),
+                int(failures.size()));
+    return failures.isEmpty() ? 0 : 1;
+}
+
+} // namespace bkd::tools

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace bkd::tools {
+
+// `bkd-dossier recap`: one row per dossier and academic year/semester of many packages, computed
+// with the program's own rules; the packages that could not be read on a list of their own.
+struct RecapOptions {
+    QString output;     // .xlsx or .csv
+    QStringList inputs; // packages or folders
+    bool recursive = false;
+    int threads = 2; // both cores of an ordinary laptop
+};
+
+// Exit status: 0 every package was read, 1 some were not (the table is written all the same),
+// 2 the output could not be written or nothing was given.
+int recap(const RecapOptions& options);
+// The table is written as .xlsx or .csv; any other name is a usage error.
+bool recapOutputIsValid(const QString& output);
+
+} // namespace bkd::tools
