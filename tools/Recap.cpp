@@ -329,7 +329,10 @@ int recap(const RecapOptions& options) {
         }
     };
     std::vector<std::thread> workers;
-    for (int t = 1; t < std::max(1, options.threads); ++t)
+    const int threads = options.threads > 0
+                            ? options.threads
+                            : int(std::max(1u, std::thread::hardware_concurrency()));
+    for (int t = 1; t < threads; ++t)
         workers.emplace_back(work);
     work();
     for (std::thread& w : workers)

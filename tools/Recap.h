@@ -11,7 +11,7 @@ struct RecapOptions {
     QString output;     // .xlsx or .csv
     QStringList inputs; // packages or folders
     bool recursive = false;
-    int threads = 2; // both cores of an ordinary laptop
+    int threads = 0; // 0: one per core
 };
 
 // Exit status: 0 every package was read, 1 some were not (the table is written all the same),
