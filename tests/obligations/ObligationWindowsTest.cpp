@@ -7,6 +7,7 @@
 #include "support/AppHarness.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
@@ -200,6 +201,77 @@ TEST_F(ObligationWindowsTest, SaveNeedsYearTitleAndKindAndUploadNeedsYearAndTitl
     h.click("cancelWorkButton");
     EXPECT_TRUE(h.visible("updateWorkButton"));
     h.click("obligationBackButton");
+}
+
+// A stored work's documents, and the failures a user can meet: nothing half-written, the window
+// stays usable.
+TEST_F(ObligationWindowsTest, DocumentsOfAStoredWorkAndFailuresThatSpeak) {
+    h.click("menuButton7");
+    choose("startYear", "2015");
+    addWork("2015", "Artikel Kami", "Jurnal Internasional Bereputasi");
+    h.click("saveWorkButton");
+    h.dialogs.takeTexts();
+    store::Database& db = h.root->session().database();
+    click("Artikel Kami");
+
+    h.dialogs.openNext(h.tmp.path("tidak-ada.pdf"));
+    h.click("uploadWorkDocument1");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload gagal"});
+    EXPECT_EQ(h.text("slotName1"), "");
+    EXPECT_EQ(valueOf(db, "m", "b = 'Artikel Kami'"), "");
+
+    h.dialogs.openNext(h.tmp.path("artikel.pdf"));
+    h.click("uploadWorkDocument1");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload berhasil"});
+    EXPECT_EQ(h.text("slotName1"), "artikel.pdf");
+    ASSERT_TRUE(QDir().mkpath(h.tmp.path("unduh")));
+    h.dialogs.saveNext(h.tmp.path("unduh/artikel.pdf"));
+    h.click("downloadWorkDocument1");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Download file berhasil"});
+    EXPECT_EQ(test::readFile(h.tmp.path("unduh/artikel.pdf")), "the article");
+    h.click("removeWorkDocument1");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"File terhapus"});
+    EXPECT_EQ(h.text("slotName1"), "");
+    EXPECT_EQ(valueOf(db, "m", "b = 'Artikel Kami'"), "");
+
+    ASSERT_TRUE(test::fillTheDisk(db));
+    h.setText("workTitle", "Judul Baru");
+    h.click("updateWorkButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Penyimpanan gagal, silahkan coba lagi"});
+    EXPECT_EQ(countRows(db, "b = 'Judul Baru'"), 0);
+    EXPECT_TRUE(window().isVisible());
+    h.dialogs.answerNext(true);
+    h.click("deleteWorkButton");
+    h.dialogs.takeQuestions();
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Penghapusan gagal, silahkan coba lagi"});
+    EXPECT_EQ(countRows(db, "b = 'Artikel Kami'"), 1);
+    h.click("obligationBackButton");
+    EXPECT_TRUE(h.main().isVisible());
+}
+
+// Only a "Lektor Kepala" or a "Profesor" keeps the register; the former has two more kinds.
+TEST_F(ObligationWindowsTest, PositionDecidesWhoEntersAndWhichKinds) {
+    store::Database& db = h.root->session().database();
+    for (const auto& [position, kinds] :
+         {std::pair{"Lektor Kepala", 8}, std::pair{"Lektor", -1}, std::pair{"Profesor", 6}}) {
+        ASSERT_TRUE(store::Statement(db, "UPDATE xy SET no = :p WHERE a = 'IDENTITAS DOSEN'")
+                        .bind("p", QString(position))
+                        .exec());
+        h.root->context().setFunctionalPosition(position);
+        h.click("menuButton7");
+        if (kinds < 0) {
+            EXPECT_EQ(h.dialogs.takeTexts(),
+                      QStringList{"Hanya \"Lektor Kepala\" atau \"Profesor\" yang bisa mengakses"});
+            EXPECT_TRUE(h.main().isVisible());
+            continue;
+        }
+        ASSERT_TRUE(window().isVisible()) << position;
+        choose("startYear", "2015");
+        h.click("addWorkButton");
+        EXPECT_EQ(h.find<QComboBox>("workKind")->count(), kinds) << position;
+        h.click("cancelWorkButton");
+        h.click("obligationBackButton");
+    }
 }
 
 } // namespace
