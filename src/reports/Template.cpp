@@ -1,5 +1,8 @@
 #include "Template.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -50,6 +53,12 @@ bool readItem(const QJsonObject& o, Item& item, QString& why) {
     return true;
 }
 
+// Positions and sizes in mm: a template's own lengths never go past the largest page.
+bool lengthsUsable(std::initializer_list<double> lengths) {
+    return std::all_of(lengths.begin(), lengths.end(),
+                       [](double mm) { return std::isfinite(mm) && std::abs(mm) <= 2000; });
+}
+
 bool readBand(const QJsonObject& o, Band& band, QString& why) {
     const QString type = o.value(QLatin1String("type")).toString();
     if (type == QLatin1String("block"))
@@ -88,6 +97,15 @@ bool readBand(const QJsonObject& o, Band& band, QString& why) {
     }
     if (band.height < 0 || band.height > 1000) {
         why = QStringLiteral("band height %1 mm").arg(band.height);
+        return false;
+    }
+    bool usable = lengthsUsable({band.x, band.padding});
+    for (const Item& item : band.items)
+        usable = usable && lengthsUsable({item.x, item.y, item.w, item.h});
+    for (const auto& cell : band.cells)
+        usable = usable && lengthsUsable({cell.w});
+    if (!usable) {
+        why = QStringLiteral("a position or size beyond the page");
         return false;
     }
     return true;

@@ -160,7 +160,11 @@ TEST(LayoutTest, WhatIsNotATemplateIsRefusedWithTheReason) {
     for (const char* bad :
          {"", "[]", "{\"bands\": []}", "{\"bands\": [{\"type\": \"kotak\"}]}",
           "{\"page\": {\"width\": 5}, \"bands\": [{\"type\": \"pageBreak\"}]}",
-          "{\"fonts\": {\"x\": {\"size\": -1}}, \"bands\": [{\"type\": \"pageBreak\"}]}"}) {
+          "{\"fonts\": {\"x\": {\"size\": -1}}, \"bands\": [{\"type\": \"pageBreak\"}]}",
+          // A text box a fuzzer made 1e103 mm high: the layout once cut its lines by that.
+          "{\"bands\": [{\"type\": \"block\", \"height\": 10, \"items\": [{\"type\": "
+          "\"text\", \"h\": 1e103, \"text\": \"x\"}]}]}",
+          "{\"bands\": [{\"type\": \"rows\", \"cells\": [{\"w\": -3000}]}]}"}) {
         const bkd::ResultOf<Template> t = parseTemplate(bad);
         EXPECT_EQ(t.status(), bkd::Result::Status::Invalid) << bad;
         EXPECT_FALSE(t.error().isEmpty());
