@@ -236,6 +236,15 @@ QString csvField(const QString& t) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A spreadsheet opening the CSV would run a text of a package that starts like a formula; such a
+// text is kept as text with a leading apostrophe. (The .xlsx stores strings as strings.)
+QString inertText(const QString& t) {
+    static const QString starts = QStringLiteral("=+@\t\r");
+    const bool formula = !t.isEmpty() && (starts.contains(t.front()) ||
+                                          (t.front() == QLatin1Char('-') && t.size() > 1));
+    return formula ? QLatin1Char('\'') + t : t;
+}
+
 bool writeCsv(const QString& file, const QStringList& header, const QList<Line>& lines) {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
@@ -247,7 +256,7 @@ bool writeCsv(const QString& file, const QStringList& header, const QList<Line>&
     for (const Line& line : lines) {
         QStringList cells;
         for (const Cell& c : line)
-            cells << csvField(c.text);
+            cells << csvField(c.number ? c.text : inertText(c.text));
         out.write(cells.join(QLatin1Char(',')).toUtf8() + "\r\n");
     }
     return out.commit();

@@ -253,8 +253,10 @@ protected:
               {"b1", "M"},
               {"j", "9"}}}));
 
-        ASSERT_TRUE(test::makeDossierDatabase(
-            path("c.dat"), {{{"user", "CICI"}, {"a", "IDENTITAS DOSEN"}, {"c", "0033"}}}));
+        ASSERT_TRUE(test::makeDossierDatabase(path("c.dat"), {{{"user", "CICI"},
+                                                               {"a", "IDENTITAS DOSEN"},
+                                                               {"c", "0033"},
+                                                               {"pt", "=HYPERLINK(\"x\")"}}}));
         {
             store::Database db;
             db.setPath(path("c.dat"));
@@ -373,6 +375,7 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
     EXPECT_EQ(cici.mid(0, 3), (QStringList{"c.ext", "0033", u"ANDRÉ O’NEIL"_qs}))
         << "text of the Windows code page";
     EXPECT_EQ(cici.size(), 33);
+    EXPECT_EQ(cici[3], "'=HYPERLINK(\"x\")") << "a formula stays text in the CSV";
     EXPECT_EQ(cici[8], "");
 
     const QList<QStringList> failed = readCsv(test::readFile(path("rekap-gagal.csv")));
