@@ -6,7 +6,6 @@
 #include "obligations/ObligationRegister.h"
 #include "obligations/SpecialObligations.h"
 #include "store/Statement.h"
-#include "workload/Catalogues.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -133,69 +132,42 @@ PackageOutcome readPackage(const QString& package) {
     }
     const dossier::Targets& targets = context.targets();
 
-    // Every academic year and semester the dossier holds items or a conclusion of.
-    QList<QPair<QString, QString>> periods;
-    {
-        store::Statement st(db, "SELECT DISTINCT tahun, semester FROM xy WHERE (a IN (:k1, :k2, "
-                                ":k3, :k4) OR a = 'kesimpulan') AND tahun <> '' ORDER BY tahun, "
-                                "semester");
-        st.bind("k1", workload::kWorkloadKinds[0])
-            .bind("k2", workload::kWorkloadKinds[1])
-            .bind("k3", workload::kWorkloadKinds[2])
-            .bind("k4", workload::kWorkloadKinds[3]);
-        while (st.next())
-            periods.append({st.text("tahun"), st.text("semester")});
-        if (!st.ok()) {
-            out.failure = st.error();
-            return out;
-        }
-    }
     evaluation::ConclusionService service(db);
-    for (const auto& [year, semester] : periods) {
-        const ResultOf<evaluation::FieldSums> sums = service.sums(year, semester);
+    const ResultOf<QList<evaluation::StoredPeriod>> periods = service.periods();
+    if (!periods) {
+        out.failure = periods.error();
+        return out;
+    }
+    for (const evaluation::StoredPeriod& period : periods.value()) {
+        const ResultOf<evaluation::FieldSums> sums =
+            service.sums(period.academicYear, period.semester);
         if (!sums) {
             out.failure = sums.error();
             return out;
         }
         const evaluation::Conclusion c = evaluation::judge(sums.value(), targets);
+        const ResultOf<std::optional<bool>> agrees =
+            service.storedAgrees(period.academicYear, period.semester, c);
+        if (!agrees) {
+            out.failure = agrees.error();
+            return out;
+        }
         Line line = person;
-        line << text(year) << text(semester);
+        line << text(period.academicYear) << text(period.semester);
         for (const evaluation::Decimal& s : c.fields.sums)
             line << number(s.toString());
         for (int r = 0; r < evaluation::Conclusion::kRules; ++r)
             line << number(c.values[size_t(r)].toString()) << text(c.verdict(r));
         line << text(withoutCaption(c.overall()));
-        // The stored record, and whether it says what the items say now.
-        store::Statement stored(db, "SELECT b1, j, k, l, m, o, p FROM xy WHERE a = 'kesimpulan' "
-                                    "AND tahun = :t AND semester = :s ORDER BY rowid LIMIT 1");
-        stored.bind("t", year).bind("s", semester);
-        if (stored.next()) {
-            bool agrees = stored.text("b1") == c.code();
-            const char* values[] = {"j", "k", "l", "m", "o", "p"};
-            for (int r = 0; r < 6; ++r) {
-                const auto v = evaluation::Decimal::parse(stored.text(values[r]));
-                agrees = agrees && v && *v == c.values[size_t(r)];
-            }
+        if (const std::optional<bool>& stored = agrees.value())
             line << text(QStringLiteral("ya"))
-                 << text(agrees ? QStringLiteral("ya") : QStringLiteral("tidak"));
-        } else {
+                 << text(*stored ? QStringLiteral("ya") : QStringLiteral("tidak"));
+        else
             line << text(QStringLiteral("tidak")) << text(QStringLiteral("-"));
-        }
-        store::Statement bare(db, "SELECT count(*) AS n FROM xy WHERE a IN (:k1, :k2, :k3, :k4) "
-                                  "AND tahun = :t AND semester = :s AND coalesce(m, '') = '' AND "
-                                  "coalesce(p, '') = '' AND coalesce(ae, '') = '' AND "
-                                  "coalesce(ah, '') = '' AND coalesce(aj, '') = ''");
-        bare.bind("k1", workload::kWorkloadKinds[0])
-            .bind("k2", workload::kWorkloadKinds[1])
-            .bind("k3", workload::kWorkloadKinds[2])
-            .bind("k4", workload::kWorkloadKinds[3])
-            .bind("t", year)
-            .bind("s", semester);
-        line << number(bare.next() ? QString::number(bare.integer("n")) : QString());
-        line << obligation;
+        line << number(QString::number(period.itemsWithoutDocuments)) << obligation;
         out.lines << line;
     }
-    if (periods.isEmpty()) {
+    if (periods.value().isEmpty()) {
         // A dossier without items still gets its line, with the obligations in their columns.
         Line line = person;
         while (line.size() < kHeader.size() - obligation.size())

@@ -13,6 +13,16 @@ namespace bkd::evaluation {
 using store::Statement;
 
 namespace {
+// Where the record keeps each rule's value.
+const char* const kValueColumns[Conclusion::kRules] = {"j", "k", "l", "m", "o", "p"};
+
+Statement& bindWorkloadKinds(Statement& st) {
+    return st.bind("k1", workload::kWorkloadKinds[0])
+        .bind("k2", workload::kWorkloadKinds[1])
+        .bind("k3", workload::kWorkloadKinds[2])
+        .bind("k4", workload::kWorkloadKinds[3]);
+}
+
 const std::array<QString, Conclusion::kRules> kStatus1 = {
     QStringLiteral("Tidak boleh kosong"), QStringLiteral("Tidak boleh kosong"),
     QStringLiteral("Tidak boleh kosong"), QStringLiteral("Minimal 9 SKS"),
@@ -83,12 +93,7 @@ ResultOf<FieldSums> ConclusionService::sums(const QString& academicYear, const Q
     // The item index holds a, tahun, semester and h: the rows and their documents stay unread.
     Statement st(m_db, "SELECT a, h FROM xy WHERE a IN (:k1, :k2, :k3, :k4) AND tahun = :t AND "
                        "semester = :s");
-    st.bind("k1", workload::kWorkloadKinds[0])
-        .bind("k2", workload::kWorkloadKinds[1])
-        .bind("k3", workload::kWorkloadKinds[2])
-        .bind("k4", workload::kWorkloadKinds[3])
-        .bind("t", academicYear)
-        .bind("s", semester);
+    bindWorkloadKinds(st).bind("t", academicYear).bind("s", semester);
     while (st.next()) {
         const qsizetype field = workload::kWorkloadKinds.indexOf(st.text("a"));
         const QString achieved = st.text("h").trimmed();
@@ -102,6 +107,41 @@ ResultOf<FieldSums> ConclusionService::sums(const QString& academicYear, const Q
     if (!st.ok())
         return st.result();
     return out;
+}
+
+ResultOf<QList<StoredPeriod>> ConclusionService::periods() {
+    // Document names only (m, p, ae, ah, aj): the documents themselves stay unread.
+    Statement st(m_db, "SELECT tahun, semester, sum(a <> 'kesimpulan' AND coalesce(m, '') = '' AND "
+                       "coalesce(p, '') = '' AND coalesce(ae, '') = '' AND coalesce(ah, '') = '' "
+                       "AND coalesce(aj, '') = '') AS bare FROM xy WHERE (a IN (:k1, :k2, :k3, "
+                       ":k4) OR a = 'kesimpulan') AND tahun <> '' GROUP BY tahun, semester "
+                       "ORDER BY tahun, semester");
+    bindWorkloadKinds(st);
+    QList<StoredPeriod> out;
+    while (st.next())
+        out.append({st.text("tahun"), st.text("semester"), int(st.integer("bare"))});
+    if (!st.ok())
+        return st.result();
+    return out;
+}
+
+ResultOf<std::optional<bool>> ConclusionService::storedAgrees(const QString& academicYear,
+                                                              const QString& semester,
+                                                              const Conclusion& conclusion) {
+    Statement st(m_db, "SELECT b1, j, k, l, m, o, p FROM xy WHERE a = 'kesimpulan' AND tahun = :t "
+                       "AND semester = :s ORDER BY rowid LIMIT 1");
+    st.bind("t", academicYear).bind("s", semester);
+    if (!st.next()) {
+        if (!st.ok())
+            return st.result();
+        return std::optional<bool>();
+    }
+    bool agrees = st.text("b1") == conclusion.code();
+    for (int r = 0; r < Conclusion::kRules; ++r) {
+        const std::optional<Decimal> stored = Decimal::parse(st.text(kValueColumns[r]));
+        agrees = agrees && stored && *stored == conclusion.values[size_t(r)];
+    }
+    return std::optional<bool>(agrees);
 }
 
 ResultOf<ConclusionHeader> ConclusionService::header() {
@@ -148,12 +188,11 @@ Result ConclusionService::save(const QString& academicYear, const QString& semes
                              "WHERE %1")
                   .arg(QLatin1String(kRecord)));
     const char* verdicts[] = {"c", "d", "e", "f", "g", "i"};
-    const char* values[] = {"j", "k", "l", "m", "o", "p"};
     const char* requirements[] = {"z", "aa", "r", "s", "u", "v"};
     const char* sums[] = {"a1", "a2", "a3", "a4"};
     for (int i = 0; i < Conclusion::kRules; ++i) {
         st.bind(verdicts[i], c.verdict(i))
-            .bind(values[i], c.values[size_t(i)].toString(decimalPoint))
+            .bind(kValueColumns[i], c.values[size_t(i)].toString(decimalPoint))
             .bind(requirements[i], c.requirements[size_t(i)]);
     }
     for (int i = 0; i < 4; ++i)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace bkd::store {
 class Database;
@@ -56,6 +57,13 @@ struct ConclusionHeader {
     QString nidn, certificate, fullName, lecturerType, academicYear, semester;
 };
 
+// An academic year and semester that holds workload items or a conclusion record, with the
+// number of its items that keep no document at all.
+struct StoredPeriod {
+    QString academicYear, semester;
+    int itemsWithoutDocuments = 0;
+};
+
 // The workload conclusion of one academic year and semester, kept in its conclusion record
 // (kind "kesimpulan"). Sums read the items' achieved SKS only, never their documents.
 class ConclusionService {
@@ -66,6 +74,12 @@ public:
     // counted in `uncounted`.
     ResultOf<FieldSums> sums(const QString& academicYear, const QString& semester);
     ResultOf<ConclusionHeader> header();
+    // Every period of the dossier, in order of year and semester.
+    ResultOf<QList<StoredPeriod>> periods();
+    // Whether the stored record says what `conclusion` says (code and six values); none when the
+    // period has no record.
+    ResultOf<std::optional<bool>> storedAgrees(const QString& academicYear, const QString& semester,
+                                               const Conclusion& conclusion);
 
     // Creates the record when the year and semester have none; true in value when it did.
     ResultOf<bool> ensureRecord(const QString& academicYear, const QString& semester);
