@@ -227,16 +227,9 @@ void ConclusionForm::uploadScan() {
 void ConclusionForm::downloadScan() {
     if (m_scanName.isEmpty())
         return;
-    const QString chosen =
-        m_dialogs.saveFile(this, QString(), m_scanName, QStringLiteral("All file type (*)"));
-    if (chosen.isEmpty())
-        return;
-    const Result fetched = m_service.downloadScan(m_ctx.academicYear(), m_ctx.semester(),
-                                                  m_scanName, QFileInfo(chosen).absolutePath());
-    if (fetched)
-        m_dialogs.info(this, QStringLiteral("Download file berhasil"));
-    else
-        m_dialogs.failure(this, QStringLiteral("Download file gagal"), fetched);
+    m_dialogs.download(this, m_scanName, [&](const QString& folder) {
+        return m_service.downloadScan(m_ctx.academicYear(), m_ctx.semester(), m_scanName, folder);
+    });
 }
 
 void ConclusionForm::leave() {

@@ -357,17 +357,11 @@ void IdentityForm::upload(size_t slot) {
 }
 
 void IdentityForm::download(size_t slot) {
-    const QString chosen = m_dialogs.saveFile(this, QString(), m_documentNames[slot],
-                                              QStringLiteral("All file type (*)"));
-    if (chosen.isEmpty())
-        return;
-    const Result fetched = m_service.downloadDocument(
-        kIdentityDocuments[slot], m_documentNames[slot], textOf(QStringLiteral("d")),
-        textOf(QStringLiteral("c")), QFileInfo(chosen).absolutePath());
-    if (fetched)
-        m_dialogs.info(this, QStringLiteral("Download file berhasil"));
-    else
-        m_dialogs.failure(this, QStringLiteral("Download file gagal"), fetched);
+    m_dialogs.download(this, m_documentNames[slot], [&](const QString& folder) {
+        return m_service.downloadDocument(kIdentityDocuments[slot], m_documentNames[slot],
+                                          textOf(QStringLiteral("d")), textOf(QStringLiteral("c")),
+                                          folder);
+    });
 }
 
 void IdentityForm::uploadPhoto() {

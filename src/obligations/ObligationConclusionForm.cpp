@@ -196,16 +196,9 @@ void ObligationConclusionForm::uploadScan() {
 void ObligationConclusionForm::downloadScan() {
     if (m_scanName.isEmpty())
         return;
-    const QString chosen =
-        m_dialogs.saveFile(this, QString(), m_scanName, QStringLiteral("All file type (*)"));
-    if (chosen.isEmpty())
-        return;
-    const Result fetched =
-        m_conclusions.downloadScan(m_period, m_scanName, QFileInfo(chosen).absolutePath());
-    if (fetched)
-        m_dialogs.info(this, QStringLiteral("Download file berhasil"));
-    else
-        m_dialogs.failure(this, QStringLiteral("Download file gagal"), fetched);
+    m_dialogs.download(this, m_scanName, [&](const QString& folder) {
+        return m_conclusions.downloadScan(m_period, m_scanName, folder);
+    });
 }
 
 void ObligationConclusionForm::closeEvent(QCloseEvent* event) {

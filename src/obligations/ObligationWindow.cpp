@@ -471,15 +471,9 @@ void ObligationWindow::download(int slot) {
     const QString name = m_documents[size_t(slot - 1)];
     if (name.isEmpty())
         return;
-    const QString chosen =
-        m_dialogs.saveFile(this, QString(), name, QStringLiteral("All file type (*)"));
-    if (chosen.isEmpty())
-        return;
-    const Result fetched = m_register.download(m_key, slot, name, QFileInfo(chosen).absolutePath());
-    if (fetched)
-        m_dialogs.info(this, QStringLiteral("Download file berhasil"));
-    else
-        m_dialogs.failure(this, QStringLiteral("Download file gagal"), fetched);
+    m_dialogs.download(this, name, [&](const QString& folder) {
+        return m_register.download(m_key, slot, name, folder);
+    });
 }
 
 void ObligationWindow::removeDocument(int slot) {

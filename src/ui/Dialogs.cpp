@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include <QFileInfo>
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -7,6 +9,18 @@
 #include <QPushButton>
 
 namespace bkd::ui {
+
+void Dialogs::download(QWidget* parent, const QString& storedName,
+                       const std::function<Result(const QString& folder)>& fetch) {
+    const QString chosen =
+        saveFile(parent, QString(), storedName, QStringLiteral("All file type (*)"));
+    if (chosen.isEmpty())
+        return;
+    if (const Result fetched = fetch(QFileInfo(chosen).absolutePath()))
+        info(parent, QStringLiteral("Download file berhasil"));
+    else
+        failure(parent, QStringLiteral("Download file gagal"), fetched);
+}
 
 namespace {
 QMessageBox::Icon boxIcon(Dialogs::Icon icon) {

@@ -3,6 +3,7 @@
 #include "store/Result.h"
 
 #include <QString>
+#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -35,6 +36,10 @@ public:
               const QString& caption = QStringLiteral("Informasi")) {
         message(parent, caption, text, Icon::Information);
     }
+    // Asks where a stored document goes (its name proposed), fetches it into that folder and says
+    // how it went; nothing happens when the dialog is cancelled.
+    void download(QWidget* parent, const QString& storedName,
+                  const std::function<Result(const QString& folder)>& fetch);
     // The program's message for a failed operation, with what caused it as the detail.
     void failure(QWidget* parent, const QString& text, const Result& result,
                  const QString& caption = QStringLiteral("Informasi")) {

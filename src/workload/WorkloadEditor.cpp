@@ -182,16 +182,9 @@ void WorkloadEditor::download(int number, int slot) {
     const QString stored = block(number)->documentName(slot);
     if (stored.isEmpty())
         return;
-    const QString chosen =
-        m_dialogs.saveFile(this, QString(), stored, QStringLiteral("All file type (*)"));
-    if (chosen.isEmpty())
-        return;
-    const Result fetched =
-        m_items.download(m_scope, number, slot, stored, QFileInfo(chosen).absolutePath());
-    if (fetched)
-        m_dialogs.info(this, QStringLiteral("Download file berhasil"));
-    else
-        m_dialogs.failure(this, QStringLiteral("Download file gagal"), fetched);
+    m_dialogs.download(this, stored, [&](const QString& folder) {
+        return m_items.download(m_scope, number, slot, stored, folder);
+    });
 }
 
 void WorkloadEditor::clearSlot(int number, int slot) {
