@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <benchmark/benchmark.h>
 
 namespace bkd::bench {
 
@@ -40,6 +41,15 @@ public:
 // The main of every benchmark program: a Qt application (windows offscreen) around Google
 // Benchmark's run.
 int runBenchmarks(int argc, char** argv);
+
+// How the comparisons here are reported: wall time in milliseconds, the aggregates of
+// `repetitions` runs. Use as BENCHMARK(f)->Apply(bench::inMilliseconds<5>).
+template <int repetitions> void inMilliseconds(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true);
+}
 
 // A folder for the run's files: $BKD_BENCH_DIR or a folder under /var/tmp (not a RAM disk).
 QString benchFolder();

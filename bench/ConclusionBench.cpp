@@ -103,21 +103,9 @@ void BM_ConclusionSums_Sqlite3(benchmark::State& state) {
             state.SkipWithError("sqlite3 failed");
 }
 
-BENCHMARK(BM_ConclusionSums)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ConclusionFormOpen)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ConclusionSums_Sqlite3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConclusionSums)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_ConclusionFormOpen)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_ConclusionSums_Sqlite3)->Apply(bench::inMilliseconds<5>);
 
 } // namespace
 

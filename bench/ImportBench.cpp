@@ -150,34 +150,11 @@ void BM_Xls_Cat(benchmark::State& state) {
             state.SkipWithError("cat failed");
 }
 
-BENCHMARK(BM_ImportXlsx)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Xlsx_UnzipSheet)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Xlsx_OpenpyxlReadOnly)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ImportXls)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Xls_Cat)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ImportXlsx)->Apply(bench::inMilliseconds<5>)->Iterations(1);
+BENCHMARK(BM_Xlsx_UnzipSheet)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_Xlsx_OpenpyxlReadOnly)->Apply(bench::inMilliseconds<5>)->Iterations(1);
+BENCHMARK(BM_ImportXls)->Apply(bench::inMilliseconds<5>)->Iterations(1);
+BENCHMARK(BM_Xls_Cat)->Apply(bench::inMilliseconds<5>);
 
 } // namespace
 

@@ -57,7 +57,8 @@ QString packages(int count) {
     }
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
-        const QString file = folder + QStringLiteral("/dosen-%1.ext").arg(i, 4, 10, QLatin1Char('0'));
+        const QString file =
+            folder + QStringLiteral("/dosen-%1.ext").arg(i, 4, 10, QLatin1Char('0'));
         if (!QFileInfo::exists(file) && !QFile::copy(model, file))
             return QString();
     }
@@ -88,8 +89,8 @@ void BM_Recap_UnzipFloor(benchmark::State& state) {
         state.SkipWithError("the packages could not be made");
         return;
     }
-    const QString script = QStringLiteral("cd '%1' && ls | xargs -P2 -n1 unzip -qq -p >/dev/null")
-                               .arg(folder);
+    const QString script =
+        QStringLiteral("cd '%1' && ls | xargs -P2 -n1 unzip -qq -p >/dev/null").arg(folder);
     for (auto _ : state)
         if (runMeasured({QStringLiteral("sh"), QStringLiteral("-c"), script}).first != 0)
             state.SkipWithError("unzip failed");
@@ -104,12 +105,7 @@ int main(int argc, char** argv) {
     for (const int count : {200, many}) {
         for (auto* b : {benchmark::RegisterBenchmark("BM_Recap", BM_Recap),
                         benchmark::RegisterBenchmark("BM_Recap_UnzipFloor", BM_Recap_UnzipFloor)})
-            b->Arg(count)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(1)
-                ->Repetitions(3)
-                ->ReportAggregatesOnly(true);
+            b->Arg(count)->Apply(bench::inMilliseconds<3>)->Iterations(1);
     }
     return bkd::bench::runBenchmarks(argc, argv);
 }

@@ -184,11 +184,7 @@ BENCHMARK(BM_PickerSearch_Program)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PickerSearch_Sqlite3Cli)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PickerSearch_Sqlite3Cli)->Apply(bench::inMilliseconds<9>);
 BENCHMARK(BM_DocumentUpload_Program)
     ->Arg(0)
     ->Arg(1)

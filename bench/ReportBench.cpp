@@ -118,26 +118,10 @@ void BM_Report1_QpdfCheck(benchmark::State& state) {
             state.SkipWithError("qpdf failed");
 }
 
-BENCHMARK(BM_Report1_Layout)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Report1_Pdf)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Report1_Pdftoppm)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Report1_QpdfCheck)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Report1_Layout)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_Report1_Pdf)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_Report1_Pdftoppm)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_Report1_QpdfCheck)->Apply(bench::inMilliseconds<5>);
 
 } // namespace
 

@@ -115,21 +115,9 @@ void BM_ItemSave(benchmark::State& state) {
     state.counters["peak_growth_MB"] = double(growth) / (1 << 20);
 }
 
-BENCHMARK(BM_FieldLoad_Items)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_FieldLoad_KeysOnly)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_FieldLoad_Editor)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldLoad_Items)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_FieldLoad_KeysOnly)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_FieldLoad_Editor)->Apply(bench::inMilliseconds<5>);
 
 BENCHMARK(BM_ItemSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
