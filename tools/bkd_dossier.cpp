@@ -4,6 +4,7 @@
 #include "dossier/DossierCheck.h"
 #include "dossier/Maintenance.h"
 #include "dossier/Package.h"
+#include "dossier/RunLock.h"
 #include "dossier/Session.h"
 #include "reports/Render.h"
 #include "reports/ReportData.h"
@@ -30,6 +31,19 @@ int failWith(const QString& message) {
 
 void say(const QString& line) {
     std::printf("%s\n", qPrintable(line));
+}
+
+// Holds a package, or a working directory, for the command's run: a running program's is refused,
+// since the program writes it again when it ends (and reads its working copy meanwhile).
+Result holdAgainstRunningProgram(dossier::RunLock& lock, const QString& what) {
+    // A lock that cannot be written (a read-only folder) holds nothing back: the command's own
+    // writing fails there anyway, and reading needs no lock.
+    if (lock.acquire().status() == Result::Status::InUse)
+        return Result::with(Result::Status::InUse,
+                            QStringLiteral("%1 sedang dipakai program BKD yang berjalan; tutup "
+                                           "program itu lebih dahulu")
+                                .arg(what));
+    return Result::success();
 }
 
 int makeNew(const QString& target) {
@@ -111,6 +125,9 @@ int check(const QString& package) {
 }
 
 int pack(const QString& dbFile, const QString& target) {
+    dossier::RunLock lock(dossier::RunLock::ofPackage(target));
+    if (Result held = holdAgainstRunningProgram(lock, target); !held)
+        return failWith(held.error());
     if (Result checked = dossier::checkDossierDatabase(dbFile); !checked)
         return failWith(checked.error());
     const Result packed = dossier::packDatabase(dbFile, target);
@@ -127,6 +144,12 @@ int unpack(const QString& package, const QString& folder) {
         return failWith(QStringLiteral("%1: no such folder").arg(folder));
     // The folder is the working directory: the dossier is checked before it replaces a ds.dat.
     dossier::Session session(dossier::Workspace(folder, QFileInfo(package).absolutePath()));
+    dossier::RunLock packageLock(dossier::RunLock::ofPackage(package));
+    if (Result held = holdAgainstRunningProgram(packageLock, package); !held)
+        return failWith(held.error());
+    dossier::RunLock folderLock(dossier::RunLock::ofWorkspace(session.workspace()));
+    if (Result held = holdAgainstRunningProgram(folderLock, folder); !held)
+        return failWith(held.error());
     if (Result opened = session.openPackage(package, dossier::Session::Access::ReadOnly); !opened)
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
     say(QStringLiteral("%1: written").arg(session.workspace().workingDatabase()));
@@ -190,6 +213,9 @@ int report(const QStringList& args) {
 int importRegister(const QString& package, const QString& workbook) {
     if (!QFileInfo(package).isFile())
         return failWith(QStringLiteral("%1: no such file").arg(package));
+    dossier::RunLock lock(dossier::RunLock::ofPackage(package));
+    if (Result held = holdAgainstRunningProgram(lock, package); !held)
+        return failWith(held.error());
     const ResultOf<assessors::Sheet> sheet = assessors::readSpreadsheet(workbook);
     if (!sheet)
         return failWith(

@@ -127,6 +127,15 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
 AppRoot::~AppRoot() = default;
 
 void AppRoot::start() {
+    // One program per working directory: a second one would unpack over the first one's work.
+    if (Result claimed = m_session.claimWorkspace();
+        claimed.status() == Result::Status::InUse) {
+        m_dialogs.message(nullptr, QStringLiteral("Informasi"),
+                          QStringLiteral("Program BKD sudah berjalan"),
+                          ui::Dialogs::Icon::Information, claimed.error());
+        m_refused = true;
+        return;
+    }
     m_main.show();
     m_main.start();
     (void)m_settings.load();

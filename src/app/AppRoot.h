@@ -57,12 +57,14 @@ public:
     dossier::Session& session() { return m_session; }
     dossier::Context& context() { return m_context; }
     MainWindow& mainWindow() { return m_main; }
-    bool hasEnded() const { return m_main.hasEnded(); }
+    // True once the program has ended, or when it never started because another one runs.
+    bool hasEnded() const { return m_refused || m_main.hasEnded(); }
 
 private:
     dossier::Session m_session;
     ui::Dialogs& m_dialogs;
     AppOptions m_options;
+    bool m_refused = false;
     dossier::Settings m_settings;
     dossier::Context m_context;
     dossier::Accounts m_accounts;

@@ -2,6 +2,7 @@
 
 #include "DossierCheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -10,9 +11,16 @@
 namespace bkd::dossier {
 
 Session::Session(Workspace workspace)
-    : m_ws(std::move(workspace)), m_files(m_ws), m_shippedRegister(m_ws.registerFile()) {}
+    : m_ws(std::move(workspace)), m_workspaceLock(RunLock::ofWorkspace(m_ws)), m_files(m_ws),
+      m_shippedRegister(m_ws.registerFile()) {}
 
 Session::~Session() = default;
+
+Result Session::claimWorkspace() {
+    if (!QDir().mkpath(m_ws.workDir()))
+        return Result::failure(QStringLiteral("%1 tidak dapat dibuat").arg(m_ws.workDir()));
+    return m_workspaceLock.acquire();
+}
 
 Session::Found Session::prepare() {
     Found found;
@@ -29,6 +37,9 @@ Session::Found Session::prepare() {
 }
 
 Result Session::open(const QString& rescued, const Progress& progress) {
+    auto packageLock = std::make_unique<RunLock>(RunLock::ofPackage(packagePath()));
+    if (Result held = packageLock->acquire(); !held)
+        return held;
     Result opened = Result::success();
     if (!rescued.isEmpty()) {
         if (!m_files.useRescued(rescued))
@@ -40,6 +51,7 @@ Result Session::open(const QString& rescued, const Progress& progress) {
         return opened;
     m_db.setPath(m_ws.workingDatabase());
     m_loaded = true;
+    m_packageLock = std::move(packageLock);
     m_files.markRunning();
     return Result::success();
 }
@@ -85,6 +97,7 @@ void Session::close() {
     m_db.close();
     m_shippedRegister.close();
     m_files.removeWorkingFiles();
+    m_packageLock.reset();
 }
 
 void Session::discard() {

@@ -2,11 +2,13 @@
 
 #include "DossierFiles.h"
 #include "Package.h"
+#include "RunLock.h"
 #include "Workspace.h"
 #include "store/Database.h"
 #include "store/Result.h"
 
 #include <QStringList>
+#include <memory>
 
 namespace bkd::dossier {
 
@@ -28,6 +30,10 @@ public:
 
     const Workspace& workspace() const { return m_ws; }
 
+    // Before anything else at start: the working directory becomes this program's for as long as
+    // the session lives. InUse when another running program has it; nothing is touched then.
+    Result claimWorkspace();
+
     // Start-up, before anything is opened: the carried files written (their errors), the package
     // beside the program, and the working copy rescued from a run that did not end in order.
     struct Found {
@@ -38,7 +44,8 @@ public:
     Found prepare();
 
     // Makes the package found by prepare() (or, when given, the rescued copy) the working dossier
-    // and marks the run as under way.
+    // and marks the run as under way. The package is held until the session ends, so that no
+    // command writes it meanwhile (InUse when one is at it).
     Result open(const QString& rescued = {}, const Progress& progress = {});
 
     // Unpacks any package into this session's working directory and opens it; for the companion
@@ -72,6 +79,8 @@ public:
 
 private:
     Workspace m_ws;
+    RunLock m_workspaceLock;
+    std::unique_ptr<RunLock> m_packageLock;
     DossierFiles m_files;
     store::Database m_db;
     store::Database m_shippedRegister;

@@ -17,6 +17,7 @@ public:
         Unchanged,      // there was nothing to do
         Invalid,        // the input is not what it must be (not a picture, not a dossier ...)
         NoSpace,        // the disk has no room for it
+        InUse,          // another running program holds it
         Failed,         // the database, a file or the package failed
     };
 

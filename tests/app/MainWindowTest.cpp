@@ -1,3 +1,4 @@
+#include "dossier/Package.h"
 #include "dossier/Passwords.h"
 #include "store/Statement.h"
 #include "support/AppHarness.h"
@@ -244,6 +245,48 @@ TEST_F(MainWindowTest, AdministratorLoginReactsToTheListText) {
     EXPECT_TRUE(h.visible("loginButton"));
     EXPECT_FALSE(h.visible("adminLoginButton"));
     EXPECT_FALSE(h.visible("registerButton"));
+}
+
+// A second program on the same working directory would unpack over the first one's working copy:
+// it says so and ends, touching nothing. After the first has ended, the next start works.
+TEST_F(MainWindowTest, ASecondProgramFindsTheRunningOneAndTouchesNothing) {
+    makeReadyDossier(true);
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    store::Database& db = h.root->session().database();
+    ASSERT_TRUE(db.execute("INSERT INTO xy (a, no) VALUES ('KINERJA BIDANG PENELITIAN', '1')"));
+    auto listing = [&] {
+        QStringList files;
+        for (const QFileInfo& f : QDir(h.ws.workDir()).entryInfoList(
+                 QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+            files << f.fileName() + ' ' + f.lastModified().toString(Qt::ISODateWithMs) + ' ' +
+                         QString::number(f.size());
+        return files;
+    };
+    const QStringList before = listing();
+    const QByteArray package = readFile(h.packagePath());
+
+    test::ScriptedDialogs otherDialogs;
+    app::AppRoot second(h.ws, otherDialogs, {});
+    second.start();
+    EXPECT_TRUE(second.hasEnded());
+    const QList<Shown> said = otherDialogs.takeMessages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].caption, "Informasi");
+    EXPECT_EQ(said[0].text, "Program BKD sudah berjalan");
+    EXPECT_FALSE(second.mainWindow().isVisible());
+    EXPECT_EQ(listing(), before) << "the working directory is as the first program left it";
+    EXPECT_EQ(readFile(h.packagePath()), package);
+
+    // The first program's work reaches the package.
+    h.click("menuButton11");
+    EXPECT_TRUE(h.quitCalled);
+    const QString unpacked = h.tmp.path("check.dat");
+    ASSERT_TRUE(dossier::unpackDatabase(h.packagePath(), unpacked));
+    store::Database check(unpacked);
+    EXPECT_EQ(countRows(check, "a = 'KINERJA BIDANG PENELITIAN'"), 1);
+    h.restart();
+    EXPECT_TRUE(h.visible("loginButton"));
 }
 
 TEST_F(MainWindowTest, WithoutAPackageOnlyExitAndAdministratorRemain) {

@@ -1,9 +1,13 @@
 #include "dossier/Session.h"
 #include "dossier/Package.h"
+#include "dossier/RunLock.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -19,6 +23,40 @@ protected:
     dossier::Workspace ws = tmp.workspace();
     dossier::Session session{ws};
 };
+
+// One holder at a time; a lock left by a program that is gone is taken over.
+TEST_F(SessionTest, RunLockRefusesALiveHolderAndTakesOverAStaleOne) {
+    const QString file = dossier::RunLock::ofWorkspace(ws);
+    {
+        dossier::RunLock first(file), second(file);
+        ASSERT_TRUE(first.acquire());
+        EXPECT_EQ(second.acquire().status(), Result::Status::InUse);
+        first.release();
+        EXPECT_TRUE(second.acquire()) << "free again once released";
+    }
+    EXPECT_FALSE(QFileInfo::exists(file)) << "released with its holder";
+
+    // What a program that crashed leaves: the lock file of a process that no longer runs.
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    ASSERT_TRUE(writeFile(file, QStringLiteral("%1\nbkd\n%2\n")
+                                    .arg(deadPid)
+                                    .arg(QSysInfo::machineHostName())
+                                    .toUtf8()));
+    dossier::RunLock after(file);
+    EXPECT_TRUE(after.acquire());
+
+    // The session claims its working directory; a second one on it is refused.
+    dossier::Session other{ws};
+    after.release();
+    ASSERT_TRUE(session.claimWorkspace());
+    EXPECT_EQ(other.claimWorkspace().status(), Result::Status::InUse);
+    EXPECT_EQ(dossier::RunLock::ofPackage(ws.programFile("dosen.ext")),
+              ws.programFile(".dosen.ext.lock"));
+}
 
 TEST_F(SessionTest, ImportAcceptsOnlyADossierAndReplacesThePackageWhole) {
     ASSERT_TRUE(test::makeDossierPackage(ws.programFile("mine.ext"), {{{"user", "BUDI"}}}));

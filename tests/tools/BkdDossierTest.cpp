@@ -1,3 +1,4 @@
+#include "dossier/RunLock.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
@@ -52,6 +53,32 @@ TEST_F(BkdDossierTest, NewPackageChecksOutAndRoundTrips) {
     EXPECT_TRUE(checked.out.contains("accounts: BUDI"));
     EXPECT_FALSE(checked.out.contains("argon2")) << "passwords are never shown";
     EXPECT_TRUE(checked.out.contains("KINERJA BIDANG PENELITIAN: 1"));
+}
+
+// The package of a running program is written again when that program ends: pack, unpack and
+// register leave it alone; reading it is fine.
+TEST_F(BkdDossierTest, CommandsThatWriteLeaveARunningProgramsPackageAlone) {
+    ASSERT_EQ(bkdDossier({"new", path("dosen.ext")}).code, 0);
+    ASSERT_TRUE(test::makeDossierDatabase(path("ds.dat"), {{{"user", "BUDI"}}}));
+    const QByteArray before = test::readFile(path("dosen.ext"));
+    dossier::RunLock running(dossier::RunLock::ofPackage(path("dosen.ext")));
+    ASSERT_TRUE(running.acquire());
+    QDir().mkpath(path("keluar"));
+    const QString sheet = QStringLiteral(BKD_TEST_DATA "/register/openpyxl.xlsx");
+    for (const QStringList& args :
+         {QStringList{"pack", path("ds.dat"), path("dosen.ext")},
+          QStringList{"unpack", path("dosen.ext"), path("keluar")},
+          QStringList{"register", path("dosen.ext"), sheet}}) {
+        const Outcome o = bkdDossier(args);
+        EXPECT_EQ(o.code, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(o.err.contains("sedang dipakai program BKD yang berjalan"))
+            << o.err.toStdString();
+    }
+    EXPECT_EQ(test::readFile(path("dosen.ext")), before);
+    EXPECT_FALSE(QFileInfo::exists(path("keluar/ds.dat")));
+    EXPECT_EQ(bkdDossier({"check", path("dosen.ext")}).code, 0) << "reading is not refused";
+    running.release();
+    EXPECT_EQ(bkdDossier({"unpack", path("dosen.ext"), path("keluar")}).code, 0);
 }
 
 TEST_F(BkdDossierTest, BadInputGetsOneLineAndDamagesNothing) {
