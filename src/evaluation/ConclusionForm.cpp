@@ -131,7 +131,9 @@ ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService
     connect(saveButton, &QPushButton::clicked, this, [this] {
         // One save, one message: a pending automatic save is taken over by the button.
         m_saveTimer.stop();
-        save();
+        // After a failed read the sums are read again; a conclusion is saved only once judged.
+        if (m_judged || compute())
+            save();
     });
     connect(printButton, &QPushButton::clicked, this, &ConclusionForm::print);
     connect(upload, &QToolButton::clicked, this, &ConclusionForm::uploadScan);
@@ -143,13 +145,15 @@ void ConclusionForm::open() {
     const ResultOf<QString> stored = m_service.scanName(m_ctx.academicYear(), m_ctx.semester());
     m_scanName = stored.value();
     m_scanLabel->setText(m_scanName);
-    compute();
+    m_saveTimer.stop();
+    const bool judged = compute();
     show();
     raise();
-    m_saveTimer.start();
+    if (judged)
+        m_saveTimer.start();
 }
 
-void ConclusionForm::compute() {
+bool ConclusionForm::compute() {
     if (ResultOf<ConclusionHeader> h = m_service.header(); h)
         m_header = h.value();
     m_certificate->setText(m_header.nidn + QLatin1Char('/') + m_header.certificate);
@@ -158,8 +162,18 @@ void ConclusionForm::compute() {
     m_period->setText(m_header.semester + QLatin1Char('-') + m_header.academicYear);
 
     const ResultOf<FieldSums> sums = m_service.sums(m_ctx.academicYear(), m_ctx.semester());
-    if (!sums)
+    m_judged = bool(sums);
+    if (!sums) {
+        // No zeros judged in place of what could not be read: the stored conclusion stays.
+        for (int r = 0; r < Conclusion::kRules; ++r)
+            for (int c = 2; c < 5; ++c)
+                m_table->item(r, c)->setText(QString());
+        m_overall->setText(QStringLiteral("Kinerja tidak dapat dihitung"));
+        m_overall->setStyleSheet(QStringLiteral("color: red"));
+        m_uncounted->hide();
         m_dialogs.failure(this, QStringLiteral("Kinerja tidak dapat dihitung"), sums);
+        return false;
+    }
     m_conclusion = judge(sums.value(), m_ctx.targets());
     const QChar point = decimalPoint();
     for (int r = 0; r < Conclusion::kRules; ++r) {
@@ -178,9 +192,12 @@ void ConclusionForm::compute() {
         uncounted ? QStringLiteral("%1 kegiatan tidak dihitung: capaian bukan angka").arg(uncounted)
                   : QString());
     m_uncounted->setVisible(uncounted > 0);
+    return true;
 }
 
 void ConclusionForm::save() {
+    if (!m_judged)
+        return;
     const Result saved =
         m_service.save(m_ctx.academicYear(), m_ctx.semester(), m_conclusion, m_header,
                        m_ctx.fullName(), m_ctx.lecturerId(), decimalPoint());

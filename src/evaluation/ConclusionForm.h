@@ -43,7 +43,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void compute();
+    // False when the sums could not be read: nothing is judged then, and nothing saved.
+    bool compute();
     void save();
     void print();
     void uploadScan();
@@ -57,6 +58,7 @@ private:
     ui::Dialogs& m_dialogs;
     QTimer m_saveTimer;
     Conclusion m_conclusion;
+    bool m_judged = false;
     ConclusionHeader m_header;
     QString m_scanName;
 

@@ -13,9 +13,9 @@ std::optional<Decimal> Decimal::parse(const QString& text) {
     qint64 whole = 0;
     int digits = 0;
     for (; i < t.size() && t[i].isDigit(); ++i, ++digits) {
-        if (whole > 1'000'000'000'000LL)
-            return std::nullopt; // far beyond any credit count
         whole = whole * 10 + t[i].digitValue();
+        if (whole >= kLimitUnits / kScale)
+            return std::nullopt; // far beyond any credit count
     }
     qint64 fraction = 0;
     int places = 0;
@@ -32,6 +32,14 @@ std::optional<Decimal> Decimal::parse(const QString& text) {
         fraction *= 10;
     const qint64 units = whole * kScale + fraction;
     return Decimal(negative ? -units : units);
+}
+
+std::optional<Decimal> Decimal::sum(Decimal a, Decimal b) {
+    // Both within the range, so the plain sum cannot wrap.
+    const qint64 units = a.m_units + b.m_units;
+    if (units >= kLimitUnits || units <= -kLimitUnits)
+        return std::nullopt;
+    return Decimal(units);
 }
 
 QString Decimal::toString(QChar decimalPoint) const {

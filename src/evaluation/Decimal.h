@@ -14,8 +14,12 @@ public:
 
     Decimal() = default;
     static Decimal fromInt(qint64 whole) { return Decimal(whole * kScale); }
-    // "2", "2.5", "2,5", " 3 ", "-1"; nothing else (no exponent, no grouping, at most six places).
+    // "2", "2.5", "2,5", " 3 ", "-1"; nothing else (no exponent, no grouping, at most six places,
+    // less than a trillion in magnitude).
     static std::optional<Decimal> parse(const QString& text);
+    // a + b, or none when the sum leaves the range that parse accepts. Sums of credits go through
+    // here, so that four of them still add up without wrapping.
+    static std::optional<Decimal> sum(Decimal a, Decimal b);
 
     Decimal operator+(Decimal other) const { return Decimal(m_units + other.m_units); }
     Decimal& operator+=(Decimal other) {
@@ -29,6 +33,7 @@ public:
 
 private:
     static constexpr qint64 kScale = 1'000'000;
+    static constexpr qint64 kLimitUnits = 1'000'000'000'000LL * kScale; // exclusive
     explicit Decimal(qint64 units) : m_units(units) {}
     qint64 m_units = 0;
 };

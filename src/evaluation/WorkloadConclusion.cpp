@@ -99,8 +99,12 @@ ResultOf<FieldSums> ConclusionService::sums(const QString& academicYear, const Q
         const QString achieved = st.text("h").trimmed();
         if (field < 0 || achieved.isEmpty())
             continue;
-        if (const std::optional<Decimal> value = Decimal::parse(achieved))
-            out.sums[size_t(field)] += *value;
+        // A value out of range, or one that would carry the sum out of it, is not a number.
+        const std::optional<Decimal> value = Decimal::parse(achieved);
+        const std::optional<Decimal> sum =
+            value ? Decimal::sum(out.sums[size_t(field)], *value) : std::nullopt;
+        if (sum)
+            out.sums[size_t(field)] = *sum;
         else
             ++out.uncounted;
     }

@@ -112,7 +112,11 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
     connect(print, &QPushButton::clicked, this, &ObligationConclusionForm::print);
     connect(upload, &QToolButton::clicked, this, &ObligationConclusionForm::uploadScan);
     connect(download, &QToolButton::clicked, this, &ObligationConclusionForm::downloadScan);
-    connect(saveButton, &QPushButton::clicked, this, [this] { m_saveTimer.start(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        // After a failed read the works are read again; only a judged conclusion is saved.
+        if (m_judged || evaluate())
+            m_saveTimer.start();
+    });
     connect(back, &QPushButton::clicked, this, [this] {
         hide();
         emit backRequested();
@@ -126,31 +130,49 @@ void ObligationConclusionForm::open(const Period& period) {
     m_name->setText(identity.value().second);
     m_periodLine->setText(QStringLiteral("%1 sampai %2").arg(period.first).arg(period.last()));
     m_position->setText(m_ctx.functionalPosition());
-    const ResultOf<ObligationConclusion> evaluated = m_conclusions.evaluate(period);
-    if (!evaluated)
-        m_dialogs.failure(this, QStringLiteral("Kesimpulan tidak dapat dihitung"), evaluated);
-    const ObligationConclusion c = evaluated.value();
-    for (int y = 0; y < 3; ++y) {
+    for (int y = 0; y < 3; ++y)
         m_yearHeads[size_t(y)]->setText(QString::number(period.first + y));
-        m_years[size_t(y)]->clear();
-        m_years[size_t(y)]->addItems(c.codes[size_t(y)]);
-    }
-    // The first showing evaluates; later ones only when the total changed.
-    if (!m_lastTotal || *m_lastTotal != c.total) {
-        m_lastTotal = c.total;
-        m_conclusion = c;
-        m_text->setText(c.text());
-        m_text->setStyleSheet(c.met ? QStringLiteral("color: black")
-                                    : QStringLiteral("color: red"));
-        m_saveTimer.start();
-    }
+    m_saveTimer.stop();
+    evaluate();
     m_scanName = m_conclusions.scanName(period).value();
     m_scanLabel->setText(m_scanName);
     show();
     raise();
 }
 
+bool ObligationConclusionForm::evaluate() {
+    const ResultOf<ObligationConclusion> evaluated = m_conclusions.evaluate(m_period);
+    m_judged = bool(evaluated);
+    if (!evaluated) {
+        // Nothing judged from what could not be read: the stored conclusion stays as it is.
+        for (QListWidget* list : m_years)
+            list->clear();
+        m_text->setText(QStringLiteral("Kesimpulan tidak dapat dihitung"));
+        m_text->setStyleSheet(QStringLiteral("color: red"));
+        m_dialogs.failure(this, QStringLiteral("Kesimpulan tidak dapat dihitung"), evaluated);
+        return false;
+    }
+    const ObligationConclusion& c = evaluated.value();
+    for (int y = 0; y < 3; ++y) {
+        m_years[size_t(y)]->clear();
+        m_years[size_t(y)]->addItems(c.codes[size_t(y)]);
+    }
+    // What is saved is what the lists show, the codes of this evaluation.
+    m_conclusion = c;
+    // The first showing evaluates; later ones only when the total changed.
+    if (!m_lastTotal || *m_lastTotal != c.total) {
+        m_lastTotal = c.total;
+        m_text->setText(c.text());
+        m_text->setStyleSheet(c.met ? QStringLiteral("color: black")
+                                    : QStringLiteral("color: red"));
+        m_saveTimer.start();
+    }
+    return true;
+}
+
 void ObligationConclusionForm::save() {
+    if (!m_judged)
+        return;
     const Result saved =
         m_conclusions.save(m_period, m_conclusion, m_ctx.functionalPosition(), m_identity->text(),
                            m_ctx.fullName(), m_ctx.lecturerId());

@@ -47,6 +47,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Sums the period and shows it; false when the works could not be read (nothing judged).
+    bool evaluate();
     void save();
     void print();
     void uploadScan();
@@ -60,6 +62,7 @@ private:
     QTimer m_saveTimer;
     Period m_period;
     ObligationConclusion m_conclusion;
+    bool m_judged = false;
     std::optional<evaluation::Decimal> m_lastTotal; // of this run's last evaluation
     QString m_scanName;
 

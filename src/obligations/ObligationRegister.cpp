@@ -5,6 +5,7 @@
 #include "store/Transaction.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace bkd::obligations {
 
@@ -180,12 +181,37 @@ store::DocumentSlot workSlot(int slot) {
     return kSlots[slot - 1];
 }
 
-ResultOf<QList<Work>> ObligationRegister::works(const Period& period) {
-    Statement st(m_db, "SELECT b, e, f, g, h, i, j, k, l, z, aa, ab, ac, m, p, s, ah, ad, ae, ag, "
-                       "aj, u FROM xy WHERE a = :kind AND mulai >= :from AND mulai <= :to "
-                       "ORDER BY e, rowid");
-    st.bind("kind", kWorkRecordKind).bind("from", period.from()).bind("to", period.to());
+namespace {
+// The text columns of a work, in the order they are selected.
+constexpr const char* kWorkColumns = "b, e, f, g, h, i, j, k, l, z, aa, ab, ac, m, p, s, ah, ad, "
+                                     "ae, ag, aj, u";
+
+// Fills what `into` lacks from another row of the same work.
+void fillFrom(Work& into, const Work& row) {
+    auto take = [](QString& to, const QString& from) {
+        if (to.isEmpty())
+            to = from;
+    };
+    take(into.kind, row.kind);
+    take(into.code, row.code);
+    take(into.weight, row.weight);
+    take(into.check, row.check);
+    for (size_t i = 0; i < 4; ++i) {
+        take(into.forum[i], row.forum[i]);
+        take(into.forumCaptions[i], row.forumCaptions[i]);
+        // A slot's name and caption come from the row that holds its document.
+        if (into.documents[i].isEmpty()) {
+            into.documents[i] = row.documents[i];
+            into.documentCaptions[i] = row.documentCaptions[i];
+        }
+    }
+}
+
+// The works of the rows a statement over kWorkColumns finds, in the order of their first rows.
+// A work is its title and year: every row that carries them adds to the one work.
+ResultOf<QList<Work>> worksOf(Statement& st) {
     QList<Work> out;
+    QHash<QPair<QString, QString>, qsizetype> seen;
     const char* documents[4] = {"m", "p", "s", "ah"};
     while (st.next()) {
         Work w;
@@ -201,11 +227,40 @@ ResultOf<QList<Work>> ObligationRegister::works(const Period& period) {
             w.documentCaptions[size_t(i)] = st.text(kCaptionColumns[i]);
         }
         w.check = st.text("u");
+        const auto key = qMakePair(w.title, w.year);
+        if (const auto it = seen.constFind(key); it != seen.cend()) {
+            fillFrom(out[*it], w);
+            continue;
+        }
+        seen.insert(key, out.size());
         out << w;
     }
     if (!st.ok())
         return st.result();
     return out;
+}
+} // namespace
+
+QHash<QString, QString> storedColumns(const Work& w) {
+    QHash<QString, QString> row = {{QStringLiteral("b"), w.title}, {QStringLiteral("e"), w.year},
+                                   {QStringLiteral("f"), w.kind},  {QStringLiteral("g"), w.code},
+                                   {QStringLiteral("h"), w.weight}, {QStringLiteral("u"), w.check}};
+    const char* documents[4] = {"m", "p", "s", "ah"};
+    for (size_t i = 0; i < 4; ++i) {
+        row.insert(QLatin1String(kForumColumns[i]), w.forum[i]);
+        row.insert(QLatin1String(kForumCaptionColumns[i]), w.forumCaptions[i]);
+        row.insert(QLatin1String(documents[i]), w.documents[i]);
+        row.insert(QLatin1String(kCaptionColumns[i]), w.documentCaptions[i]);
+    }
+    return row;
+}
+
+ResultOf<QList<Work>> ObligationRegister::works(const Period& period) {
+    Statement st(m_db, QStringLiteral("SELECT %1 FROM xy WHERE a = :kind AND mulai >= :from AND "
+                                      "mulai <= :to ORDER BY e, rowid")
+                           .arg(QLatin1String(kWorkColumns)));
+    st.bind("kind", kWorkRecordKind).bind("from", period.from()).bind("to", period.to());
+    return worksOf(st);
 }
 
 ResultOf<QString> ObligationRegister::storedStartYear() {
@@ -251,6 +306,9 @@ Result ObligationRegister::add(const Work& work, const QString& lecturerId,
 }
 
 Result ObligationRegister::update(const WorkKey& key, const Work& work, const QString& lecturerId) {
+    // A work without its kind loses its forum captions and document slots: never written.
+    if (work.title.isEmpty() || work.year.isEmpty() || work.kind.isEmpty())
+        return Result::with(Result::Status::Incomplete);
     Statement st(m_db, QStringLiteral("UPDATE xy SET %1 WHERE a = :kind AND b = :title AND "
                                       "e = :year")
                            .arg(QLatin1String(kWorkAssignments)));
@@ -345,16 +403,22 @@ QString ObligationConclusion::text() const {
 ResultOf<ObligationConclusion> ObligationConclusions::evaluate(const Period& period) {
     ObligationConclusion c;
     for (int y = 0; y < 3; ++y) {
-        Statement st(m_db, "SELECT g, h FROM xy WHERE a = :kind AND e = :year AND "
-                           "u = 'Memenuhi' ORDER BY rowid");
+        Statement st(m_db, QStringLiteral("SELECT %1 FROM xy WHERE a = :kind AND e = :year "
+                                          "ORDER BY rowid")
+                               .arg(QLatin1String(kWorkColumns)));
         st.bind("kind", kWorkRecordKind).bind("year", QString::number(period.first + y));
-        while (st.next()) {
-            c.codes[size_t(y)] << st.text("g");
-            if (const auto weight = evaluation::Decimal::parse(st.text("h")))
-                c.sums[size_t(y)] += *weight;
+        ResultOf<QList<Work>> works = worksOf(st);
+        if (!works)
+            return Result(works);
+        // Each work once, with its weight, however many rows carry it.
+        for (const Work& w : works.value()) {
+            if (w.check != kChecks.front())
+                continue;
+            c.codes[size_t(y)] << w.code;
+            if (const auto weight = evaluation::Decimal::parse(w.weight))
+                c.sums[size_t(y)] = evaluation::Decimal::sum(c.sums[size_t(y)], *weight)
+                                        .value_or(c.sums[size_t(y)]);
         }
-        if (!st.ok())
-            return st.result();
         c.total += c.sums[size_t(y)];
     }
     c.met = c.total > evaluation::Decimal::fromInt(2);

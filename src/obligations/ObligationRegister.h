@@ -4,6 +4,7 @@
 #include "store/Documents.h"
 #include "store/Result.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -66,6 +67,9 @@ struct Work {
     QString check;                           // u
 };
 
+// The work's values under the names of the columns that store them (what a printed sheet names).
+QHash<QString, QString> storedColumns(const Work& work);
+
 // A stored work is found by its title and year; several rows may carry them (uploads made before
 // the work was saved each made a row), and they are one work.
 struct WorkKey {
@@ -90,6 +94,7 @@ public:
     // are completed instead, and only those. Incomplete without title, year and kind.
     Result add(const Work& work, const QString& lecturerId, const QList<qint64>& uploadedRows);
     // Every row of the stored work takes the new values, its title and year included.
+    // Incomplete without title, year and kind.
     Result update(const WorkKey& key, const Work& work, const QString& lecturerId);
     Result remove(const WorkKey& key);
     Result setCheck(const WorkKey& key, const QString& check);

@@ -271,6 +271,7 @@ void ObligationWindow::load(const Work& work) {
     for (int r = 1; r < 4; ++r)
         m_forum[size_t(r)]->setText(work.forum[size_t(r)]);
     m_kind->setEditText(work.kind);
+    m_loadedKind = work.kind;
     m_code = work.code;
     m_weight = work.weight;
     m_key = {work.title, work.year};
@@ -315,9 +316,14 @@ void ObligationWindow::applyLayout() {
 }
 
 bool ObligationWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Only an entry of the list survives leaving the kind chooser.
-    if (ui::isFocusLeaving(watched, m_kind, event) && m_kind->findText(m_kind->currentText()) < 0)
-        m_kind->setEditText(QString());
+    // Only an entry of the list survives leaving the kind chooser while a work is added; a stored
+    // work that is browsed keeps its kind, whose list is not offered then.
+    if (ui::isFocusLeaving(watched, m_kind, event)) {
+        if (m_adding && m_kind->findText(m_kind->currentText()) < 0)
+            m_kind->setEditText(QString());
+        else if (!m_adding && !workKind(m_kind->currentText()))
+            m_kind->setEditText(m_loadedKind);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -416,6 +422,10 @@ void ObligationWindow::update() {
     if (m_key.title.isEmpty() && m_key.year.isEmpty())
         return; // nothing loaded: nothing to change
     const Result updated = m_register.update(m_key, collect(), m_ctx.lecturerId());
+    if (updated.status() == Result::Status::Incomplete) {
+        m_dialogs.info(this, QStringLiteral("Silahkan lengkapi data"));
+        return;
+    }
     if (!updated) {
         m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), updated);
         return;
@@ -438,6 +448,8 @@ void ObligationWindow::remove() {
 }
 
 void ObligationWindow::upload(int slot) {
+    if (m_mode != Mode::Entry)
+        return; // the assessor only takes documents out
     const bool stored = !m_key.title.isEmpty();
     if (!stored && (m_year->text().isEmpty() || m_title->text().isEmpty())) {
         m_dialogs.info(this, QStringLiteral("Upload gagal, silahkan lengkapi data"));
@@ -477,6 +489,8 @@ void ObligationWindow::download(int slot) {
 }
 
 void ObligationWindow::removeDocument(int slot) {
+    if (m_mode != Mode::Entry)
+        return;
     if (m_documents[size_t(slot - 1)].isEmpty())
         return;
     if (Result removed = m_register.removeDocument(m_key, m_uploadedRows, slot); !removed) {

@@ -77,6 +77,7 @@ private:
     QList<Work> m_works;
     WorkKey m_key;
     QString m_code, m_weight;
+    QString m_loadedKind; // the kind of the work in hand, as stored
     bool m_adding = false;
     QList<qint64> m_uploadedRows;
     std::array<QString, 4> m_documents;

@@ -1,5 +1,6 @@
 #include "ReportData.h"
 
+#include "obligations/ObligationRegister.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
 #include "workload/Catalogues.h"
@@ -117,17 +118,19 @@ ResultOf<Datasets> reportData(store::Database& db, const QString& academicYear,
         data.insert(kConclusion, rows.value());
     }
     {
+        // The works of the identity record's period, as the register lists them.
         const Row identity = data.value(kIdentity).value(0);
-        store::Statement st(db, QStringLiteral("SELECT %1 FROM xy WHERE a = 'KEWAJIBAN KHUSUS "
-                                               "PROFESOR' AND mulai >= :from AND mulai <= :to "
-                                               "ORDER BY e, rowid")
-                                    .arg(columns));
-        st.bind("from", identity.value(QStringLiteral("tahun")) + QStringLiteral("-01-01"))
-            .bind("to", identity.value(QStringLiteral("semester")) + QStringLiteral("-12-31"));
-        ResultOf<Dataset> rows = textRows(st);
-        if (!rows)
-            return Result(rows);
-        data.insert(kObligations, rows.value());
+        Dataset rows;
+        if (const std::optional<obligations::Period> period =
+                obligations::periodStarting(identity.value(QStringLiteral("tahun")))) {
+            obligations::ObligationRegister reg(db);
+            const ResultOf<QList<obligations::Work>> works = reg.works(*period);
+            if (!works)
+                return Result(works);
+            for (const obligations::Work& w : works.value())
+                rows << obligations::storedColumns(w);
+        }
+        data.insert(kObligations, rows);
     }
     return data;
 }

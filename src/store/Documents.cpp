@@ -101,11 +101,18 @@ Result fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter,
                      const QString& target) {
     qint64 rowid = -1;
     {
-        Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1 LIMIT 1")
-                             .arg(QLatin1String(filter.where)));
+        // Of the rows found, the first stored one that holds a document in the slot: a name and
+        // content (an empty blob is an empty document; NULL or empty text is no document).
+        Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE (%1) AND "
+                                        "coalesce(%2, '') <> '' AND (typeof(%3) = 'blob' OR "
+                                        "length(%3) > 0) ORDER BY rowid LIMIT 1")
+                             .arg(QLatin1String(filter.where), QLatin1String(slot.nameColumn),
+                                  QLatin1String(slot.contentColumn)));
         bindFilter(st, filter);
         if (!st.next())
-            return st.ok() ? Result::with(Result::Status::NothingMatched) : st.result();
+            return st.ok() ? Result::with(Result::Status::NothingMatched,
+                                          QStringLiteral("dokumen tidak tersimpan"))
+                           : st.result();
         rowid = st.integer("record_rowid");
     }
     QSaveFile out(target);

@@ -37,8 +37,9 @@ ResultOf<qint64> insertWithDocument(Database& db, const QList<QPair<const char*,
                                     DocumentSlot slot, const QString& displayName,
                                     const QString& file);
 
-// Writes the slot's content of the first row the filter finds into `target` (replaced as a whole
-// when complete). A row with an empty slot writes an empty file. No row: NothingMatched.
+// Writes the slot's document of the first stored row, of those the filter finds, that holds one
+// into `target` (replaced as a whole when complete). No such row (no row, or a name without its
+// content): NothingMatched, and nothing is written.
 Result fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter,
                      const QString& target);
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +27,13 @@ QPlainTextEdit* multiLine(const QString& name, QWidget* parent) {
     edit->setTabChangesFocus(true);
     edit->setFixedHeight(60);
     return edit;
+}
+// At most four digits before the first point: no credit count is larger, and a sum of such
+// values never leaves the range of the conclusion's arithmetic. After the point anything the key
+// filter lets through stays as typed ("1.2.3" is stored as it is).
+QValidator* sksValidator(QObject* parent) {
+    return new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,4}(\\.[0-9.]*)?")), parent);
 }
 } // namespace
 
@@ -75,6 +83,7 @@ WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_n
     m_workloadSks->setObjectName(named("workloadSks"));
     m_workloadSks->setFixedWidth(44);
     m_workloadSks->installEventFilter(this);
+    m_workloadSks->setValidator(sksValidator(m_workloadSks));
     m_period = new QLineEdit(this);
     m_period->setObjectName(named("period"));
     m_period->setFixedWidth(112);
@@ -90,6 +99,7 @@ WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_n
     m_performanceSks->setObjectName(named("performanceSks"));
     m_performanceSks->setFixedWidth(44);
     m_performanceSks->installEventFilter(this);
+    m_performanceSks->setValidator(sksValidator(m_performanceSks));
     connect(m_performanceSks, &QLineEdit::textChanged, this, [this] {
         if (!m_filling)
             applyRule();

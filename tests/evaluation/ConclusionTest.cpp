@@ -33,8 +33,15 @@ TEST(DecimalTest, ParsesWithPointOrCommaAndAddsExactly) {
     EXPECT_EQ(dec("7.50").toString(), "7.5");
     EXPECT_EQ(dec(".5").toString(), "0.5");
     EXPECT_EQ(dec("-1.25").toString(), "-1.25");
-    for (const char* bad : {"", " ", "1.2.3", "abc", "1e3", "1,000.5", ".", "-", "1.0000001"})
+    for (const char* bad : {"", " ", "1.2.3", "abc", "1e3", "1,000.5", ".", "-", "1.0000001",
+                            "9999999999999", "-1000000000000", "99999999999999999999"})
         EXPECT_FALSE(Decimal::parse(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(dec("999999999999.999999").toString(), "999999999999.999999");
+    // Sums are checked: one leaving the range is none, never a wrapped number.
+    EXPECT_FALSE(Decimal::sum(dec("999999999999"), dec("1")));
+    EXPECT_FALSE(Decimal::sum(dec("-999999999999"), dec("-1")));
+    EXPECT_EQ(Decimal::sum(dec("500000000000"), dec("499999999999.5"))->toString(),
+              "999999999999.5");
 }
 
 // The six rules as a table of cases: sums of the four fields against the targets.
@@ -106,6 +113,14 @@ TEST(ConclusionRulesTest, SixRulesAndTheOverallConclusion) {
         EXPECT_EQ(result.overall(),
                   all ? "Kesimpulan: Memenuhi syarat UU" : "Kesimpulan: Tidak memenuhi syarat UU");
     }
+    // A target that is not a number is never met, whatever the sums.
+    evaluation::FieldSums plenty;
+    plenty.sums = {dec("5"), dec("5"), dec("3"), dec("2")};
+    const evaluation::Conclusion unset = evaluation::judge(plenty, {"1", "", "x", "9", "3", "12"});
+    EXPECT_TRUE(unset.met[0]);
+    EXPECT_FALSE(unset.met[1]);
+    EXPECT_FALSE(unset.met[2]);
+    EXPECT_FALSE(unset.allMet);
     const evaluation::Conclusion three = evaluation::judge({}, status3);
     EXPECT_EQ(three.requirements[0], "Minimal 3 SKS");
     EXPECT_EQ(three.requirements[5], "Min.3 SKS,Mak. 16 SKS");
@@ -149,6 +164,22 @@ TEST_F(ConclusionServiceTest, SumsCountNumbersOnlyAndOnlyTheirSemester) {
     EXPECT_EQ(sums.value().sums[1].toString(), "5");
     EXPECT_EQ(sums.value().sums[2].toString(), "0");
     EXPECT_EQ(sums.value().uncounted, 1) << "1.2.3 adds nothing and is counted";
+}
+
+// Values beyond any credit count, and sums that would leave the range, are not numbers.
+TEST_F(ConclusionServiceTest, SumsNeverWrap) {
+    ASSERT_TRUE(db.execute("DELETE FROM xy"));
+    for (const char* h : {"9999999999999", "5000000000000", "5000000000000", "600000000000",
+                          "600000000000", "2"})
+        ASSERT_TRUE(test::insertRow(db, {{"a", "KINERJA BIDANG PENDIDIKAN"},
+                                         {"no", "1"},
+                                         {"tahun", "2016/2017"},
+                                         {"semester", "Ganjil"},
+                                         {"h", h}}));
+    const ResultOf<evaluation::FieldSums> sums = service.sums("2016/2017", "Ganjil");
+    ASSERT_TRUE(sums);
+    EXPECT_EQ(sums.value().sums[0].toString(), "600000000002");
+    EXPECT_EQ(sums.value().uncounted, 4) << "three out of range, one sum that would leave it";
 }
 
 TEST_F(ConclusionServiceTest, SaveCreatesTheMissingRecordAndKeepsTheScan) {
@@ -326,6 +357,32 @@ TEST_F(ConclusionFormTest, FailingRuleIsRedAndAFailedSaveIsSaid) {
     ASSERT_TRUE(test::fillTheDisk(h.root->session().database()));
     h.click("saveConclusionButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Penyimpanan gagal, silahkan coba lagi"});
+    h.click("conclusionBackButton");
+}
+
+// Sums that cannot be read are not judged as zeros: the stored conclusion stays and the form
+// says so; "Simpan dan Laporkan" reads again.
+TEST_F(ConclusionFormTest, AFailedReadJudgesAndSavesNothing) {
+    openForm();
+    auto& form = h.window<evaluation::ConclusionForm>();
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    h.dialogs.takeTexts();
+    h.click("conclusionBackButton");
+    store::Database& db = h.root->session().database();
+    ASSERT_EQ(valueOf(db, "b1", "a = 'kesimpulan'"), "M");
+    ASSERT_TRUE(db.execute("ALTER TABLE xy RENAME COLUMN h TO h_gone"));
+    openForm();
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Kinerja tidak dapat dihitung"});
+    EXPECT_EQ(h.text("conclusionText"), "Kinerja tidak dapat dihitung");
+    EXPECT_EQ(cell(5, 4), "");
+    EXPECT_FALSE(form.saveTimer().isActive());
+    h.click("saveConclusionButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Kinerja tidak dapat dihitung"});
+    EXPECT_EQ(valueOf(db, "b1", "a = 'kesimpulan'"), "M") << "the stored conclusion stays";
+    ASSERT_TRUE(db.execute("ALTER TABLE xy RENAME COLUMN h_gone TO h"));
+    h.click("saveConclusionButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    EXPECT_EQ(h.text("conclusionText"), "Kesimpulan: Memenuhi syarat UU");
     h.click("conclusionBackButton");
 }
 

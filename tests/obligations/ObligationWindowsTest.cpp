@@ -6,6 +6,7 @@
 #include "store/Statement.h"
 #include "support/AppHarness.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -57,6 +58,12 @@ protected:
         h.setText("workYear", year);
         h.setText("workTitle", title);
         choose("workKind", kind);
+    }
+    // The register in conclusion mode, through the chooser's second entry.
+    void openConclusionMode() {
+        h.click("menuButton9");
+        h.find<QListWidget>("conclusionList")->setCurrentRow(1);
+        h.click("obligationConclusionButton");
     }
     int rowOf(const QString& title) {
         const QList<obligations::Work>& works = window().works();
@@ -272,6 +279,165 @@ TEST_F(ObligationWindowsTest, PositionDecidesWhoEntersAndWhichKinds) {
         h.click("cancelWorkButton");
         h.click("obligationBackButton");
     }
+}
+
+// A work is its title and year: uploads before "Simpan" give it a row per slot, and it is still
+// listed, counted, stored and printed once.
+TEST_F(ObligationWindowsTest, AWorkWithSeveralRowsCountsOnce) {
+    ASSERT_TRUE(writeFile(h.tmp.path("cover.pdf"), "the cover"));
+    ASSERT_TRUE(writeFile(h.tmp.path("isi.pdf"), "the contents"));
+    h.click("menuButton7");
+    choose("startYear", "2015");
+    addWork("2016", "Buku Tunggal", "Buku");
+    const char* files[3] = {"artikel.pdf", "cover.pdf", "isi.pdf"};
+    for (int slot = 1; slot <= 3; ++slot) {
+        h.dialogs.openNext(h.tmp.path(files[slot - 1]));
+        h.click(qPrintable(QStringLiteral("uploadWorkDocument%1").arg(slot)));
+    }
+    h.click("saveWorkButton");
+    h.dialogs.takeTexts();
+    store::Database& db = h.root->session().database();
+    ASSERT_EQ(countRows(db, "b = 'Buku Tunggal'"), 3) << "the rows stay as stored";
+    EXPECT_EQ(window().works().size(), 1);
+    EXPECT_EQ(h.find<QTableWidget>("workList")->rowCount(), 1);
+    click("Buku Tunggal");
+    EXPECT_EQ(h.text("slotName2"), "cover.pdf") << "each slot from the row that holds it";
+    ASSERT_TRUE(QDir().mkpath(h.tmp.path("unduh")));
+    h.dialogs.saveNext(h.tmp.path("unduh/artikel.pdf"));
+    h.click("downloadWorkDocument1");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Download file berhasil"});
+    EXPECT_EQ(test::readFile(h.tmp.path("unduh/artikel.pdf")), "the article")
+        << "the row that holds slot 1, not an empty one";
+    h.click("obligationBackButton");
+
+    openConclusionMode();
+    click("Buku Tunggal");
+    choose("checkChooser", "Memenuhi");
+    h.dialogs.takeTexts();
+    h.click("obligationConclusionFormButton");
+    auto& form = h.window<obligations::ObligationConclusionForm>();
+    EXPECT_EQ(h.find<QListWidget>("yearCodes2")->count(), 1);
+    EXPECT_EQ(form.conclusion().total.toString(), "1");
+    EXPECT_EQ(h.text("obligationConclusionText"), "Kesimpulan: Tidak memenuhi syarat UU");
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    EXPECT_EQ(valueOf(db, "a2", "a = 'wajibsimpulan'"), "B;");
+    EXPECT_EQ(valueOf(db, "c1", "a = 'IDENTITAS DOSEN'"), "Kesimpulan: Tidak memenuhi syarat UU");
+    h.click("printObligationButton");
+    auto& preview = h.window<reports::ReportPreview>();
+    EXPECT_EQ(preview.find("Buku Tunggal"), 1) << "printed once";
+    preview.close();
+    h.dialogs.takeTexts();
+    form.close();
+}
+
+// Browsing a stored work and passing through its kind keeps the kind; "Update" never writes an
+// empty one. In conclusion mode the assessor only takes documents out.
+TEST_F(ObligationWindowsTest, UpdateKeepsTheKindAndTheAssessorOnlyDownloads) {
+    h.click("menuButton7");
+    choose("startYear", "2015");
+    addWork("2015", "Artikel Kami", "Jurnal Internasional Bereputasi");
+    h.dialogs.openNext(h.tmp.path("artikel.pdf"));
+    h.click("uploadWorkDocument1");
+    h.click("saveWorkButton");
+    h.dialogs.takeTexts();
+    store::Database& db = h.root->session().database();
+    click("Artikel Kami");
+    h.moveFocus("workTitle", "workKind");
+    h.moveFocus("workKind", "forum1");
+    h.setText("forum1", "Journal of Tests");
+    h.click("updateWorkButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil disimpan"});
+    EXPECT_EQ(valueOf(db, "f", "b = 'Artikel Kami'"), "Jurnal Internasional Bereputasi");
+    EXPECT_EQ(valueOf(db, "i", "b = 'Artikel Kami'"), "Journal of Tests");
+    click("Artikel Kami");
+    EXPECT_EQ(h.text("slotCaption1"), "Artikel") << "the slots are still there after a reload";
+
+    h.setText("workKind", "");
+    h.click("updateWorkButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi data"});
+    EXPECT_EQ(valueOf(db, "f", "b = 'Artikel Kami'"), "Jurnal Internasional Bereputasi");
+    h.click("obligationBackButton");
+
+    openConclusionMode();
+    click("Artikel Kami");
+    EXPECT_TRUE(h.find<QAbstractButton>("downloadWorkDocument1")->isEnabled());
+    EXPECT_FALSE(h.find<QAbstractButton>("uploadWorkDocument1")->isEnabled());
+    EXPECT_FALSE(h.find<QAbstractButton>("removeWorkDocument1")->isEnabled());
+    h.click("obligationBackButton");
+}
+
+// What is stored is what the form shows: the codes of this evaluation, though the total is the
+// same as the last one's.
+TEST_F(ObligationWindowsTest, TheCodesSavedAreThoseOfThisEvaluation) {
+    h.click("menuButton7");
+    choose("startYear", "2015");
+    addWork("2015", "Jurnal A", "Jurnal Internasional Bereputasi");
+    h.click("saveWorkButton");
+    for (const char* title : {"Buku B", "Buku C"}) {
+        addWork("2016", title, "Buku");
+        h.click("saveWorkButton");
+    }
+    addWork("2017", "Paten D", "Paten");
+    h.click("saveWorkButton");
+    h.dialogs.takeTexts();
+    h.click("obligationBackButton");
+    openConclusionMode();
+    click("Jurnal A");
+    choose("checkChooser", "Memenuhi");
+    h.click("obligationConclusionFormButton");
+    auto& form = h.window<obligations::ObligationConclusionForm>();
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    h.click("obligationConclusionBack");
+    click("Jurnal A");
+    choose("checkChooser", "Tidak memenuhi");
+    for (const char* title : {"Buku B", "Buku C", "Paten D"}) {
+        click(title);
+        choose("checkChooser", "Memenuhi");
+    }
+    h.click("obligationConclusionFormButton");
+    EXPECT_EQ(form.conclusion().total.toString(), "3");
+    h.click("saveObligationConclusion");
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    store::Database& db = h.root->session().database();
+    const char* record = "a = 'wajibsimpulan' AND tahun = '2015' AND semester = '2017'";
+    EXPECT_EQ(valueOf(db, "a1", record), "");
+    EXPECT_EQ(valueOf(db, "a2", record), "B;B;");
+    EXPECT_EQ(valueOf(db, "a3", record), "P;");
+    h.dialogs.takeTexts();
+    form.close();
+}
+
+// Works that cannot be read are not judged as none: the stored conclusion stays, the form says
+// so and goes on once they can be read again.
+TEST_F(ObligationWindowsTest, AFailedReadJudgesAndSavesNothing) {
+    h.click("menuButton7");
+    choose("startYear", "2015");
+    addWork("2015", "Jurnal A", "Jurnal Internasional Bereputasi");
+    h.click("saveWorkButton");
+    h.click("obligationBackButton");
+    h.dialogs.takeTexts();
+    store::Database& db = h.root->session().database();
+    ASSERT_TRUE(db.execute("INSERT INTO xy (a, tahun, semester, b, b1) VALUES ('wajibsimpulan', "
+                           "'2015', '2017', 'Kesimpulan: Memenuhi syarat UU', 'M')"));
+    openConclusionMode();
+    ASSERT_TRUE(db.execute("ALTER TABLE xy RENAME COLUMN u TO u_gone"));
+    h.click("obligationConclusionFormButton");
+    auto& form = h.window<obligations::ObligationConclusionForm>();
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Kesimpulan tidak dapat dihitung"});
+    EXPECT_EQ(h.text("obligationConclusionText"), "Kesimpulan tidak dapat dihitung");
+    EXPECT_FALSE(form.saveTimer().isActive());
+    h.click("saveObligationConclusion");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Kesimpulan tidak dapat dihitung"});
+    EXPECT_FALSE(form.saveTimer().isActive());
+    const char* record = "a = 'wajibsimpulan' AND tahun = '2015' AND semester = '2017'";
+    EXPECT_EQ(valueOf(db, "b1", record), "M") << "the stored conclusion stays";
+
+    ASSERT_TRUE(db.execute("ALTER TABLE xy RENAME COLUMN u_gone TO u"));
+    h.click("saveObligationConclusion");
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    EXPECT_EQ(valueOf(db, "b1", record), "TM") << "judged again once the works can be read";
+    h.dialogs.takeTexts();
+    form.close();
 }
 
 } // namespace

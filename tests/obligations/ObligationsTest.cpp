@@ -4,6 +4,8 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -163,6 +165,32 @@ TEST_F(ObligationsTest, UploadsOfAWorkInHandLeaveAnotherWorksEqualFileAlone) {
     EXPECT_EQ(reg.upload({"Karya Lain", "2015"}, 1, tmp.path("missing.pdf"), "").status(),
               Result::Status::Invalid)
         << "an unreadable file stores nothing";
+}
+
+// A work of several rows: each slot downloads from the row that holds its document; a name
+// whose bytes are missing downloads nothing.
+TEST_F(ObligationsTest, DownloadTakesTheRowThatHoldsTheDocument) {
+    Work w = work("Buku A", "2016", "Buku");
+    const ResultOf<qint64> first = reg.uploadNew(w, 1, tmp.path("artikel.pdf"), "Buku");
+    const ResultOf<qint64> second = reg.uploadNew(w, 2, tmp.path("other/artikel.pdf"), "cover");
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(reg.add(w, "0011", {first.value(), second.value()}));
+    const QList<Work> listed = reg.works(period).value();
+    ASSERT_EQ(listed.size(), 1) << "one work, two rows";
+    EXPECT_EQ(listed[0].documents[0], "artikel.pdf");
+    EXPECT_EQ(listed[0].documents[1], "artikel.pdf");
+    EXPECT_EQ(listed[0].documentCaptions[1], "cover");
+    QDir().mkpath(tmp.path("out"));
+    ASSERT_TRUE(reg.download({"Buku A", "2016"}, 1, "artikel.pdf", tmp.path("out")));
+    EXPECT_EQ(readFile(tmp.path("out/artikel.pdf")), "article of the new work");
+    ASSERT_TRUE(reg.download({"Buku A", "2016"}, 2, "artikel.pdf", tmp.path("out")));
+    EXPECT_EQ(readFile(tmp.path("out/artikel.pdf")), "article of another work");
+
+    ASSERT_TRUE(db.execute("UPDATE xy SET q = NULL WHERE b = 'Buku A'"));
+    QFile::remove(tmp.path("out/artikel.pdf"));
+    EXPECT_EQ(reg.download({"Buku A", "2016"}, 2, "artikel.pdf", tmp.path("out")).status(),
+              Result::Status::NothingMatched);
+    EXPECT_FALSE(QFileInfo::exists(tmp.path("out/artikel.pdf"))) << "nothing written";
 }
 
 // The conclusion sums as a table: works by year, kind and check.

@@ -101,6 +101,12 @@ TEST_F(WorkloadEditorTest, FirstItemIsEnteredSavedAndTheNextBlockAppears) {
     EXPECT_EQ(category->lineEdit()->cursorPosition(), 0) << "closed, the code letter shows";
     typeInto(1, "workloadSks", "1a2.5x");
     EXPECT_EQ(in<QLineEdit>(1, "workloadSks")->text(), "12.5") << "letters never appear";
+    in<QLineEdit>(1, "workloadSks")->clear();
+    typeInto(1, "workloadSks", "123456.25");
+    EXPECT_EQ(in<QLineEdit>(1, "workloadSks")->text(), "1234.25")
+        << "at most four digits before the point";
+    in<QLineEdit>(1, "workloadSks")->clear();
+    typeInto(1, "workloadSks", "12.5");
     typeInto(1, "performanceSks", "3");
     typeInto(1, "recommendation", "Ga"); // completed to "Gagal"
     EXPECT_EQ(in<QComboBox>(1, "recommendation")->currentText(), "Gagal");

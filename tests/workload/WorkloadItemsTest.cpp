@@ -5,6 +5,7 @@
 #include "workload/Catalogues.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -159,8 +160,10 @@ TEST_F(WorkloadItemsTest, DeleteAndSlotsTouchOnlyTheirItem) {
     EXPECT_EQ(countRows(db, "no = '1' AND m = '' AND n = '' AND p = 'scan.pdf' AND "
                             "e = '1.2.3'"),
               1);
-    ASSERT_TRUE(items.download(scope, 1, 1, "empty.pdf", tmp.path("out")));
-    EXPECT_EQ(readFile(tmp.path("out/empty.pdf")), "") << "an emptied slot downloads empty";
+    EXPECT_EQ(items.download(scope, 1, 1, "empty.pdf", tmp.path("out")).status(),
+              Result::Status::NothingMatched);
+    EXPECT_FALSE(QFileInfo::exists(tmp.path("out/empty.pdf")))
+        << "an emptied slot writes nothing, not an empty file";
 
     ASSERT_TRUE(items.remove(scope, 1));
     EXPECT_EQ(countRows(db, "1"), 1);
