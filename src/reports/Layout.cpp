@@ -8,9 +8,9 @@
 
 namespace bkd::reports {
 
-QFont layoutFont(const FontSpec& spec) {
+QFont layoutFont(const FontSpec& spec, double scale) {
     QFont font(spec.family);
-    font.setPixelSize(qMax(1, qRound(spec.size / 72.0 * 1200.0)));
+    font.setPixelSize(qMax(1, qRound(spec.size * scale / 72.0 * 1200.0)));
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -54,34 +54,37 @@ QString fillPlaceholders(const QString& text, const Row& row, int number, const 
 
 namespace {
 
-// Measures with one font per name; sizes in mm.
+// The smallest a word is shrunk to fit its box before it is broken.
+constexpr double kLeastScale = 0.6;
+
+// Measures with one font per name and size; sizes in mm.
 class Measure {
 public:
-    explicit Measure(const QHash<QString, FontSpec>& specs) {
-        for (auto it = specs.begin(); it != specs.end(); ++it)
-            m_fonts.insert(it.key(), layoutFont(it.value()));
-        m_fallback = layoutFont(FontSpec());
-    }
+    explicit Measure(const QHash<QString, FontSpec>& specs) : m_specs(specs) {}
 
-    const QFont& font(const QString& name) const {
-        auto it = m_fonts.constFind(name);
-        return it == m_fonts.constEnd() ? m_fallback : it.value();
+    const QFont& font(const QString& name, double scale = 1) const {
+        const QString key = name + QLatin1Char('@') + QString::number(scale);
+        auto it = m_fonts.constFind(key);
+        if (it == m_fonts.constEnd())
+            it = m_fonts.insert(key, layoutFont(m_specs.value(name), scale));
+        return it.value();
     }
-    double lineHeight(const QString& name) const {
-        return QFontMetricsF(font(name)).lineSpacing() / kDotsPerMm;
+    double lineHeight(const QString& name, double scale = 1) const {
+        return QFontMetricsF(font(name, scale)).lineSpacing() / kDotsPerMm;
     }
-    double ascent(const QString& name) const {
-        return QFontMetricsF(font(name)).ascent() / kDotsPerMm;
+    double ascent(const QString& name, double scale = 1) const {
+        return QFontMetricsF(font(name, scale)).ascent() / kDotsPerMm;
     }
 
     // The text broken into lines that fit the width (or one line each when not wrapping).
     std::vector<std::pair<QString, double>> lines(const QString& text, const QString& fontName,
-                                                  double width, bool wrap) const {
+                                                  double width, bool wrap,
+                                                  double scale = 1) const {
         std::vector<std::pair<QString, double>> out;
         QString prepared = text;
         prepared.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
         prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(prepared, font(fontName));
+        QTextLayout layout(prepared, font(fontName, scale));
         QTextOption option;
         option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                 : QTextOption::ManualWrap);
@@ -101,9 +104,20 @@ public:
     }
 
 private:
-    QHash<QString, QFont> m_fonts;
-    QFont m_fallback;
+    QHash<QString, FontSpec> m_specs;
+    mutable QHash<QString, QFont> m_fonts;
 };
+
+// True for a text each of whose lines is one word ("1.2.3", "Capaian", "Penilaian/\nAsesor"):
+// such a text is shrunk to fit rather than broken inside a word.
+bool oneWordPerLine(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return false;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+        if (line.trimmed().contains(QLatin1Char(' ')))
+            return false;
+    return true;
+}
 
 class Pager {
 public:
@@ -154,16 +168,30 @@ private:
             m_doc.outline.push_back({band.outline, int(m_doc.pages.size()) - 1, m_y});
     }
 
-    // A text laid into a box; the lines that do not fit its height (when it has one) are cut.
+    // A text laid into a box; the lines that do not fit its height (when it has one and `clip`)
+    // are cut. A wrapping text of one word per line that is wider than the box is shrunk to fit
+    // (down to kLeastScale, and broken only beyond that), so that numbers and headings stay whole
+    // inside their cells.
     Op textOp(const QString& text, const QString& font, const QRectF& box, Align align, bool middle,
               bool wrap, bool clip) const {
         Op op;
         op.kind = Op::Kind::Text;
         op.font = font;
         op.rect = box;
-        const double lineHeight = m_measure.lineHeight(font);
-        const double ascent = m_measure.ascent(font);
+        double scale = 1;
         auto lines = m_measure.lines(text, font, box.width(), wrap);
+        if (wrap && oneWordPerLine(text)) {
+            double widest = 0;
+            for (const auto& [words, width] : m_measure.lines(text, font, box.width(), false))
+                widest = qMax(widest, width);
+            if (widest > box.width() + 0.01) {
+                scale = qMax(kLeastScale, box.width() / widest * 0.999);
+                lines = m_measure.lines(text, font, box.width(), true, scale);
+            }
+        }
+        op.scale = scale;
+        const double lineHeight = m_measure.lineHeight(font, scale);
+        const double ascent = m_measure.ascent(font, scale);
         if (clip && box.height() > 0) {
             const auto fit = size_t(qMax(1.0, std::floor(box.height() / lineHeight + 0.01)));
             if (lines.size() > fit)
@@ -184,31 +212,69 @@ private:
         return op;
     }
 
-    void placeBlock(const Band& band, const Row& row) {
-        double y = m_y;
-        if (band.foot) {
-            y = bottom() - band.height;
-            if (m_y > y + 0.01)
-                newPage();
-        } else if (m_y + band.height > bottom() + 0.01 && m_y > top() + 0.01) {
-            newPage();
-            y = m_y;
-        }
-        outline(band);
+    // The height a laid text takes (at least one line).
+    double textHeight(const Op& op) const {
+        return m_measure.lineHeight(op.font, op.scale) * double(qMax<size_t>(1, op.lines.size()));
+    }
+
+    // A block's items laid at the band's top. A wrapping text that needs more lines than its box
+    // holds takes them, and whatever stands below it moves down by as much: the band grows and
+    // no word is cut.
+    struct BlockLayout {
+        std::vector<Op> ops;
+        double height = 0;
+    };
+    BlockLayout layoutBlock(const Band& band, const Row& row) const {
+        BlockLayout out;
+        const size_t n = band.items.size();
+        std::vector<double> extra(n, 0), shift(n, 0);
+        std::vector<Op> texts(n);
         const double x0 = m_t.marginLeft;
-        for (const Item& item : band.items) {
-            const QRectF box(x0 + item.x, y + item.y, item.w, item.h);
+        for (size_t i = 0; i < n; ++i) {
+            const Item& item = band.items[i];
+            if (item.type != Item::Type::Text)
+                continue;
+            const QRectF box(x0 + item.x, item.y, item.w, item.h);
+            texts[i] = textOp(fillPlaceholders(item.text, row, 1, m_data), item.font, box,
+                              item.align, item.middle, item.wrap, !item.wrap);
+            if (item.wrap)
+                extra[i] = qMax(0.0, textHeight(texts[i]) - item.h);
+        }
+        // Growth passes down: an item moves by the most that any item ending above it moved and
+        // grew. Settled in the order of the items' tops.
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return band.items[a].y < band.items[b].y; });
+        double growth = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = order[k];
+            for (size_t m = 0; m < k; ++m) {
+                const size_t j = order[m];
+                if (band.items[j].y + band.items[j].h <= band.items[i].y + 0.01)
+                    shift[i] = qMax(shift[i], shift[j] + extra[j]);
+            }
+            growth = qMax(growth, shift[i] + extra[i]);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const Item& item = band.items[i];
+            const QRectF box(x0 + item.x, item.y + shift[i], item.w, item.h);
             switch (item.type) {
-            case Item::Type::Text:
-                page().ops.push_back(textOp(fillPlaceholders(item.text, row, 1, m_data), item.font,
-                                            box, item.align, item.middle, item.wrap, true));
+            case Item::Type::Text: {
+                Op op = std::move(texts[i]);
+                op.rect = QRectF(box.left(), box.top(), box.width(), box.height() + extra[i]);
+                for (TextLine& line : op.lines)
+                    line.baseline.ry() += shift[i];
+                out.ops.push_back(std::move(op));
                 break;
+            }
             case Item::Type::Box:
             case Item::Type::Line: {
                 Op op;
                 op.kind = item.type == Item::Type::Box ? Op::Kind::Box : Op::Kind::Line;
                 op.rect = box;
-                page().ops.push_back(op);
+                out.ops.push_back(op);
                 break;
             }
             case Item::Type::Image: {
@@ -223,20 +289,43 @@ private:
                 op.rect = QRectF(box.left() + (box.width() - size.width()) / 2,
                                  box.top() + (box.height() - size.height()) / 2, size.width(),
                                  size.height());
-                page().ops.push_back(op);
+                out.ops.push_back(op);
                 break;
             }
             }
         }
-        m_y = band.foot ? bottom() : y + band.height;
+        out.height = band.height + growth;
+        return out;
     }
 
-    // The cells of one row: their texts laid out and the row's height.
+    void placeBlock(const Band& band, const Row& row) {
+        BlockLayout laid = layoutBlock(band, row);
+        double y = m_y;
+        if (band.foot) {
+            y = bottom() - laid.height;
+            if (m_y > y + 0.01)
+                newPage();
+        } else if (m_y + laid.height > bottom() + 0.01 && m_y > top() + 0.01) {
+            newPage();
+            y = m_y;
+        }
+        outline(band);
+        for (Op& op : laid.ops) {
+            op.rect.moveTop(op.rect.top() + y);
+            for (TextLine& line : op.lines)
+                line.baseline.ry() += y;
+            page().ops.push_back(std::move(op));
+        }
+        m_y = band.foot ? bottom() : y + laid.height;
+    }
+
+    // The cells of one row: their texts laid out and the row's height. Cells that ask to be
+    // centred are, unless `centre` is off (a row cut over pages keeps them at its top).
     struct RowLayout {
         std::vector<Op> cells;
         double height = 0;
     };
-    RowLayout layoutRow(const Band& band, const Row& row, int number) const {
+    RowLayout layoutRow(const Band& band, const Row& row, int number, bool centre = true) const {
         RowLayout out;
         out.height = band.height;
         double x = m_t.marginLeft + band.x;
@@ -245,26 +334,59 @@ private:
             const QRectF inner(x + band.padding, 0, cell.w - 2 * band.padding, 0);
             Op op = textOp(fillPlaceholders(cell.text, row, number, m_data), font, inner,
                            cell.align, false, true, false);
-            const double textHeight =
-                m_measure.lineHeight(font) * double(qMax<size_t>(1, op.lines.size()));
-            out.height = qMax(out.height, textHeight + 2 * band.padding);
+            out.height = qMax(out.height, textHeight(op) + 2 * band.padding);
             out.cells.push_back(std::move(op));
             x += cell.w;
         }
         // Centre vertically the cells that ask for it, now that the height is known.
         for (size_t c = 0; c < out.cells.size(); ++c) {
-            const Cell& cell = band.cells[c];
             Op& op = out.cells[c];
             op.rect.setHeight(out.height - 2 * band.padding);
-            if (!cell.middle || op.lines.empty())
+            if (!centre || !band.cells[c].middle || op.lines.empty())
                 continue;
-            const QString font = cell.font.isEmpty() ? band.font : cell.font;
-            const double used = m_measure.lineHeight(font) * double(op.lines.size());
-            const double shift = (out.height - 2 * band.padding - used) / 2;
+            const double shift = (out.height - 2 * band.padding - textHeight(op)) / 2;
             for (TextLine& line : op.lines)
                 line.baseline.ry() += shift;
         }
         return out;
+    }
+
+    // Cuts a row so that its first part takes `room` mm: the lines that end within it stay, the
+    // others go to the rest, which starts at their first line. Both parts keep every cell, so
+    // the rest is boxed like a row of its own.
+    static RowLayout cutRow(RowLayout& row, double room, double padding) {
+        RowLayout rest;
+        double restHeight = 0;
+        for (Op& op : row.cells) {
+            Op tail = op;
+            tail.lines.clear();
+            std::vector<TextLine> kept;
+            double from = -1;
+            for (TextLine& line : op.lines) {
+                const double lineBottom = line.baseline.y() - line.ascent + line.height;
+                if (from < 0 && lineBottom <= room - padding + 0.01) {
+                    kept.push_back(line);
+                    continue;
+                }
+                if (from < 0)
+                    from = line.baseline.y() - line.ascent - padding;
+                line.baseline.ry() -= from;
+                tail.lines.push_back(line);
+            }
+            op.lines = std::move(kept);
+            if (!tail.lines.empty()) {
+                const TextLine& last = tail.lines.back();
+                restHeight = qMax(restHeight, last.baseline.y() - last.ascent + last.height);
+            }
+            rest.cells.push_back(std::move(tail));
+        }
+        row.height = room;
+        rest.height = restHeight + padding;
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            row.cells[c].rect.setHeight(row.height - 2 * padding);
+            rest.cells[c].rect.setHeight(rest.height - 2 * padding);
+        }
+        return rest;
     }
 
     void putRow(const Band& band, RowLayout& laid) {
@@ -291,7 +413,7 @@ private:
     double headHeight() const {
         double h = 0;
         for (const Band* head : m_heads)
-            h += head->type == Band::Type::Block ? head->height
+            h += head->type == Band::Type::Block ? layoutBlock(*head, firstRow(*head)).height
                                                  : layoutRow(*head, firstRow(*head), 1).height;
         return h;
     }
@@ -328,14 +450,34 @@ private:
                 const Dataset after =
                     next->dataset.isEmpty() ? Dataset{Row()} : m_data.value(next->dataset);
                 if (!after.isEmpty())
-                    need += layoutRow(*next, after.first(), 1).height;
+                    need += qMin(layoutRow(*next, after.first(), 1).height,
+                                 bottom() - top() - headHeight() - laid.height);
             }
             const double fresh = top() + (band.underHead ? headHeight() : 0);
-            if (m_y + need > bottom() + 0.01 && m_y > fresh + 0.01)
+            // A row taller than a whole page goes on where it is and is cut at the page's foot
+            // (when a few lines still fit there); any other row moves to the next page whole.
+            const bool tooTall = laid.height > bottom() - fresh + 0.01;
+            const double minimal = 3 * m_measure.lineHeight(band.font) + 2 * band.padding;
+            if (m_y + need > bottom() + 0.01 && m_y > fresh + 0.01 &&
+                (!tooTall || bottom() - m_y < minimal))
                 breakPage(band.underHead);
             if (!outlined) {
                 outline(band);
                 outlined = true;
+            }
+            if (laid.height > bottom() - m_y + 0.01) {
+                laid = layoutRow(band, rows[k], int(k) + 1, false);
+                while (laid.height > bottom() - m_y + 0.01) {
+                    const double before = laid.height;
+                    RowLayout rest = cutRow(laid, bottom() - m_y, band.padding);
+                    if (rest.height >= before - 0.01) {
+                        laid = std::move(rest); // no line fits a page here: printed as it is
+                        break;
+                    }
+                    putRow(band, laid);
+                    breakPage(band.underHead);
+                    laid = std::move(rest);
+                }
             }
             putRow(band, laid);
         }

@@ -38,6 +38,7 @@ struct Op {
     Kind kind = Kind::Text;
     QRectF rect;
     QString font;                // Text
+    double scale = 1;            // Text: the font's size times this (a word shrunk to fit)
     std::vector<TextLine> lines; // Text
     QImage image;                // Image
 };
@@ -65,7 +66,7 @@ struct Document {
 // Text is measured once, on one fixed grid of 1200 dots per inch, with fonts sized in those dots,
 // so that the preview, the printer and the PDF break every line alike.
 inline constexpr double kDotsPerMm = 1200.0 / 25.4;
-QFont layoutFont(const FontSpec& spec);
+QFont layoutFont(const FontSpec& spec, double scale = 1);
 
 // The layout pass: the template filled with the data, cut into pages. Pure: no files, no SQL.
 Document layoutReport(const Template& report, const Datasets& data, const Pictures& pictures);

@@ -44,9 +44,10 @@ void paintPage(QPainter& painter, const Document& doc, int page, double dotsPerM
             painter.drawImage(dots(op.rect), op.image);
             break;
         case Op::Kind::Text: {
-            auto it = fonts.find(op.font);
+            const QString key = op.font + QLatin1Char('@') + QString::number(op.scale);
+            auto it = fonts.find(key);
             if (it == fonts.end())
-                it = fonts.insert(op.font, layoutFont(doc.fonts.value(op.font)));
+                it = fonts.insert(key, layoutFont(doc.fonts.value(op.font), op.scale));
             painter.setFont(it.value());
             for (const TextLine& line : op.lines)
                 painter.drawText(line.baseline * kDotsPerMm, line.text);

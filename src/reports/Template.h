@@ -12,11 +12,14 @@ namespace bkd::reports {
 // A report template, read from a JSON file; every length in millimetres.
 //
 // The page holds bands, laid out from top to bottom:
-//  - "block": items at fixed places in a band of fixed height (texts, pictures, boxes, lines);
-//    it moves to the next page whole when it does not fit, or sits at the foot of the page
-//    ("foot": true).
+//  - "block": items at their places in a band (texts, pictures, boxes, lines); a wrapping text
+//    that needs more lines than its box takes them and moves what stands below it down, so the
+//    band grows. It moves to the next page whole when it does not fit, or sits at the foot of
+//    the page ("foot": true).
 //  - "rows": a row of cells side by side that grows with its text; repeated for every row of
-//    its dataset, or printed once without one. A row moves to the next page whole.
+//    its dataset, or printed once without one. A row moves to the next page whole, unless it is
+//    taller than a page: then it goes on over the next pages under the repeated head.
+// A text of one word per line that is wider than its box is shrunk to fit rather than broken.
 //  - "pageBreak".
 // Texts carry placeholders: {column} is that column of the band's row (for a block, the first row
 // of its dataset), {row} the row's running number within the band. A band marked "head" is

@@ -1,5 +1,6 @@
 #include "reports/Layout.h"
 #include "reports/Template.h"
+#include "support/ReportChecks.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -111,6 +112,85 @@ TEST(LayoutTest, TableThatRunsPastThePageContinuesWithItsHeadRepeated) {
     EXPECT_EQ(all.last(), "isi 80");
 }
 
+// A row taller than a page goes on over the next pages under the repeated head: every word is
+// printed once, in order.
+TEST(LayoutTest, RowTallerThanAPageContinuesOnTheNextPages) {
+    QStringList typed;
+    for (int i = 1; i <= 1200; ++i)
+        typed << QStringLiteral("kata%1").arg(i);
+    const Document doc = layoutReport(
+        parsed(kTable), {{"first", {Row{{"b", "pendek"}}, Row{{"b", typed.join(' ')}}}}}, {});
+    ASSERT_GE(doc.pages.size(), 2u);
+    QStringList printed;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        EXPECT_EQ(texts(doc, int(p)).first().first, "KEPALA") << "page " << p;
+        for (const QString& line : words(doc, int(p)))
+            for (const QString& w : line.split(' '))
+                if (w.startsWith("kata"))
+                    printed << w;
+    }
+    EXPECT_EQ(printed, typed);
+    EXPECT_EQ(words(doc, 0).value(2), "1") << "the short row before it stays on page 1";
+    bkd::test::expectTextInsideBoxes(doc);
+}
+
+// A number wider than its cell shrinks to fit rather than breaking inside; a block's value that
+// needs more lines takes them and pushes what stands below it down.
+TEST(LayoutTest, NumbersShrinkAndBlockValuesWrapWithoutCuts) {
+    const Template t = parsed(R"({"fonts": {"row": {"size": 10}},
+      "bands": [
+        {"type": "rows", "dataset": "items", "font": "row",
+         "cells": [{"w": 9, "text": "{e}", "align": "center"}, {"w": 40, "text": "{b}"}]},
+        {"type": "block", "dataset": "identity", "height": 12, "items": [
+          {"type": "text", "x": 0, "y": 0, "w": 40, "h": 5, "text": "NAMA", "font": "row"},
+          {"type": "text", "x": 45, "y": 0, "w": 60, "h": 5, "text": "{aj}", "font": "row"},
+          {"type": "text", "x": 0, "y": 6, "w": 40, "h": 5, "text": "NIDN", "font": "row"},
+          {"type": "text", "x": 45, "y": 6, "w": 60, "h": 5, "text": "{c}", "font": "row"}]},
+        {"type": "block", "height": 5, "items": [
+          {"type": "text", "x": 0, "y": 0, "w": 60, "h": 5, "text": "SESUDAH", "font": "row"}]}
+      ]})");
+    const QString name = "Prof. Dr. Ir. Dewi Kartika Sari Rahmawati, S.Kom., M.Kom.";
+    const Document doc = layoutReport(
+        t, {{"items", {Row{{"e", "1.2.3.4"}, {"b", "isi"}}}},
+            {"identity", {Row{{"aj", name}, {"c", "0011"}}}}}, {});
+    const auto lines = texts(doc, 0);
+    EXPECT_EQ(lines.value(0).first, "1.2.3.4") << "whole, on one line";
+    QString joined;
+    double nameBottom = 0, nidnTop = 0, afterTop = 0;
+    for (const TextLine* line : doc.textOf(0)) {
+        if (name.contains(line->text)) {
+            joined += (joined.isEmpty() ? "" : " ") + line->text;
+            nameBottom = line->box().bottom();
+        }
+        if (line->text == "0011")
+            nidnTop = line->box().top();
+        if (line->text == "SESUDAH")
+            afterTop = line->box().top();
+    }
+    EXPECT_EQ(joined, name) << "every word of the name, over more lines";
+    EXPECT_GE(nidnTop, nameBottom - 0.01) << "the next line moves below the name";
+    EXPECT_GE(afterTop, nidnTop + 4) << "the band grew";
+    bkd::test::expectTextInsideBoxes(doc);
+}
+
+// The head of one table is not printed over the rows of the next one.
+TEST(LayoutTest, HeadsBelongToTheirOwnTable) {
+    const Template t = parsed(R"({"fonts": {"row": {"size": 10}}, "bands": [
+        {"type": "rows", "head": true, "font": "row", "cells": [{"w": 100, "text": "KEPALA A"}]},
+        {"type": "rows", "dataset": "first", "underHead": true, "font": "row",
+         "cells": [{"w": 100, "text": "{b}"}]},
+        {"type": "rows", "head": true, "font": "row", "cells": [{"w": 100, "text": "KEPALA B"}]},
+        {"type": "rows", "dataset": "second", "underHead": true, "font": "row",
+         "cells": [{"w": 100, "text": "{b}"}]}]})");
+    const Document doc =
+        layoutReport(t, {{"first", numbered(3)}, {"second", numbered(120, "lain")}}, {});
+    ASSERT_GE(doc.pages.size(), 2u);
+    for (size_t p = 1; p < doc.pages.size(); ++p) {
+        EXPECT_EQ(words(doc, int(p)).first(), "KEPALA B") << "page " << p;
+        EXPECT_FALSE(words(doc, int(p)).contains("KEPALA A")) << "page " << p;
+    }
+}
+
 TEST(LayoutTest, HeadingStaysWithItsFirstRow) {
     // Some count of rows leaves room at the page foot for the heading of section III alone.
     for (int n = 50; n <= 70; ++n) {
@@ -164,7 +244,9 @@ TEST(LayoutTest, WhatIsNotATemplateIsRefusedWithTheReason) {
           // A text box a fuzzer made 1e103 mm high: the layout once cut its lines by that.
           "{\"bands\": [{\"type\": \"block\", \"height\": 10, \"items\": [{\"type\": "
           "\"text\", \"h\": 1e103, \"text\": \"x\"}]}]}",
-          "{\"bands\": [{\"type\": \"rows\", \"cells\": [{\"w\": -3000}]}]}"}) {
+          "{\"bands\": [{\"type\": \"rows\", \"cells\": [{\"w\": -3000}]}]}",
+          // A band taller than the largest page could never be placed.
+          "{\"bands\": [{\"type\": \"block\", \"height\": 100000}]}"}) {
         const bkd::ResultOf<Template> t = parseTemplate(bad);
         EXPECT_EQ(t.status(), bkd::Result::Status::Invalid) << bad;
         EXPECT_FALSE(t.error().isEmpty());

@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/AppHarness.h"
+#include "support/ReportChecks.h"
 
 #include <QListWidget>
 #include <QProcess>
@@ -93,6 +94,18 @@ bool havePoppler() {
            !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
 }
 
+// Template 1 to 4 laid with the dossier's data of 2016/2017 Ganjil, a square logo and photo.
+reports::Document laidSheet(store::Database& db, int number) {
+    const ResultOf<reports::Template> t =
+        reports::loadTemplate(QStringLiteral(":/carried/%1.fr3").arg(number));
+    EXPECT_TRUE(t) << t.error().toStdString();
+    const ResultOf<reports::Datasets> data = reports::reportData(db, "2016/2017", "Ganjil");
+    EXPECT_TRUE(data) << data.error().toStdString();
+    QImage logo(200, 200, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    return reports::layoutReport(t.value(), data.value(), {{"pt.jpg", logo}, {"ft.jpg", logo}});
+}
+
 test::Row identityRow() {
     return {{"user", "BUDI"},
             {"a", "IDENTITAS DOSEN"},
@@ -163,6 +176,11 @@ protected:
                           {"mulai", "2016-03-01"},
                           {"u", "Memenuhi"}};
         rows << test::Row{{"a", "KEWAJIBAN KHUSUS PROFESOR"},
+                          {"e", "2017"},
+                          {"b", "PatenAkhir"},
+                          {"f", "Paten"},
+                          {"mulai", "2017-05-01"}};
+        rows << test::Row{{"a", "KEWAJIBAN KHUSUS PROFESOR"},
                           {"e", "2018"},
                           {"b", "DiLuarPeriode"},
                           {"mulai", "2018-03-01"}};
@@ -171,15 +189,7 @@ protected:
     }
 
     QString renderToPdf(int number) {
-        const ResultOf<reports::Template> t =
-            reports::loadTemplate(QStringLiteral(":/carried/%1.fr3").arg(number));
-        EXPECT_TRUE(t) << t.error().toStdString();
-        const ResultOf<reports::Datasets> data = reports::reportData(db, "2016/2017", "Ganjil");
-        EXPECT_TRUE(data) << data.error().toStdString();
-        QImage logo(200, 200, QImage::Format_RGB32);
-        logo.fill(Qt::darkBlue);
-        const reports::Document doc =
-            reports::layoutReport(t.value(), data.value(), {{"pt.jpg", logo}, {"ft.jpg", logo}});
+        const reports::Document doc = laidSheet(db, number);
         const QString pdf = tmp.path(QStringLiteral("t%1.pdf").arg(number));
         const Result written = reports::writePdf(doc, pdf, QStringLiteral("uji"));
         EXPECT_TRUE(written) << written.error().toStdString();
@@ -198,7 +208,11 @@ TEST_F(ReportsTest, OnlyTheYearAndSemesterPrintAndItemsComeInTheirOrder) {
         education << row.value("b");
     EXPECT_EQ(education, (QStringList{"item1", "item2", "item10"}));
     EXPECT_EQ(data.value().value(reports::kConclusion).value(0).value("j"), "4");
-    ASSERT_EQ(data.value().value(reports::kObligations).size(), 1) << "works of the period only";
+    QStringList works;
+    for (const reports::Row& row : data.value().value(reports::kObligations))
+        works << row.value("e") + ' ' + row.value("b");
+    EXPECT_EQ(works, (QStringList{"2016 BukuKu", "2017 PatenAkhir"}))
+        << "the works of the period, its third year included";
     EXPECT_EQ(data.value().value(reports::kIdentity).value(0).value("aj"), "DR. BUDI, M.T.");
 }
 
@@ -287,8 +301,115 @@ TEST_F(ReportsTest, ConclusionSheetsShowTheirTables) {
     EXPECT_TRUE(first.contains("PERIODE TAHUN : 2015-2017"));
     EXPECT_TRUE(first.contains("Kesimpulan Wajib Khusus"));
     EXPECT_TRUE(first.contains("1 2016 BukuKu Buku"));
+    EXPECT_TRUE(first.contains("2 2017 PatenAkhir Paten")) << "the period's third year prints";
     EXPECT_FALSE(first.contains("DiLuarPeriode"));
 }
+
+// A dossier of the size most lecturers have: two items per field, three works.
+QList<test::Row> smallDossier(const QString& activity, const QString& name) {
+    test::Row identity = identityRow();
+    identity.insert("aj", name);
+    QList<test::Row> rows = {identity};
+    for (const char* kind : {"KINERJA BIDANG PENDIDIKAN", "KINERJA BIDANG PENELITIAN",
+                             "KINERJA BIDANG PENGABDIAN MASYARAKAT", "KINERJA PENUNJANG LAINNYA"})
+        for (const char* no : {"1", "2"})
+            rows << test::Row{{"a", kind},        {"no", no},       {"tahun", "2016/2017"},
+                              {"semester", "Ganjil"}, {"b", activity},  {"d", "SK Dekan No. 12/2016"},
+                              {"e", "1.2.3"},     {"f", "1 semester"}, {"g", "Daftar hadir"},
+                              {"h", "12.25"},     {"i", "Selesai"}};
+    for (const auto& [year, title, kind] :
+         {std::tuple{"2015", "Artikel Jurnal", "Jurnal Internasional Bereputasi"},
+          std::tuple{"2016", "Buku Ajar", "Buku"}, std::tuple{"2017", "Paten Alat", "Paten"}})
+        rows << test::Row{{"a", "KEWAJIBAN KHUSUS PROFESOR"},
+                          {"e", year},
+                          {"b", title},
+                          {"f", kind},
+                          {"mulai", QString(year) + "-05-01"},
+                          {"u", "Memenuhi"},
+                          {"z", "Nama Jurnal"},
+                          {"i", "Jurnal Uji"}};
+    rows << test::Row{{"a", "kesimpulan"}, {"tahun", "2016/2017"}, {"semester", "Ganjil"},
+                      {"b", "Kesimpulan: Memenuhi syarat UU"}};
+    return rows;
+}
+
+class SheetsTest : public ::testing::Test {
+protected:
+    reports::Document layout(int number) { return laidSheet(db, number); }
+    QList<Word> printed(int number) {
+        const QString pdf = tmp.path(QStringLiteral("s%1.pdf").arg(number));
+        EXPECT_TRUE(reports::writePdf(layout(number), pdf, QStringLiteral("uji")));
+        return pdfWords(pdf);
+    }
+    void make(const QList<test::Row>& rows) {
+        ASSERT_TRUE(test::makeDossierDatabase(tmp.path("ds.dat"), rows));
+        db.setPath(tmp.path("ds.dat"));
+    }
+    test::TempWorkspace tmp;
+    store::Database db;
+};
+
+// A small dossier prints on the pages the sheets are made for: the closing blocks follow the
+// table on its page, whole.
+TEST_F(SheetsTest, ASmallDossierPrintsOnItsPages) {
+    make(smallDossier("Mengajar mata kuliah Kalkulus kelas A", "DR. BUDI, M.T."));
+    const int pages[4] = {2, 2, 1, 1};
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(layout(n).pages.size(), size_t(pages[n - 1])) << "template " << n;
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    // The lecturer's statement: the three lines as they are given, inside the table's width.
+    const QList<Word> report = printed(1);
+    const QString page2 = pageText(report, 1);
+    EXPECT_TRUE(page2.contains("adalah benar\naktivitas saya dan saya sanggup") &&
+                page2.contains("mengembalikan\nyang sudah saya terima"))
+        << page2.toStdString();
+    for (const Word& w : report)
+        EXPECT_LE(w.right, 197.3) << w.text.toStdString() << " beyond the table's right edge";
+    // The plan's closing block stands under its 166 mm table: the two columns centred on its
+    // halves.
+    const QList<Word> plan = printed(2);
+    const Word* agreed = findWord(plan, "Menyetujui", 1);
+    const Word* maker = findWord(plan, "Membuat", 1);
+    ASSERT_TRUE(agreed && maker);
+    EXPECT_NEAR(agreed->middle(), 10 + 166.0 / 4, 2);
+    EXPECT_NEAR(maker->right, 10 + 166 * 3.0 / 4 + 17, 8);
+}
+
+// Long texts stay inside their cells and the margins: values wrap, numbers shrink, a row taller
+// than a page goes on over the next one, and no word is lost.
+TEST_F(SheetsTest, LongTextsStayInsideTheirCellsAndEveryWordPrints) {
+    QStringList words;
+    for (int i = 1; i <= 1200; ++i)
+        words << QStringLiteral("kata%1").arg(i);
+    QList<test::Row> rows =
+        smallDossier(words.join(' '), "Prof. Dr. Ir. Dewi Kartika Sari Rahmawati, S.Kom., M.Kom.");
+    rows[0].insert("pt", "UNIVERSITAS ISLAM NEGERI SUNAN KALIJAGA YOGYAKARTA DAN SEKITARNYA DI "
+                         "INDONESIA");
+    rows[0].insert("jurusan", "PENDIDIKAN BAHASA DAN SASTRA INDONESIA SERTA DAERAH");
+    make(rows);
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        test::expectTextInsideBoxes(layout(n));
+    }
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    for (int n = 1; n <= 4; ++n) {
+        const QList<Word> sheet = printed(n);
+        for (const Word& w : sheet) {
+            EXPECT_GE(w.left, 9.7) << "template " << n << ": " << w.text.toStdString();
+            EXPECT_LE(w.right, 200.3) << "template " << n << ": " << w.text.toStdString();
+        }
+        if (n != 1)
+            continue;
+        int counted = 0;
+        for (const Word& w : sheet)
+            counted += w.text.startsWith("kata");
+        EXPECT_EQ(counted, 8 * 1200) << "every word of every row";
+        EXPECT_NE(findWord(sheet, "1.2.3"), nullptr) << "the number whole";
+    }
+}
+
 
 // The print form as a lecturer uses it.
 class PrintFormTest : public ::testing::Test {
