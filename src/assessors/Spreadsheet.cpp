@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <freexl.h>
 #include <zip.h>
 
@@ -617,6 +619,8 @@ ResultOf<Sheet> readXlsHere(const QString& file, const std::function<bool()>& ca
     return builder.take();
 }
 
+std::atomic<bool> g_crashNextXlsReader{false};
+
 #ifdef Q_OS_UNIX
 // Under a sanitizer the child's error must end the child alone, not stand for the parent's.
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
@@ -651,6 +655,8 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
         if (__sanitizer_set_death_callback)
             __sanitizer_set_death_callback([] { ::_exit(1); });
         ::close(fds[0]);
+        if (g_crashNextXlsReader)
+            std::abort();
         const ResultOf<Sheet> read = readXlsHere(file, {});
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -658,6 +664,7 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
         ::_exit(writeAll(fds[1], bytes) ? 0 : 1);
     }
     ::close(fds[1]);
+    g_crashNextXlsReader = false;
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
@@ -859,6 +866,10 @@ ResultOf<Sheet> readSpreadsheet(const QString& file, const std::function<bool()>
         break;
     }
     return invalid(kNotAWorkbook);
+}
+
+void crashNextXlsReaderForTesting() {
+    g_crashNextXlsReader = true;
 }
 
 } // namespace bkd::assessors

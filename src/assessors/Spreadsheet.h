@@ -23,6 +23,9 @@ struct Sheet {
 // `cancelled`, when given, is asked now and then; a cancelled read is Unchanged.
 ResultOf<Sheet> readSpreadsheet(const QString& file, const std::function<bool()>& cancelled = {});
 
+// For tests: the next .xls reader ends as on a file that crashes it (abnormally, at once).
+void crashNextXlsReaderForTesting();
+
 // The digits of a number as a spreadsheet writes it ("1.2345E+14", "12.50", "7.0"), written out:
 // "123450000000000", "12.5", "7".
 QString numberText(const QString& raw);

@@ -143,6 +143,15 @@ TEST(SpreadsheetTest, InlineStringsAndAbsoluteTargets) {
 }
 
 #ifdef BKD_HAVE_XLSXWRITER
+// A damaged .xls that crashes the system's reader ends the reading child, never the program.
+TEST(SpreadsheetTest, AnXlsReaderThatCrashesEndsItsChildOnly) {
+    assessors::crashNextXlsReaderForTesting();
+    const ResultOf<Sheet> crashed = assessors::readSpreadsheet(fixture("xlwt.xls"));
+    EXPECT_EQ(crashed.status(), Result::Status::Invalid);
+    EXPECT_TRUE(crashed.error().contains("rusak")) << crashed.error().toStdString();
+    EXPECT_TRUE(assessors::readSpreadsheet(fixture("xlwt.xls"))) << "the next file reads";
+}
+
 // libxlsxwriter in constant-memory mode writes every text as an inline string.
 TEST(SpreadsheetTest, LibxlsxwriterWorkbookReads) {
     test::TempWorkspace tmp;

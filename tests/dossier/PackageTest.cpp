@@ -173,6 +173,24 @@ TEST_F(PackageTest, MemberThatInflatesPastItsDeclaredSizeStopsAtOnce) {
     EXPECT_EQ(readFile(file("target.dat")), "previous");
 }
 
+TEST_F(PackageTest, StoredMemberLongerThanItsDeclaredSizeStopsAtOnce) {
+    // Stored, not deflated: 4 MB of bytes where the archive says 256 KB.
+    ASSERT_TRUE(writeFile(file("long.ext"),
+                          test::forgeZip({{"ds.dat", randomBytes(4 << 20, 3), false, 256 << 10}})));
+    ASSERT_TRUE(writeFile(file("target.dat"), "previous"));
+    qint64 largest = 0;
+    const Result unpacked = dossier::unpackDatabase(file("long.ext"), file("target.dat"), [&](int) {
+        for (const QFileInfo& f :
+             QDir(ws.path(QString())).entryInfoList(QDir::Files | QDir::Hidden))
+            if (f.fileName() != "long.ext")
+                largest = std::max(largest, f.size());
+    });
+    EXPECT_FALSE(unpacked.ok());
+    EXPECT_TRUE(unpacked.error().contains("lebih besar")) << unpacked.error().toStdString();
+    EXPECT_LE(largest, 256 << 10) << "nothing past the declared size was written";
+    EXPECT_EQ(readFile(file("target.dat")), "previous");
+}
+
 TEST_F(PackageTest, MemberLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
     // Declared as a petabyte (zip64): no disk here holds that.
     ASSERT_TRUE(

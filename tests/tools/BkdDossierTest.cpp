@@ -283,7 +283,9 @@ protected:
         ASSERT_TRUE(test::makeDossierDatabase(path("c.dat"), {{{"user", "CICI"},
                                                                {"a", "IDENTITAS DOSEN"},
                                                                {"c", "0033"},
-                                                               {"pt", "=HYPERLINK(\"x\")"}}}));
+                                                               {"pt", "=HYPERLINK(\"x\")"},
+                                                               {"fakultas", "-1+1"},
+                                                               {"jurusan", "-"}}}));
         {
             store::Database db;
             db.setPath(path("c.dat"));
@@ -403,6 +405,8 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
         << "text of the Windows code page";
     EXPECT_EQ(cici.size(), 33);
     EXPECT_EQ(cici[3], "'=HYPERLINK(\"x\")") << "a formula stays text in the CSV";
+    EXPECT_EQ(cici[4], "'-1+1") << "so does one that starts with a minus";
+    EXPECT_EQ(cici[5], "-") << "a lone dash is no formula";
     EXPECT_EQ(cici[8], "");
 
     const QList<QStringList> failed = readCsv(test::readFile(path("rekap-gagal.csv")));
