@@ -210,7 +210,7 @@ int report(const QStringList& args) {
 
 // Imports a workbook into a package's register with the program's rules, then writes the package
 // again as the program does (atomically). A refused workbook leaves the package as it was.
-int importRegister(const QString& package, const QString& workbook) {
+int importRegister(const QString& package, const QString& workbook, bool partial) {
     if (!QFileInfo(package).isFile())
         return failWith(QStringLiteral("%1: no such file").arg(package));
     dossier::RunLock lock(dossier::RunLock::ofPackage(package));
@@ -220,12 +220,23 @@ int importRegister(const QString& package, const QString& workbook) {
     if (!sheet)
         return failWith(
             QStringLiteral("%1: Format excel tidak sesuai (%2)").arg(workbook, sheet.error()));
+    if (!sheet.value().damage.isEmpty()) {
+        if (!partial)
+            return failWith(QStringLiteral("%1: %2; tidak ada yang disimpan (dengan --partial "
+                                           "baris yang terbaca disimpan)")
+                                .arg(workbook, sheet.value().damage));
+        std::fprintf(stderr, "bkd-dossier: %s: %s; baris yang terbaca disimpan (--partial)\n",
+                     qPrintable(workbook), qPrintable(sheet.value().damage));
+    }
     QTemporaryDir scratch;
     dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
     if (Result opened = session.openPackage(package, dossier::Session::Access::ReadWrite); !opened)
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
     const assessors::ImportOutcome outcome =
         assessors::storeAssessors(session.database(), sheet.value());
+    if (outcome.result.status() == Result::Status::NoSpace)
+        return failWith(QStringLiteral("%1: ruang disk tidak cukup; tidak ada yang disimpan (%2)")
+                            .arg(package, outcome.result.error()));
     if (!outcome.result) {
         if (outcome.stored == 0)
             return failWith(QStringLiteral("%1: Format excel tidak sesuai (%2); nothing was stored")
@@ -274,8 +285,9 @@ int main(int argc, char** argv) {
         return unpack(args[1], args[2]);
     if (command == QLatin1String("report") && args.size() >= 4)
         return report(args);
-    if (command == QLatin1String("register") && args.size() == 3)
-        return importRegister(args[1], args[2]);
+    if (command == QLatin1String("register") &&
+        (args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("--partial"))))
+        return importRegister(args[1], args[2], args.size() == 4);
     if (command == QLatin1String("recap") && args.size() >= 3) {
         tools::RecapOptions options;
         for (const QString& a : args.mid(1)) {
@@ -292,7 +304,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: bkd-dossier new FILE.ext | check FILE.ext | pack DB FILE.ext | "
                  "unpack FILE.ext DIR | report FILE.ext 1|2|3|4 OUT.pdf [--year Y --semester S] | "
-                 "register FILE.ext SHEET | recap OUT.xlsx|OUT.csv PACKAGE_OR_FOLDER... "
+                 "register FILE.ext SHEET [--partial] | recap OUT.xlsx|OUT.csv PACKAGE_OR_FOLDER... "
                  "[--recursive]\n");
     return 2;
 }

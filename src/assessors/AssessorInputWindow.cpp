@@ -145,6 +145,13 @@ void AssessorInputWindow::browse() {
         m_dialogs.failure(this, QStringLiteral("Format excel tidak sesuai"), read);
         return;
     }
+    // A damaged file whose reader missed rows: only on the administrator's word.
+    if (!read.value().damage.isEmpty() &&
+        !m_dialogs.ask(this, QStringLiteral("Peringatan"),
+                       QStringLiteral("%1.\n\nLanjutkan hanya dengan baris yang terbaca?")
+                           .arg(read.value().damage),
+                       ui::Dialogs::Icon::Warning))
+        return;
     m_model.setSheet(read.value());
 }
 
@@ -168,6 +175,13 @@ void AssessorInputWindow::store() {
     const Result& result = outcome.result;
     if (result.status() == Result::Status::Unchanged) {
         m_dialogs.info(this, QStringLiteral("Impor dibatalkan, tidak ada data yang disimpan"));
+        return;
+    }
+    if (result.status() == Result::Status::NoSpace) {
+        m_dialogs.failure(this,
+                          QStringLiteral("Penyimpanan gagal: ruang disk tidak cukup, tidak ada "
+                                         "data yang disimpan"),
+                          result);
         return;
     }
     if (!result) {

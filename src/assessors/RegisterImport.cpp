@@ -28,7 +28,12 @@ ImportOutcome storeAssessors(store::Database& db, const Sheet& sheet,
             .bind("d", row.value(3))
             .bind("g", row.value(6));
         if (Result done = insert.run(); !done) {
-            // The rows before the failing one stay, as each was stored on its own before.
+            // A full disk stores nothing: the rows before would leave the register half full
+            // on a disk that has no room for the rest, and SQLite may have undone them already.
+            if (done.status() == Result::Status::NoSpace)
+                return {done, 0};
+            // Otherwise the rows before the failing one stay, as each was stored on its own
+            // before.
             if (Result committed = tx.commit(); !committed)
                 return {committed, 0};
             return {done, stored};

@@ -32,12 +32,36 @@ Result invalid(const QString& why) {
 
 const QString kNotAWorkbook = QStringLiteral("bukan file spreadsheet yang dapat dibaca");
 
-// Collects cells by position and trims the sheet to its used range.
+const QString kCellTooLong = QStringLiteral("sel berisi lebih dari 32.767 karakter");
+const QString kTooMuchText =
+    QStringLiteral("isi lembar kerja terlalu besar untuk daftar asesor (lebih dari %1 juta "
+                   "karakter)")
+        .arg(kMaxSheetText >> 20);
+
+// Adds to a text being read, within the bound of one cell; false beyond it.
+bool appendBounded(QString& text, QStringView more) {
+    if (text.size() + more.size() > kMaxCellText)
+        return false;
+    text += more;
+    return true;
+}
+
+// Collects cells by position and trims the sheet to its used range. The text of a cell and of
+// the whole sheet is bounded: a small file that repeats one long text everywhere is refused.
 class SheetBuilder {
 public:
     bool set(qint64 row, qint64 column, const QString& text, QString& why) {
         if (text.isEmpty())
             return true;
+        if (text.size() > kMaxCellText) {
+            why = kCellTooLong;
+            return false;
+        }
+        m_text += text.size();
+        if (m_text > kMaxSheetText) {
+            why = kTooMuchText;
+            return false;
+        }
         const qint64 rows = std::max<qint64>(m_rows.size(), row + 1);
         const qint64 columns = std::max<qint64>(m_columns, column + 1);
         if (row >= kMaxRows || column >= kMaxColumns || rows * columns > kMaxCells) {
@@ -72,6 +96,7 @@ public:
 private:
     QList<QStringList> m_rows;
     qint64 m_columns = 0;
+    qint64 m_text = 0;
 };
 
 // "B12" -> column 1 (from 0); -1 when it is not a cell reference.
@@ -155,11 +180,20 @@ Result parseMember(Zip& zip, zip_int64_t index, const std::function<bool(QXmlStr
             xml.readNext();
             if (xml.hasError())
                 break;
+            // Office files never declare a document type; one that does is a way to expand a few
+            // bytes into gigabytes of text through its entities.
+            if (xml.tokenType() == QXmlStreamReader::DTD) {
+                outcome = invalid(QStringLiteral("file memuat deklarasi DOCTYPE yang tidak "
+                                                 "dipakai file spreadsheet"));
+                break;
+            }
             if (!token(xml)) {
                 outcome = invalid(QStringLiteral("isi lembar kerja tidak dapat dibaca"));
                 break;
             }
         }
+        if (!outcome)
+            break;
         if (cancelled && cancelled()) {
             outcome = Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
             break;
@@ -289,7 +323,9 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
     const QString sheetPart = resolve(workbook, rels.value().value(firstSheetId).second);
 
     // Shared strings and the styles that show dates.
+    QString why;
     QStringList shared;
+    qint64 sharedText = 0;
     QList<bool> dateStyles;
     for (const auto& [type, target] : rels.value()) {
         const QString part = resolve(workbook, target);
@@ -316,6 +352,11 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
                         if (xml.name() == QLatin1String("si")) {
                             inItem = false;
                             shared << current;
+                            sharedText += current.size();
+                            if (sharedText > kMaxSheetText) {
+                                why = kTooMuchText;
+                                return false;
+                            }
                             if (shared.size() > kMaxRows * 8)
                                 return false;
                         } else if (xml.name() == QLatin1String("rPh")) {
@@ -324,13 +365,16 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
                             inText = false;
                         }
                     } else if (xml.isCharacters() && inItem && inText && phonetic == 0) {
-                        current += xml.text();
+                        if (!appendBounded(current, xml.text())) {
+                            why = kCellTooLong;
+                            return false;
+                        }
                     }
                     return true;
                 },
                 cancelled);
             if (!r)
-                return r;
+                return why.isEmpty() ? r : invalid(why);
         } else if (type.endsWith(QLatin1String("/styles"))) {
             QHash<int, QString> formats;
             bool inXfs = false;
@@ -361,7 +405,6 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
     if (!sheetIndex)
         return invalid(QStringLiteral("lembar kerja pertama tidak ditemukan"));
     SheetBuilder builder;
-    QString why;
     qint64 row = -1, nextColumn = 0;
     int column = 0;
     QString type, style, value, inlineText;
@@ -427,10 +470,11 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
                         return false;
                 }
             } else if (xml.isCharacters()) {
-                if (inValue)
-                    value += xml.text();
-                else if (inInline && inText)
-                    inlineText += xml.text();
+                if ((inValue && !appendBounded(value, xml.text())) ||
+                    (!inValue && inInline && inText && !appendBounded(inlineText, xml.text()))) {
+                    why = kCellTooLong;
+                    return false;
+                }
             }
             return true;
         },
@@ -501,14 +545,20 @@ ResultOf<Sheet> readOds(const QString& file, const std::function<bool()>& cancel
                         text += QLatin1Char('\n');
                     ++depth;
                 } else if (inCell && name == QLatin1String("s")) {
-                    text +=
-                        QString(std::clamp<qint64>(
-                                    attribute(xml, QLatin1StringView("c")).toLongLong(), 1, 1024),
-                                QLatin1Char(' '));
-                } else if (inCell && (name == QLatin1String("tab"))) {
-                    text += QLatin1Char('\t');
-                } else if (inCell && name == QLatin1String("line-break")) {
-                    text += QLatin1Char('\n');
+                    if (!appendBounded(
+                            text, QString(std::clamp<qint64>(
+                                              attribute(xml, QLatin1StringView("c")).toLongLong(),
+                                              1, 1024),
+                                          QLatin1Char(' ')))) {
+                        why = kCellTooLong;
+                        return false;
+                    }
+                } else if (inCell && (name == QLatin1String("tab") ||
+                                      name == QLatin1String("line-break"))) {
+                    if (!appendBounded(text, name == QLatin1String("tab") ? u"\t" : u"\n")) {
+                        why = kCellTooLong;
+                        return false;
+                    }
                 }
             } else if (xml.isEndElement() && inFirst) {
                 if (name == QLatin1String("table")) {
@@ -543,7 +593,10 @@ ResultOf<Sheet> readOds(const QString& file, const std::function<bool()>& cancel
                     row += rowRepeat;
                 }
             } else if (xml.isCharacters() && inFirst && inCell && depth > 0) {
-                text += xml.text();
+                if (!appendBounded(text, xml.text())) {
+                    why = kCellTooLong;
+                    return false;
+                }
             }
             return true;
         },
@@ -582,12 +635,17 @@ ResultOf<Sheet> readXlsHere(const QString& file, const std::function<bool()>& ca
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
         freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        return invalid(QStringLiteral("lembar kerja pertama tidak dapat dibaca"));
+        return invalid(QStringLiteral("lembar kerja pertama tidak dapat dibaca: file .xls rusak "
+                                      "atau memuat sel yang sangat panjang (lebih dari sekitar "
+                                      "8.000 karakter); simpan ulang sebagai .xlsx lalu coba "
+                                      "lagi"));
     if (rows > unsigned(kMaxRows) || columns > kMaxColumns)
         return invalid(QStringLiteral("lembar kerja terlalu besar"));
     SheetBuilder builder;
     QString why;
+    unsigned int filled = 0;
     for (unsigned int r = 0; r < rows; ++r) {
+        bool any = false;
         if (cancelled && r % 2048 == 0 && cancelled())
             return Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
         for (unsigned short c = 0; c < columns; ++c) {
@@ -614,9 +672,18 @@ ResultOf<Sheet> readXlsHere(const QString& file, const std::function<bool()>& ca
             }
             if (!builder.set(r, c, text, why))
                 return invalid(why);
+            any = any || !text.isEmpty();
         }
+        filled += any;
     }
-    return builder.take();
+    // The sheet's own dimensions name the rows it holds. When the reader meets a damaged record
+    // it stops there or passes over it, and the rows it did not read come back empty.
+    Sheet sheet = builder.take();
+    if (filled < rows)
+        sheet.damage = QStringLiteral("file .xls rusak: hanya %1 dari %2 baris yang terbaca")
+                           .arg(filled)
+                           .arg(rows);
+    return sheet;
 }
 
 std::atomic<bool> g_crashNextXlsReader{false};
@@ -660,7 +727,8 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
         const ResultOf<Sheet> read = readXlsHere(file, {});
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << int(read.status()) << read.error() << read.value().columns << read.value().rows;
+        out << int(read.status()) << read.error() << read.value().columns << read.value().rows
+            << read.value().damage;
         ::_exit(writeAll(fds[1], bytes) ? 0 : 1);
     }
     ::close(fds[1]);
@@ -691,7 +759,7 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
     int code = 0;
     QString error;
     Sheet sheet;
-    in >> code >> error >> sheet.columns >> sheet.rows;
+    in >> code >> error >> sheet.columns >> sheet.rows >> sheet.damage;
     if (in.status() != QDataStream::Ok)
         return invalid(QStringLiteral("file .xls rusak"));
     if (code != int(Result::Status::Ok))

@@ -14,6 +14,9 @@ namespace bkd::assessors {
 struct Sheet {
     QList<QStringList> rows;
     int columns = 0;
+    // Empty for a sheet read whole. Otherwise why rows may be missing (a damaged .xls whose
+    // reader stopped early or skipped records): the rows are what could be read.
+    QString damage;
 };
 
 // Reads .xlsx, .ods, .xls and .csv (UTF-8 or Windows-1252, comma or semicolon) without an office
@@ -36,5 +39,10 @@ inline constexpr int kMaxColumns = 256;
 inline constexpr qint64 kMaxInflated = 512LL << 20;
 // Rows times columns of the used range (a register of 25,000 assessors needs 175,000).
 inline constexpr qint64 kMaxCells = 4'000'000;
+// The text of one cell, as spreadsheet programs bound it.
+inline constexpr qsizetype kMaxCellText = 32'767;
+// All the text of a sheet (shared strings and cells): a register holds a few hundred characters
+// per assessor, so this is room for 100,000 of them and far less than fills a disk.
+inline constexpr qint64 kMaxSheetText = 32LL << 20;
 
 } // namespace bkd::assessors

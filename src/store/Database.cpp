@@ -68,12 +68,18 @@ bool Database::execute(const char* sql) {
     if (!db)
         return false;
     char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    m_full = (rc & 0xff) == SQLITE_FULL;
+    if (rc != SQLITE_OK) {
         m_error = QString::fromUtf8(msg ? msg : "error");
         sqlite3_free(msg);
         return false;
     }
     return true;
+}
+
+bool Database::inTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
 }
 
 int Database::changes() const {

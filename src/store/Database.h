@@ -32,6 +32,11 @@ public:
 
     // Runs statements that take no values (schema, pragmas).
     bool execute(const char* sql);
+    // True while a transaction is open (SQLite may have rolled one back by itself, on a full
+    // disk for instance).
+    bool inTransaction() const;
+    // The last failure of execute() was a full disk.
+    bool lastFailureWasFull() const { return m_full; }
 
     int changes() const;
     qint64 lastInsertRowId() const;
@@ -42,6 +47,7 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
+    bool m_full = false;
     QString m_error;
 };
 

@@ -78,6 +78,7 @@ bool Statement::next() {
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE) {
+        m_full = (rc & 0xff) == SQLITE_FULL;
         m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
         m_db.setLastError(m_error);
     }
@@ -96,6 +97,7 @@ void Statement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
     m_error.clear();
+    m_full = false;
 }
 
 Result Statement::run() {

@@ -39,7 +39,11 @@ public:
     // Runs to completion; the result carries SQLite's error text.
     Result run();
     // The state so far as a result.
-    Result result() const { return ok() ? Result::success() : Result::failure(m_error); }
+    Result result() const {
+        if (ok())
+            return Result::success();
+        return m_full ? Result::with(Result::Status::NoSpace, m_error) : Result::failure(m_error);
+    }
 
     bool has(const char* column) const;
     QString text(const char* column) const;
@@ -56,6 +60,7 @@ public:
 
 private:
     void prepare(Database& db, const QByteArray& sql);
+    bool m_full = false; // the last step failed for want of disk space
     int column(const char* name) const;
     int parameter(const char* name);
 

@@ -20,17 +20,27 @@ Transaction::Transaction(Database& db)
 Transaction::~Transaction() {
     if (!m_open)
         return;
-    m_db.execute(QByteArray("ROLLBACK TO " + m_name).constData());
-    m_db.execute(QByteArray("RELEASE " + m_name).constData());
+    if (m_db.inTransaction()) {
+        m_db.execute(QByteArray("ROLLBACK TO " + m_name).constData());
+        m_db.execute(QByteArray("RELEASE " + m_name).constData());
+    }
     --g_depth;
 }
 
 Result Transaction::commit() {
     if (!m_open)
         return Result::failure(m_error.isEmpty() ? QStringLiteral("no transaction") : m_error);
+    if (!m_db.inTransaction()) {
+        // SQLite rolled the whole transaction back on an error (a full disk): nothing is applied.
+        m_open = false;
+        --g_depth;
+        return Result::failure(QStringLiteral("transaksi dibatalkan oleh basis data; tidak ada "
+                                              "yang tersimpan"));
+    }
     if (!m_db.execute(QByteArray("RELEASE " + m_name).constData())) {
-        Result failed = Result::failure(m_db.lastError());
-        return failed; // the destructor rolls back
+        // The destructor rolls back.
+        return m_db.lastFailureWasFull() ? Result::with(Result::Status::NoSpace, m_db.lastError())
+                                         : Result::failure(m_db.lastError());
     }
     m_open = false;
     --g_depth;

@@ -104,6 +104,21 @@ TEST_F(RegisterWindowsTest, SheetWithSixColumnsOrAFileThatIsNoWorkbookStoresNoth
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Format excel tidak sesuai"});
     EXPECT_EQ(h.window<assessors::AssessorInputWindow>().list().rowCount(), 0);
 
+    // A damaged .xls whose reader lost rows: shown only when the administrator says so.
+    h.dialogs.openNext(fixture("damaged.xls"));
+    h.dialogs.answerNext(false);
+    h.click("browseButton");
+    const auto asked = h.dialogs.takeQuestions();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].text.startsWith("file .xls rusak: hanya 88 dari 151 baris yang terbaca"))
+        << asked[0].text.toStdString();
+    EXPECT_EQ(h.window<assessors::AssessorInputWindow>().list().rowCount(), 0);
+    h.dialogs.openNext(fixture("damaged.xls"));
+    h.dialogs.answerNext(true);
+    h.click("browseButton");
+    h.dialogs.takeQuestions();
+    EXPECT_EQ(h.window<assessors::AssessorInputWindow>().list().rowCount(), 87);
+
     h.dialogs.openNext(QString()); // cancelled: an empty list, nothing said
     h.click("browseButton");
     EXPECT_TRUE(h.text("fileBox").isEmpty());

@@ -108,6 +108,107 @@ TEST(SpreadsheetTest, WhatCannotBeReadIsRefused) {
     }
 }
 
+// A minimal .xlsx around one sheet and its shared strings, written by hand.
+QByteArray handMadeXlsx(const QByteArray& sheet, const QByteArray& sharedStrings) {
+    const QByteArray rels =
+        "<Relationships><Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+        "</Relationships>";
+    const QByteArray workbook =
+        "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"s1\"/></sheets></workbook>";
+    const QByteArray bookRels =
+        "<Relationships><Relationship Id=\"s1\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/worksheet\" Target=\"sheet1.xml\"/><Relationship "
+        "Id=\"s2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    return test::forgeZip({{"_rels/.rels", rels},
+                           {"xl/workbook.xml", workbook, true},
+                           {"xl/_rels/workbook.xml.rels", bookRels},
+                           {"xl/sheet1.xml", sheet, true},
+                           {"xl/sharedStrings.xml", sharedStrings, true}});
+}
+
+// A minimal .ods whose first table is the given rows.
+QByteArray handMadeOds(const QByteArray& prolog, const QByteArray& rows) {
+    const QByteArray content =
+        prolog +
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+        "<office:spreadsheet><table:table>" +
+        rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+    return test::forgeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                           {"content.xml", content, true}});
+}
+
+// Workbooks made to be hard: each is refused with its reason, quickly and without holding more
+// than its bound, and a damaged .xls says which rows it lost.
+TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
+    test::TempWorkspace tmp;
+    const QByteArray head = "<row r=\"1\">" + [] {
+        QByteArray cells;
+        for (const char* c : {"A", "B", "C", "D", "E", "F", "G"})
+            cells += QByteArray("<c r=\"") + c + "1\" t=\"inlineStr\"><is><t>" + c + "</t></is></c>";
+        return cells;
+    }() + "</row>";
+    // One entity of 4,000 characters, referenced 250,000 times: a gigabyte from 2 KB.
+    const QByteArray entity = "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY e \"" +
+                              QByteArray(4000, 'x') + "\">]>";
+    QByteArray references;
+    for (int i = 0; i < 250000; ++i)
+        references += "&e;";
+    const QByteArray blownStrings = entity + "<sst><si><t>" + references + "</t></si></sst>";
+    // One text of 30,000 characters, used by every cell of 2,000 rows.
+    QByteArray fanOut = "<worksheet><sheetData>" + head;
+    for (int r = 2; r <= 2000; ++r)
+        fanOut += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"B" + QByteArray::number(r) +
+                  "\" t=\"s\"><v>0</v></c></row>";
+    fanOut += "</sheetData></worksheet>";
+    const QByteArray longString = "<sst><si><t>" + QByteArray(30000, 'y') + "</t></si></sst>";
+    const QByteArray tooLong = "<sst><si><t>" + QByteArray(40000, 'z') + "</t></si></sst>";
+    const QByteArray oneCell = "<worksheet><sheetData>" + head +
+                               "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>0</v></c></row>"
+                               "</sheetData></worksheet>";
+    const QByteArray odsLong =
+        "<table:table-row table:number-rows-repeated=\"3000\"><table:table-cell "
+        "table:number-columns-repeated=\"7\"><text:p>" +
+        QByteArray(2000, 'w') + "</text:p></table:table-cell></table:table-row>";
+    const QByteArray odsEntity = "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"" +
+                                 QByteArray(4000, 'x') + "\">]>";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"entities.xlsx", handMadeXlsx(oneCell, blownStrings), "DOCTYPE"},
+        {"entities.ods", handMadeOds(odsEntity, "<table:table-row><table:table-cell><text:p>&e;&e;"
+                                                "</text:p></table:table-cell></table:table-row>"),
+         "DOCTYPE"},
+        {"fan-out.xlsx", handMadeXlsx(fanOut, longString), "terlalu besar"},
+        {"fan-out.ods", handMadeOds({}, odsLong), "terlalu besar"},
+        {"long-cell.xlsx", handMadeXlsx(oneCell, tooLong), "32.767"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 64 << 10) << "a small file";
+        ASSERT_TRUE(test::writeFile(tmp.path(c.name), c.bytes));
+        const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path(c.name));
+        EXPECT_EQ(read.status(), Result::Status::Invalid);
+        EXPECT_TRUE(read.error().contains(c.reason)) << read.error().toStdString();
+    }
+
+    const ResultOf<Sheet> longXls = assessors::readSpreadsheet(fixture("long-cell.xls"));
+    EXPECT_EQ(longXls.status(), Result::Status::Invalid);
+    EXPECT_TRUE(longXls.error().contains(".xlsx")) << "it says what to do instead";
+
+    const ResultOf<Sheet> damaged = assessors::readSpreadsheet(fixture("damaged.xls"));
+    ASSERT_TRUE(damaged) << damaged.error().toStdString();
+    EXPECT_EQ(damaged.value().rows.size(), 88);
+    EXPECT_EQ(damaged.value().damage, "file .xls rusak: hanya 88 dari 151 baris yang terbaca");
+    EXPECT_TRUE(assessors::readSpreadsheet(fixture("xlwt.xls")).value().damage.isEmpty());
+}
+
 // Written by our own hands: inline strings, cells without references, an absolute target.
 TEST(SpreadsheetTest, InlineStringsAndAbsoluteTargets) {
     test::TempWorkspace tmp;
@@ -222,6 +323,26 @@ TEST_F(RegisterImportTest, FailureAtALaterRowKeepsTheRowsBefore) {
     EXPECT_EQ(outcome.result.error(), "database or disk is full");
     EXPECT_EQ(outcome.stored, 2);
     EXPECT_EQ(registered(), 2);
+}
+
+// A disk that runs full stores nothing and says so, whatever SQLite undid by itself.
+TEST_F(RegisterImportTest, AFullDiskIsSaidAsSuchAndStoresNothing) {
+    Sheet sheet;
+    sheet.columns = 7;
+    sheet.rows << QStringList{"No", "Nama", "", "", "", "", "Reg"};
+    for (int r = 1; r <= 3000; ++r)
+        sheet.rows << QStringList{QString::number(r), QStringLiteral("Asesor %1 ").arg(r) +
+                                  QString(200, 'a'), "Univ", "Ilmu", "", "", "123"};
+    store::Statement pages(db, "PRAGMA page_count");
+    ASSERT_TRUE(pages.next());
+    // The database may grow by a few pages only: as a disk that is all but full.
+    ASSERT_TRUE(db.execute(qPrintable(
+        QStringLiteral("PRAGMA max_page_count = %1").arg(pages.integer("page_count") + 8))));
+    const assessors::ImportOutcome outcome = assessors::storeAssessors(db, sheet);
+    EXPECT_EQ(outcome.result.status(), Result::Status::NoSpace) << outcome.result.error().toStdString();
+    EXPECT_EQ(outcome.stored, 0);
+    EXPECT_EQ(registered(), 0);
+    EXPECT_FALSE(db.inTransaction());
 }
 
 } // namespace

@@ -213,6 +213,18 @@ TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
     EXPECT_EQ(test::readFile(path("d.ext")), before) << "a refused workbook changes nothing";
     EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files | QDir::Hidden),
               QStringList{"d.ext"});
+
+    // A damaged .xls whose reader lost rows is refused unless the rows read are wanted.
+    r = bkdDossier({"register", path("d.ext"), sheets + "damaged.xls"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("hanya 88 dari 151 baris yang terbaca") &&
+                r.err.contains("--partial"))
+        << r.err.toStdString();
+    EXPECT_EQ(test::readFile(path("d.ext")), before);
+    r = bkdDossier({"register", path("d.ext"), sheets + "damaged.xls", "--partial"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("87 assessors added")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("hanya 88 dari 151")) << "the loss is still said";
 }
 
 // A small faculty: two semesters in one dossier with an agreeing stored conclusion, a professor

@@ -79,3 +79,32 @@ with open("semicolon-cp1252.csv", "w", encoding="cp1252") as f:
 
 data = open("openpyxl.xlsx", "rb").read()
 open("corrupt.xlsx", "wb").write(data[: len(data) // 2])
+
+# A cell of 20,000 characters: longer than the .xls reader follows over its record continuations.
+book = xlwt.Workbook()
+sheet = book.add_sheet("A")
+for c in range(7):
+    sheet.write(0, c, "H%d" % c)
+for r in range(1, 5):
+    for c in range(7):
+        sheet.write(r, c, "x" * 20000 if (r, c) == (2, 1) else "v%d%d" % (r, c))
+book.save("long-cell.xls")
+
+# 150 assessors, then three bytes changed: the reader stops after 87 of them.
+import random
+book = xlwt.Workbook()
+sheet = book.add_sheet("A")
+for c in range(7):
+    sheet.write(0, c, "H%d" % c)
+for r in range(1, 151):
+    for c in range(7):
+        sheet.write(r, c, "nama %d %d" % (r, c) if c != 6 else 197001010000000 + r)
+book.save("damaged.xls")
+data = open("damaged.xls", "rb").read()
+random.seed(1)
+for k in range(88):
+    damaged = bytearray(data)
+    for _ in range(3):
+        i = random.randrange(len(damaged))
+        damaged[i] = random.randrange(256)
+open("damaged.xls", "wb").write(bytes(damaged))
