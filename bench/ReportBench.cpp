@@ -118,6 +118,38 @@ void BM_Report1_QpdfCheck(benchmark::State& state) {
             state.SkipWithError("qpdf failed");
 }
 
+// One table cell 50 mm wide holding 100,000 characters: an unbroken word, beside a text of
+// ordinary words of the same length. Breaking the word must cost no more than breaking the text.
+const reports::Template& oneCellTable() {
+    static const reports::Template t = [] {
+        const ResultOf<reports::Template> parsed = reports::parseTemplate(
+            R"({"fonts": {"row": {"size": 10}}, "bands": [{"type": "rows", "dataset": "items",
+               "font": "row", "cells": [{"w": 7, "text": "{row}"}, {"w": 50, "text": "{b}"}]}]})");
+        if (!parsed)
+            qFatal("cannot read the one-cell template");
+        return parsed.value();
+    }();
+    return t;
+}
+
+void layOutOneCell(benchmark::State& state, const QString& text) {
+    const reports::Datasets rows{{"items", {reports::Row{{"b", text}}}}};
+    int pages = 0;
+    for (auto _ : state)
+        pages = int(reports::layoutReport(oneCellTable(), rows, {}).pages.size());
+    state.counters["pages"] = pages;
+}
+
+void BM_LongWord_Unbroken(benchmark::State& state) {
+    layOutOneCell(state, QString(int(state.range(0)), QLatin1Char('k')));
+}
+
+void BM_LongWord_OrdinaryWords(benchmark::State& state) {
+    layOutOneCell(state, QStringLiteral("kata ").repeated(int(state.range(0)) / 5));
+}
+
+BENCHMARK(BM_LongWord_Unbroken)->Arg(20000)->Arg(100000)->Apply(bench::inMilliseconds<3>);
+BENCHMARK(BM_LongWord_OrdinaryWords)->Arg(20000)->Arg(100000)->Apply(bench::inMilliseconds<3>);
 BENCHMARK(BM_Report1_Layout)->Apply(bench::inMilliseconds<5>);
 BENCHMARK(BM_Report1_Pdf)->Apply(bench::inMilliseconds<5>);
 BENCHMARK(BM_Report1_Pdftoppm)->Apply(bench::inMilliseconds<5>);

@@ -84,6 +84,8 @@ public:
         QString prepared = text;
         prepared.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
         prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        if (wrap)
+            prepared = breakLongWords(prepared, font(fontName, scale), width * kDotsPerMm);
         QTextLayout layout(prepared, font(fontName, scale));
         QTextOption option;
         option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
@@ -94,6 +96,7 @@ public:
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(wrap ? qMax(1.0, width * kDotsPerMm) : 1e9);
             QString part = prepared.mid(line.textStart(), line.textLength());
+            part.remove(kBreak);
             while (!part.isEmpty() &&
                    (part.back() == QChar::LineSeparator || part.back().isSpace()))
                 part.chop(1);
@@ -104,6 +107,54 @@ public:
     }
 
 private:
+    static constexpr QChar kBreak = QChar(0x200B); // zero width space: a place a line may end
+
+    // A word wider than the line gets places to break at, where it fills a line, before the
+    // layout sees it: the layout then breaks it in time that grows with its length, not with its
+    // square (it looks for the end of a word once for every line it makes of it).
+    static QString breakLongWords(const QString& text, const QFont& font, double width) {
+        const QFontMetricsF metrics(font);
+        const double room = width * 0.97; // kerning may add a little to the sum of the advances
+        QHash<char32_t, double> advances;
+        auto advanceOf = [&](QStringView ch) {
+            const char32_t code = ch.size() == 2 ? QChar::surrogateToUcs4(ch[0], ch[1])
+                                                 : char32_t(ch[0].unicode());
+            auto it = advances.constFind(code);
+            if (it == advances.constEnd())
+                it = advances.insert(code, metrics.horizontalAdvance(ch.toString()));
+            return it.value();
+        };
+        QString out;
+        out.reserve(text.size() + text.size() / 16);
+        qsizetype wordStart = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && !text[i].isSpace() && text[i] != QChar::LineSeparator)
+                continue;
+            const QStringView word = QStringView(text).mid(wordStart, i - wordStart);
+            if (word.size() > 8) {
+                double used = 0;
+                for (qsizetype k = 0; k < word.size(); ++k) {
+                    const bool pair = word[k].isHighSurrogate() && k + 1 < word.size();
+                    const QStringView ch = word.mid(k, pair ? 2 : 1);
+                    const double advance = advanceOf(ch);
+                    if (used + advance > room && used > 0) {
+                        out += kBreak;
+                        used = 0;
+                    }
+                    out += ch;
+                    used += advance;
+                    k += pair ? 1 : 0;
+                }
+            } else {
+                out += word;
+            }
+            if (i < text.size())
+                out += text[i];
+            wordStart = i + 1;
+        }
+        return out;
+    }
+
     QHash<QString, FontSpec> m_specs;
     mutable QHash<QString, QFont> m_fonts;
 };
@@ -184,8 +235,9 @@ private:
             double widest = 0;
             for (const auto& [words, width] : m_measure.lines(text, font, box.width(), false))
                 widest = qMax(widest, width);
-            if (widest > box.width() + 0.01) {
-                scale = qMax(kLeastScale, box.width() / widest * 0.999);
+            // Shrunk only when that makes it fit: a word longer than that is broken instead.
+            if (widest > box.width() + 0.01 && widest * kLeastScale <= box.width()) {
+                scale = box.width() / widest * 0.999;
                 lines = m_measure.lines(text, font, box.width(), true, scale);
             }
         }
