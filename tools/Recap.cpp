@@ -1,6 +1,8 @@
 #include "Recap.h"
 
 #include "dossier/Context.h"
+#include "dossier/Platform.h"
+#include "dossier/Scratch.h"
 #include "dossier/Session.h"
 #include "evaluation/WorkloadConclusion.h"
 #include "obligations/ObligationRegister.h"
@@ -11,7 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
@@ -82,7 +84,7 @@ QString withoutCaption(const QString& conclusion) {
 
 PackageOutcome readPackage(const QString& package) {
     PackageOutcome out;
-    QTemporaryDir scratch;
+    dossier::ScratchFolder scratch;
     if (!scratch.isValid()) {
         out.failure = QStringLiteral("folder sementara tidak dapat dibuat");
         return out;
@@ -217,21 +219,45 @@ QString inertText(const QString& t) {
     return formula ? QLatin1Char('\'') + t : t;
 }
 
+bool isSpreadsheet(const QString& output) {
+    return output.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+}
+
 bool writeCsv(const QString& file, const QStringList& header, const QList<Line>& lines) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     QStringList head;
     for (const QString& h : header)
         head << csvField(h);
-    out.write(head.join(QLatin1Char(',')).toUtf8() + "\r\n");
+    QByteArray bytes = head.join(QLatin1Char(',')).toUtf8() + "\r\n";
     for (const Line& line : lines) {
         QStringList cells;
         for (const Cell& c : line)
             cells << csvField(c.number ? c.text : inertText(c.text));
-        out.write(cells.join(QLatin1Char(',')).toUtf8() + "\r\n");
+        bytes += cells.join(QLatin1Char(',')).toUtf8() + "\r\n";
     }
-    return out.commit();
+    return out.write(bytes) == bytes.size() && dossier::syncFile(out);
+}
+
+// A text as a cell of a workbook holds it: a literal "_xHHHH_" escaped (a reader would take it
+// for an escaped character), and a text beyond the 32,767 characters of a cell cut with a mark
+// that shows it, and said on standard error.
+QString workbookText(const QString& t, int row, int column) {
+    static const QRegularExpression escaped(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString out = t;
+    out.replace(escaped, QStringLiteral("_x005F_\\1"));
+    constexpr qsizetype kCell = 32767;
+    static const QString kCut = QStringLiteral(" [...dipotong]");
+    if (out.size() > kCell) {
+        out.truncate(kCell - kCut.size());
+        out += kCut;
+        std::fprintf(stderr,
+                     "bkd-dossier: recap: teks di baris %d kolom %d lebih dari 32.767 karakter, "
+                     "dipotong\n",
+                     row + 1, column + 1);
+    }
+    return out;
 }
 
 void writeSheet(lxw_workbook* book, lxw_worksheet* sheet, const QStringList& header,
@@ -253,7 +279,8 @@ void writeSheet(lxw_workbook* book, lxw_worksheet* sheet, const QStringList& hea
                 worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), value, nullptr);
             else if (!cell.text.isEmpty())
                 worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c),
-                                       cell.text.toUtf8().constData(), nullptr);
+                                       workbookText(cell.text, r + 1, c).toUtf8().constData(),
+                                       nullptr);
             if (c < widths.size())
                 widths[c] = std::max(widths[c], int(cell.text.size()));
         }
@@ -264,27 +291,48 @@ void writeSheet(lxw_workbook* book, lxw_worksheet* sheet, const QStringList& hea
 }
 
 bool writeXlsx(const QString& file, const QList<Line>& lines, const QList<Line>& failures) {
-    // libxlsxwriter writes the file itself; a temporary name beside it is renamed when complete.
-    const QString temporary = file + QStringLiteral(".part");
-    lxw_workbook* book = workbook_new(QFile::encodeName(temporary).constData());
+    lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
     if (!book)
         return false;
     writeSheet(book, workbook_add_worksheet(book, "Rekap"), kHeader, lines);
     writeSheet(book, workbook_add_worksheet(book, "Gagal"),
                {QStringLiteral("Paket"), QStringLiteral("Alasan")}, failures);
-    if (workbook_close(book) != LXW_NO_ERROR) {
-        QFile::remove(temporary);
+    if (workbook_close(book) != LXW_NO_ERROR)
         return false;
+    QFile written(file);
+    return written.open(QIODevice::ReadWrite) && dossier::syncFile(written);
+}
+
+// The output of a run, whole or not at all: written into a folder that this run makes beside
+// the target (its own, so nothing planted there is followed), then renamed over the target in
+// one step, so that a reader finds the old output or the new one, never none or a mix.
+bool writeOutput(const QString& target, const QList<Line>& lines, const QList<Line>& failures) {
+    const QFileInfo info(target);
+    QTemporaryDir own(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                      QStringLiteral(".recap-XXXXXX"));
+    if (!own.isValid())
+        return false;
+    const QString written = own.filePath(QStringLiteral("out"));
+    bool ok = false;
+    if (isSpreadsheet(target)) {
+        ok = writeXlsx(written, lines, failures);
+    } else {
+        // The packages that could not be read are rows of the same table, with their reason.
+        QList<Line> all;
+        for (const Line& l : lines)
+            all << (Line(l) << text(QString()));
+        for (const Line& f : failures) {
+            Line line{f.value(0)};
+            while (line.size() < kHeader.size())
+                line << text(QString());
+            all << (line << f.value(1));
+        }
+        ok = writeCsv(written, QStringList(kHeader) << QStringLiteral("Alasan Gagal"), all);
     }
-    QFile::remove(file);
-    return QFile::rename(temporary, file);
+    return ok && dossier::replaceFile(written, target).ok();
 }
 
 } // namespace
-
-bool isSpreadsheet(const QString& output) {
-    return output.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
-}
 
 bool recapOutputIsValid(const QString& output) {
     return isSpreadsheet(output) || output.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
@@ -329,17 +377,7 @@ int recap(const RecapOptions& options) {
         else
             lines << outcomes[i].lines;
     }
-    bool written = false;
-    if (isSpreadsheet(options.output)) {
-        written = writeXlsx(options.output, lines, failures);
-    } else {
-        const QFileInfo out(options.output);
-        const QString failed = out.absolutePath() + QLatin1Char('/') + out.completeBaseName() +
-                               QStringLiteral("-gagal.csv");
-        written = writeCsv(options.output, kHeader, lines) &&
-                  writeCsv(failed, {QStringLiteral("Paket"), QStringLiteral("Alasan")}, failures);
-    }
-    if (!written) {
+    if (!writeOutput(options.output, lines, failures)) {
         std::fprintf(stderr, "bkd-dossier: %s: the table could not be written\n",
                      qPrintable(options.output));
         return 2;

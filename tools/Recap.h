@@ -6,7 +6,8 @@
 namespace bkd::tools {
 
 // `bkd-dossier recap`: one row per dossier and academic year/semester of many packages, computed
-// with the program's own rules; the packages that could not be read on a list of their own.
+// with the program's own rules; the packages that could not be read with their reasons (a sheet of
+// their own in a workbook, rows with a reason in a CSV). The output is replaced in one step.
 struct RecapOptions {
     QString output;     // .xlsx or .csv
     QStringList inputs; // packages or folders

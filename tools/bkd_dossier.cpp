@@ -5,6 +5,7 @@
 #include "dossier/Maintenance.h"
 #include "dossier/Package.h"
 #include "dossier/RunLock.h"
+#include "dossier/Scratch.h"
 #include "dossier/Session.h"
 #include "reports/Render.h"
 #include "reports/ReportData.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -64,7 +64,7 @@ Result openReadOnly(dossier::Session& session, const QString& package) {
 }
 
 int check(const QString& package) {
-    QTemporaryDir scratch;
+    dossier::ScratchFolder scratch;
     dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
     if (Result opened = openReadOnly(session, package); !opened)
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
@@ -175,7 +175,7 @@ int report(const QStringList& args) {
     if (!numbered || number < 1 || number > 4 || target.isEmpty() || args.size() % 2 != 0)
         return failWith(QStringLiteral("usage: bkd-dossier report PACKAGE 1|2|3|4 OUT.pdf "
                                        "[--year Y --semester S]"));
-    QTemporaryDir scratch;
+    dossier::ScratchFolder scratch;
     dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
     if (Result opened = openReadOnly(session, package); !opened)
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
@@ -228,7 +228,7 @@ int importRegister(const QString& package, const QString& workbook, bool partial
         std::fprintf(stderr, "bkd-dossier: %s: %s; baris yang terbaca disimpan (--partial)\n",
                      qPrintable(workbook), qPrintable(sheet.value().damage));
     }
-    QTemporaryDir scratch;
+    dossier::ScratchFolder scratch;
     dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
     if (Result opened = session.openPackage(package, dossier::Session::Access::ReadWrite); !opened)
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
@@ -273,6 +273,8 @@ int main(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
+    // What killed runs left in the temporary folder goes first.
+    dossier::ScratchFolder::removeStale();
     const QStringList args = app->arguments().mid(1);
     const QString command = args.value(0);
     if (command == QLatin1String("new") && args.size() == 2)

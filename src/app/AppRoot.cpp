@@ -1,5 +1,6 @@
 #include "AppRoot.h"
 
+#include "dossier/Scratch.h"
 #include "ui/Dialogs.h"
 
 namespace bkd::app {
@@ -136,6 +137,10 @@ void AppRoot::start() {
         m_refused = true;
         return;
     }
+    // What killed commands or runs left behind: scratch copies in the temporary folder and
+    // unpacking or import folders in the working directory, which is this program's now.
+    dossier::ScratchFolder::removeStale();
+    m_session.removeLeftovers();
     m_main.show();
     m_main.start();
     (void)m_settings.load();

@@ -2,13 +2,13 @@
 
 #include "Accounts.h"
 #include "Package.h"
+#include "Scratch.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace bkd::dossier {
 
@@ -31,9 +31,9 @@ Result Maintenance::clear(const QString& user) {
 }
 
 Result createBlankPackage(const QString& target) {
-    QTemporaryDir scratch;
+    ScratchFolder scratch;
     if (!scratch.isValid())
-        return Result::failure(scratch.errorString());
+        return Result::failure(QStringLiteral("folder sementara tidak dapat dibuat"));
     const QString carried = scratch.filePath(QStringLiteral("ses.ext1"));
     if (!QFile::copy(QStringLiteral(":/carried/ses.ext1"), carried))
         return Result::failure(QStringLiteral("the carried register is missing"));

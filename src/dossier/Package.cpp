@@ -1,4 +1,5 @@
 #include "Package.h"
+#include "Platform.h"
 #include "store/VectorState.h"
 
 #include <QDateTime>
@@ -41,39 +42,10 @@ void report(const Progress& progress, int percent) {
         progress(percent);
 }
 
-bool syncFile(QFile& file) {
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    return true;
-#endif
-}
-
-void syncFolder(const QString& folder) {
-#ifdef Q_OS_UNIX
-    int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
-}
-
-// Replaces `target` by `source` in one step (both in the same folder).
 bool replaceFile(const QString& source, const QString& target, QString& error) {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(source).toStdString()),
-                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
-    if (ec) {
-        error = QString::fromStdString(ec.message());
-        return false;
-    }
-    syncFolder(QFileInfo(target).absolutePath());
-    return true;
+    const Result replaced = dossier::replaceFile(source, target);
+    error = replaced.error();
+    return replaced.ok();
 }
 
 // Temporary files beside a package are named after it, so that what a killed pack left can be told

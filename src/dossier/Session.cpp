@@ -82,6 +82,17 @@ Result Session::openPackage(const QString& package, Access access, const Progres
     return Result::success();
 }
 
+void Session::removeLeftovers() {
+    if (!m_workspaceLock.isHeld())
+        return;
+    const QDir work(m_ws.workDir());
+    for (const QFileInfo& entry :
+         work.entryInfoList({QStringLiteral(".unpack-*"), QStringLiteral(".import-*")},
+                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+}
+
 store::Database& Session::registerDatabase() {
     return m_registerIsDossier ? m_db : m_shippedRegister;
 }

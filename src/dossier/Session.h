@@ -33,6 +33,9 @@ public:
     // Before anything else at start: the working directory becomes this program's for as long as
     // the session lives. InUse when another running program has it; nothing is touched then.
     Result claimWorkspace();
+    // Once claimed: removes the unpacking and import folders that a killed run left behind in
+    // the working directory.
+    void removeLeftovers();
 
     // Start-up, before anything is opened: the carried files written (their errors), the package
     // beside the program, and the working copy rescued from a run that did not end in order.

@@ -395,10 +395,11 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
     EXPECT_EQ(folderListing(), before) << "packages are only read, nothing is left beside them";
 
     const QList<QStringList> rows = readCsv(test::readFile(path("rekap.csv")));
-    ASSERT_EQ(rows.size(), 5);
-    EXPECT_EQ(rows[0].size(), 33);
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[0].size(), 34);
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{"Paket", "NIDN", "Nama"}));
-    EXPECT_EQ(rows[1], kAniGanjil);
+    EXPECT_EQ(rows[0].last(), "Alasan Gagal");
+    EXPECT_EQ(rows[1], QStringList(kAniGanjil) << "");
     const QStringList aniGenap = rows[2];
     EXPECT_EQ(aniGenap.mid(8, 6), (QStringList{"2016/2017", "Genap", "7", "0", "0", "0"}));
     EXPECT_EQ(aniGenap[17], "Tidak memenuhi");
@@ -410,27 +411,78 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
     EXPECT_EQ(bayu.mid(8, 3), (QStringList{"2017/2018", "Ganjil", "2"}));
     EXPECT_EQ(bayu.mid(27, 2), (QStringList{"ya", "tidak"}))
         << "the stored conclusion says 9 where the items say 2";
-    EXPECT_EQ(bayu.mid(30), (QStringList{"2015-2017", "3", "Memenuhi syarat UU"}));
+    EXPECT_EQ(bayu.mid(30), (QStringList{"2015-2017", "3", "Memenuhi syarat UU", ""}));
 
     const QStringList cici = rows[4];
     EXPECT_EQ(cici.mid(0, 3), (QStringList{"c.ext", "0033", u"ANDRÉ O’NEIL"_qs}))
         << "text of the Windows code page";
-    EXPECT_EQ(cici.size(), 33);
+    EXPECT_EQ(cici.size(), 34);
     EXPECT_EQ(cici[3], "'=HYPERLINK(\"x\")") << "a formula stays text in the CSV";
     EXPECT_EQ(cici[4], "'-1+1") << "so does one that starts with a minus";
     EXPECT_EQ(cici[5], "-") << "a lone dash is no formula";
     EXPECT_EQ(cici[8], "");
 
-    const QList<QStringList> failed = readCsv(test::readFile(path("rekap-gagal.csv")));
-    ASSERT_EQ(failed.size(), 2);
-    EXPECT_EQ(failed[0], (QStringList{"Paket", "Alasan"}));
-    EXPECT_EQ(failed[1][0], "d.ext");
-    EXPECT_FALSE(failed[1][1].isEmpty());
+    // The package that was not read is a row of the same table, with its reason.
+    const QStringList failed = rows[5];
+    EXPECT_EQ(failed.size(), 34);
+    EXPECT_EQ(failed[0], "d.ext");
+    EXPECT_EQ(failed[1], "");
+    EXPECT_FALSE(failed.last().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("rekap-gagal.csv"))) << "one output, never a pair";
 
     r = bkdDossier({"recap", path("semua.csv"), path("fakultas"), "--recursive"});
     const QList<QStringList> all = readCsv(test::readFile(path("semua.csv")));
-    ASSERT_EQ(all.size(), 6) << "e.ext of the subfolder too";
+    ASSERT_EQ(all.size(), 7) << "e.ext of the subfolder too";
     EXPECT_EQ(all[5][0], "e.ext");
+}
+
+// The output is replaced in one step by a file of this run's own: an old one stays until the new
+// one is complete, and nothing planted at a name the run might use is followed.
+TEST_F(RecapTest, OutputIsReplacedWholeAndNoPlantedLinkIsFollowed) {
+    ASSERT_TRUE(test::writeFile(path("korban.txt"), "do not touch"));
+    ASSERT_TRUE(test::writeFile(path("rekap.xlsx"), "old table"));
+    for (const char* planted : {"rekap.xlsx.part", "rekap-gagal.csv", "rekap.csv"})
+        ASSERT_TRUE(QFile::link(path("korban.txt"), path(planted)));
+    Outcome r = bkdDossier({"recap", path("rekap.xlsx"), path("fakultas")});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    r = bkdDossier({"recap", path("rekap.csv"), path("fakultas")});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_EQ(test::readFile(path("korban.txt")), "do not touch");
+    EXPECT_TRUE(test::readFile(path("rekap.xlsx")).startsWith("PK")) << "the new workbook";
+    EXPECT_FALSE(QFileInfo(path("rekap.csv")).isSymLink()) << "the link itself was replaced";
+    EXPECT_TRUE(test::readFile(path("rekap.csv")).startsWith("Paket,"));
+    const QStringList left =
+        QDir(tmp.path(QString())).entryList({"*recap-*"}, QDir::AllEntries | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
+// Texts a workbook would change: a literal "_x0041_" stays itself, a text beyond a cell's
+// 32,767 characters is cut with a mark and the cut is said.
+TEST_F(RecapTest, WorkbookKeepsTextsAsTheyAre) {
+    ASSERT_TRUE(QDir().mkpath(path("satu")));
+    ASSERT_TRUE(test::makeDossierPackage(
+        path("satu/f.ext"), {{{"user", "FAJAR"},
+                              {"a", "IDENTITAS DOSEN"},
+                              {"c", "0066"},
+                              {"pt", "_x0041_ Universitas"},
+                              {"fakultas", QString(40000, QLatin1Char('f'))}}}));
+    const Outcome r = bkdDossier({"recap", path("satu.xlsx"), path("satu")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("dipotong")) << r.err.toStdString();
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import sys, openpyxl\n"
+                  "row = list(openpyxl.load_workbook(sys.argv[1])['Rekap'].iter_rows("
+                  "values_only=True))[1]\n"
+                  "print(row[3]); print(len(row[4])); print(row[4][-14:])",
+                  path("satu.xlsx")});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+    EXPECT_EQ(out.value(0), "_x0041_ Universitas");
+    EXPECT_EQ(out.value(1), "32767");
+    EXPECT_EQ(out.value(2), " [...dipotong]");
 }
 
 TEST_F(RecapTest, WorkbookIsReadByAnIndependentReader) {
