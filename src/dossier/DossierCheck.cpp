@@ -26,20 +26,39 @@ QSet<QString> columnsOf(store::Database& db, const char* table) {
 } // namespace
 
 Result checkDossierDatabase(const QString& file) {
+    auto refused = [](const QString& why) {
+        return Result::with(Result::Status::Invalid, QStringLiteral("ds.dat ") + why);
+    };
     if (!QFileInfo(file).isFile())
-        return Result::with(Result::Status::Invalid, QStringLiteral("%1: no such file").arg(file));
+        return refused(QStringLiteral("tidak ditemukan"));
     store::Database db(file);
     db.setReadOnly(true);
     if (!db.open(true))
-        return Result::with(Result::Status::Invalid, db.lastError());
+        return refused(QStringLiteral("tidak dapat dibuka sebagai database (%1)").arg(db.lastError()));
     if (!isTable(db, "xy"))
-        return Result::with(Result::Status::Invalid,
-                            QStringLiteral("ds.dat is not a dossier database (no table xy)"));
+        return refused(QStringLiteral("bukan database dossier (tabel xy tidak ada)"));
+    // The pages and their links, without comparing every index to its table: what the full
+    // integrity check of `check` finds damaged in a dossier, this finds too.
+    {
+        store::Statement st(db, "PRAGMA quick_check(20)");
+        QStringList problems;
+        while (st.next())
+            problems << st.textAt(0);
+        if (!st.ok())
+            return refused(QStringLiteral("rusak (%1)").arg(st.error()));
+        if (problems != QStringList{QStringLiteral("ok")})
+            return refused(QStringLiteral("rusak: %1").arg(problems.join(QStringLiteral("; "))));
+    }
+    if (QStringList missing = missingColumns(db); !missing.isEmpty()) {
+        for (QString& m : missing)
+            if (!m.contains(QLatin1Char('.')))
+                m = QStringLiteral("tabel ") + m;
+        return refused(QStringLiteral("tidak lengkap, tidak ada: %1")
+                           .arg(missing.join(QStringLiteral(", "))));
+    }
     store::Statement st(db, "SELECT count(*) FROM xy");
     if (!st.next())
-        return Result::with(
-            Result::Status::Invalid,
-            QStringLiteral("ds.dat is not a dossier database (%1)").arg(st.error()));
+        return refused(QStringLiteral("tidak dapat dibaca (%1)").arg(st.error()));
     return Result::success();
 }
 

@@ -10,8 +10,9 @@ class Database;
 
 namespace bkd::dossier {
 
-// Opens the file read-only and checks that it is a dossier database: an SQLite file whose `xy` is
-// a table that can be read. Invalid, with the reason, otherwise.
+// Opens the file read-only and checks that it is a dossier database: an SQLite file that passes
+// SQLite's quick check, with the tables `xy` and `cek` and all their columns. Invalid, with the
+// reason in words a user can read, otherwise.
 Result checkDossierDatabase(const QString& file);
 
 // The columns of `xy` and `cek` that the database lacks, as "xy.b", "cek.h" (a missing table

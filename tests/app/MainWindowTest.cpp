@@ -325,21 +325,45 @@ TEST_F(MainWindowTest, PackageThatHoldsNoDossierIsNotLoaded) {
     EXPECT_FALSE(h.root->hasEnded());
 }
 
-TEST_F(MainWindowTest, UnreadableDossierEndsTheProgram) {
-    // A table xy without the columns of the first read.
-    ASSERT_TRUE(writeFile(h.tmp.path("empty.dat"), ""));
+// A dossier that lacks columns, or that SQLite finds damaged, is refused at unpacking, in words a
+// user reads, and never replaces the working copy; the program stays for "Keluar".
+TEST_F(MainWindowTest, DossierThatCheckRefusesIsNotLoaded) {
+    ASSERT_TRUE(writeFile(h.tmp.path("thin.dat"), ""));
     {
-        store::Database db(h.tmp.path("empty.dat"));
+        store::Database db(h.tmp.path("thin.dat"));
         ASSERT_TRUE(db.execute("CREATE TABLE xy (a TEXT)"));
     }
-    ASSERT_TRUE(dossier::packDatabase(h.tmp.path("empty.dat"), h.packagePath()).ok());
+    ASSERT_TRUE(dossier::packDatabase(h.tmp.path("thin.dat"), h.packagePath()).ok());
     h.start();
-    const QList<Shown> shown = h.dialogs.takeMessages();
+    QList<Shown> shown = h.dialogs.takeMessages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, "Database error, silahkan coba lagi");
-    EXPECT_TRUE(shown[0].detail.contains("no such column")) << shown[0].detail.toStdString();
-    EXPECT_TRUE(h.quitCalled);
-    EXPECT_TRUE(h.root->hasEnded());
+    EXPECT_EQ(shown[0].text, "Database tidak dapat dimuat");
+    EXPECT_TRUE(shown[0].detail.startsWith("ds.dat tidak lengkap, tidak ada: xy.jpt"))
+        << shown[0].detail.toStdString();
+    EXPECT_FALSE(h.root->hasEnded());
+
+    // The headers of the table's pages overwritten, the first page left whole.
+    ASSERT_TRUE(test::makeDossierDatabase(h.tmp.path("torn.dat"), {{{"user", "BUDI"}}}));
+    {
+        store::Database db(h.tmp.path("torn.dat"));
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(test::insertRow(db, {{"a", "KINERJA BIDANG PENELITIAN"},
+                                             {"b", QString(100, QLatin1Char('b'))}}));
+    }
+    {
+        QFile torn(h.tmp.path("torn.dat"));
+        ASSERT_TRUE(torn.open(QIODevice::ReadWrite));
+        for (qint64 page = 3; page < torn.size() / 4096; ++page) {
+            ASSERT_TRUE(torn.seek(page * 4096));
+            torn.write(QByteArray(8, '\xff'));
+        }
+    }
+    ASSERT_TRUE(dossier::packDatabase(h.tmp.path("torn.dat"), h.packagePath()).ok());
+    h.restart();
+    shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Database tidak dapat dimuat");
+    EXPECT_TRUE(shown[0].detail.startsWith("ds.dat rusak")) << shown[0].detail.toStdString();
 }
 
 // An assessor who saved the institution made a second identity record. Every read that expects

@@ -1,6 +1,7 @@
 #include "dossier/Session.h"
 #include "dossier/Package.h"
 #include "dossier/RunLock.h"
+#include "dossier/Scratch.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 
@@ -56,6 +57,49 @@ TEST_F(SessionTest, RunLockRefusesALiveHolderAndTakesOverAStaleOne) {
     EXPECT_EQ(other.claimWorkspace().status(), Result::Status::InUse);
     EXPECT_EQ(dossier::RunLock::ofPackage(ws.programFile("dosen.ext")),
               ws.programFile(".dosen.ext.lock"));
+}
+
+// What killed runs left: scratch folders whose run is gone go, those of a live run stay; the
+// unpacking and import folders of the working directory go once it is claimed.
+TEST_F(SessionTest, LeftoversOfKilledRunsAreRemoved) {
+    const QString temp = tmp.path("temp");
+    auto scratch = [&](const char* name) {
+        const QString dir = temp + "/bkd-scratch-" + name;
+        EXPECT_TRUE(QDir().mkpath(dir));
+        EXPECT_TRUE(writeFile(dir + "/ds.dat", "copy"));
+        return dir;
+    };
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString dead = scratch("dead");
+    ASSERT_TRUE(writeFile(dead + "/scratch.lock",
+                          QStringLiteral("%1\nbkd-dossier\n%2\n")
+                              .arg(deadPid)
+                              .arg(QSysInfo::machineHostName())
+                              .toUtf8()));
+    const QString live = scratch("live");
+    dossier::RunLock held(live + "/scratch.lock");
+    ASSERT_TRUE(held.acquire());
+    const QString fresh = scratch("fresh"); // made a moment ago, not locked yet
+    ASSERT_TRUE(QDir().mkpath(temp + "/other"));
+
+    EXPECT_EQ(dossier::ScratchFolder::removeStale(temp), 1);
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QFileInfo::exists(live + "/ds.dat"));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(temp + "/other"));
+
+    ASSERT_TRUE(QDir().mkpath(ws.workFile(".unpack-abc123")));
+    ASSERT_TRUE(QDir().mkpath(ws.workFile(".import-abc123")));
+    session.removeLeftovers();
+    EXPECT_TRUE(QFileInfo::exists(ws.workFile(".unpack-abc123"))) << "not before it is claimed";
+    ASSERT_TRUE(session.claimWorkspace());
+    session.removeLeftovers();
+    EXPECT_FALSE(QFileInfo::exists(ws.workFile(".unpack-abc123")));
+    EXPECT_FALSE(QFileInfo::exists(ws.workFile(".import-abc123")));
 }
 
 TEST_F(SessionTest, ImportAcceptsOnlyADossierAndReplacesThePackageWhole) {

@@ -1,3 +1,4 @@
+#include "dossier/Package.h"
 #include "dossier/RunLock.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -144,7 +145,9 @@ TEST_F(BkdDossierTest, CheckNamesTheColumnsADossierLacks) {
         ASSERT_TRUE(db.execute("CREATE TABLE xy (a TEXT, user TEXT)") &&
                     db.execute("CREATE TABLE cek (a, b, c, d, e, f, g, i)"));
     }
-    ASSERT_EQ(bkdDossier({"pack", path("thin.dat"), path("thin.ext")}).code, 0);
+    EXPECT_EQ(bkdDossier({"pack", path("thin.dat"), path("thin.ext")}).code, 1)
+        << "packing refuses what the program would refuse to open";
+    ASSERT_TRUE(dossier::packDatabase(path("thin.dat"), path("thin.ext")));
     const Outcome r = bkdDossier({"check", path("thin.ext")});
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains("xy.jpt") && r.err.contains("xy.c2") && r.err.contains("cek.h"))
