@@ -1,7 +1,7 @@
 #include "Recap.h"
 
 #include "dossier/Context.h"
-#include "dossier/Platform.h"
+#include "store/Platform.h"
 #include "dossier/Scratch.h"
 #include "dossier/Session.h"
 #include "evaluation/WorkloadConclusion.h"
@@ -237,7 +237,7 @@ bool writeCsv(const QString& file, const QStringList& header, const QList<Line>&
             cells << csvField(c.number ? c.text : inertText(c.text));
         bytes += cells.join(QLatin1Char(',')).toUtf8() + "\r\n";
     }
-    return out.write(bytes) == bytes.size() && dossier::syncFile(out);
+    return out.write(bytes) == bytes.size() && platform::syncFile(out);
 }
 
 // A text as a cell of a workbook holds it: a literal "_xHHHH_" escaped (a reader would take it
@@ -291,7 +291,7 @@ void writeSheet(lxw_workbook* book, lxw_worksheet* sheet, const QStringList& hea
 }
 
 bool writeXlsx(const QString& file, const QList<Line>& lines, const QList<Line>& failures) {
-    lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
+    lxw_workbook* book = workbook_new(platform::nativePath(file).constData());
     if (!book)
         return false;
     writeSheet(book, workbook_add_worksheet(book, "Rekap"), kHeader, lines);
@@ -300,7 +300,7 @@ bool writeXlsx(const QString& file, const QList<Line>& lines, const QList<Line>&
     if (workbook_close(book) != LXW_NO_ERROR)
         return false;
     QFile written(file);
-    return written.open(QIODevice::ReadWrite) && dossier::syncFile(written);
+    return written.open(QIODevice::ReadWrite) && platform::syncFile(written);
 }
 
 // The output of a run, whole or not at all: written into a folder that this run makes beside
@@ -329,7 +329,7 @@ bool writeOutput(const QString& target, const QList<Line>& lines, const QList<Li
         }
         ok = writeCsv(written, QStringList(kHeader) << QStringLiteral("Alasan Gagal"), all);
     }
-    return ok && dossier::replaceFile(written, target).ok();
+    return ok && platform::replaceFile(written, target).ok();
 }
 
 } // namespace

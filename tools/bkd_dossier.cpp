@@ -1,6 +1,7 @@
 // bkd-dossier: makes, checks, packs and unpacks dossier packages with the program's own code.
 #include "Recap.h"
 #include "assessors/RegisterImport.h"
+#include "assessors/Spreadsheet.h"
 #include "dossier/DossierCheck.h"
 #include "dossier/Maintenance.h"
 #include "dossier/Package.h"
@@ -263,6 +264,8 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
 }
 
 int main(int argc, char** argv) {
+    if (const int read = assessors::runXlsReaderChild(argc, argv); read >= 0)
+        return read; // started as the reader of an .xls file
     qInstallMessageHandler(quiet);
     // Reports need fonts, and so an application of the GUI kind; no window is ever shown.
     const bool reporting = argc > 1 && qstrcmp(argv[1], "report") == 0;

@@ -1,12 +1,16 @@
 #include "Spreadsheet.h"
 
 #include "store/Database.h"
+#include "store/Platform.h"
 
 #include <QDataStream>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <atomic>
@@ -15,10 +19,10 @@
 #include <freexl.h>
 #include <zip.h>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <cerrno>
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -215,7 +219,7 @@ Result parseMember(Zip& zip, zip_int64_t index, const std::function<bool(QXmlStr
 
 Result openZip(Zip& zip, const QString& file) {
     int code = 0;
-    zip.za = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &code);
+    zip.za = zip_open(platform::nativePath(file).constData(), ZIP_RDONLY, &code);
     return zip.za ? Result::success() : invalid(kNotAWorkbook);
 }
 
@@ -621,8 +625,18 @@ QString doubleText(double v) {
 }
 
 ResultOf<Sheet> readXlsHere(const QString& file, const std::function<bool()>& cancelled) {
+    // freexl opens by a narrow name; a file whose name the system's code page cannot spell is
+    // read through a copy.
+    QByteArray name = platform::narrowPath(file);
+    QTemporaryDir copyFolder;
+    if (name.isEmpty()) {
+        const QString copy = copyFolder.filePath(QStringLiteral("sheet.xls"));
+        if (!copyFolder.isValid() || !QFile::copy(file, copy))
+            return invalid(QStringLiteral("file .xls tidak dapat dibaca"));
+        name = platform::narrowPath(copy);
+    }
     const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(file).constData(), &handle) != FREEXL_OK) {
+    if (freexl_open(name.constData(), &handle) != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
         return invalid(kNotAWorkbook);
@@ -687,73 +701,35 @@ ResultOf<Sheet> readXlsHere(const QString& file, const std::function<bool()>& ca
 }
 
 std::atomic<bool> g_crashNextXlsReader{false};
-
-#ifdef Q_OS_UNIX
-// Under a sanitizer the child's error must end the child alone, not stand for the parent's.
-extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+const char kCrashArgument[] = "--crash";
 
 // The .xls reader of the system (freexl) writes past its buffers on some damaged files. It reads
-// in a child process, so that such a file ends that process, never the program: the sheet comes
-// back through a pipe.
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
+// in a child process, the running program started again with kXlsChildArgument, so that such a
+// file ends that process, never the program: the sheet comes back on the child's standard output.
 ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancelled) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return readXlsHere(file, cancelled);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return readXlsHere(file, cancelled);
-    }
-    if (child == 0) {
-        if (__sanitizer_set_death_callback)
-            __sanitizer_set_death_callback([] { ::_exit(1); });
-        ::close(fds[0]);
-        if (g_crashNextXlsReader)
-            std::abort();
-        const ResultOf<Sheet> read = readXlsHere(file, {});
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << int(read.status()) << read.error() << read.value().columns << read.value().rows
-            << read.value().damage;
-        ::_exit(writeAll(fds[1], bytes) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    g_crashNextXlsReader = false;
+    QProcess child;
+    QStringList arguments{QLatin1String(kXlsChildArgument), file};
+    if (g_crashNextXlsReader.exchange(false))
+        arguments << QLatin1String(kCrashArgument);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted(30000))
+        return invalid(QStringLiteral("pembaca file .xls tidak dapat dijalankan (%1)")
+                           .arg(child.errorString()));
     QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
+    while (!child.waitForFinished(100)) {
+        bytes += child.readAllStandardOutput();
         if (cancelled && cancelled()) {
-            ::kill(child, SIGKILL);
-            break;
+            child.kill();
+            child.waitForFinished();
+            return Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
         }
+        if (child.state() == QProcess::NotRunning)
+            break;
     }
-    ::close(fds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (cancelled && cancelled())
-        return Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    bytes += child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return invalid(QStringLiteral("file .xls rusak"));
     QDataStream in(bytes);
     int code = 0;
@@ -766,11 +742,35 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
         return Result::with(Result::Status(code), error);
     return sheet;
 }
+
+// Standard output, unbuffered and unchanged (no text translation), in a console program or not.
+bool writeToStandardOutput(const QByteArray& bytes) {
+#ifdef Q_OS_WIN
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        if (!WriteFile(out, bytes.constData() + done, DWORD(bytes.size() - done), &written,
+                       nullptr) ||
+            written == 0)
+            return false;
+        done += written;
+    }
+    return true;
 #else
-ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancelled) {
-    return readXlsHere(file, cancelled);
-}
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(1, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 #endif
+}
+
 
 // --- comma or semicolon separated values -------------------------------------------------------
 
@@ -938,6 +938,29 @@ ResultOf<Sheet> readSpreadsheet(const QString& file, const std::function<bool()>
 
 void crashNextXlsReaderForTesting() {
     g_crashNextXlsReader = true;
+}
+
+int runXlsReaderChild(int argc, char** argv) {
+    if (argc < 3 || qstrcmp(argv[1], kXlsChildArgument) != 0)
+        return -1;
+    if (argc > 3 && qstrcmp(argv[3], kCrashArgument) == 0)
+        std::abort();
+#ifdef Q_OS_WIN
+    // The name as the parent gave it, in full: the wide command line.
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    const QString file = wide && count > 2 ? QString::fromWCharArray(wide[2])
+                                           : QString::fromLocal8Bit(argv[2]);
+    LocalFree(wide);
+#else
+    const QString file = QFile::decodeName(argv[2]);
+#endif
+    const ResultOf<Sheet> read = readXlsHere(file, {});
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << int(read.status()) << read.error() << read.value().columns << read.value().rows
+        << read.value().damage;
+    return writeToStandardOutput(bytes) ? 0 : 1;
 }
 
 } // namespace bkd::assessors

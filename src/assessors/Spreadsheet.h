@@ -29,6 +29,13 @@ ResultOf<Sheet> readSpreadsheet(const QString& file, const std::function<bool()>
 // For tests: the next .xls reader ends as on a file that crashes it (abnormally, at once).
 void crashNextXlsReaderForTesting();
 
+// .xls files are read in a child process: the running program started again with this argument
+// and the file. Every main() of the project calls runXlsReaderChild first: in that child it reads
+// the file, writes the sheet to standard output and gives the exit status to return; elsewhere it
+// gives -1 and the program goes on.
+inline constexpr char kXlsChildArgument[] = "--bkd-read-xls";
+int runXlsReaderChild(int argc, char** argv);
+
 // The digits of a number as a spreadsheet writes it ("1.2345E+14", "12.50", "7.0"), written out:
 // "123450000000000", "12.5", "7".
 QString numberText(const QString& raw);

@@ -1,5 +1,5 @@
 #include "Package.h"
-#include "Platform.h"
+#include "store/Platform.h"
 #include "store/VectorState.h"
 
 #include <QDateTime>
@@ -43,7 +43,7 @@ void report(const Progress& progress, int percent) {
 }
 
 bool replaceFile(const QString& source, const QString& target, QString& error) {
-    const Result replaced = dossier::replaceFile(source, target);
+    const Result replaced = platform::replaceFile(source, target);
     error = replaced.error();
     return replaced.ok();
 }
@@ -202,7 +202,7 @@ zip_int64_t deflatedSource(void* state, void* data, zip_uint64_t len, zip_source
 // Opens the archive and returns the index of its one member "ds.dat", or -1.
 zip_int64_t locateMember(ZipArchive& archive, const QString& package, QString& error) {
     int code = 0;
-    archive.za = zip_open(QFile::encodeName(package).constData(), ZIP_RDONLY, &code);
+    archive.za = zip_open(platform::nativePath(package).constData(), ZIP_RDONLY, &code);
     if (!archive.za) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, code);
@@ -424,7 +424,7 @@ Result packDatabase(const QString& database, const QString& target, const Progre
     {
         ZipArchive archive;
         int code = 0;
-        archive.za = zip_open(QFile::encodeName(temporary).constData(),
+        archive.za = zip_open(platform::nativePath(temporary).constData(),
                               ZIP_CREATE | ZIP_EXCL | ZIP_TRUNCATE, &code);
         if (!archive.za)
             return fail(QStringLiteral("paket tidak dapat dibuat (kode zip %1)").arg(code));
@@ -469,7 +469,7 @@ Result packDatabase(const QString& database, const QString& target, const Progre
     }
     {
         QFile written(temporary);
-        if (!written.open(QIODevice::ReadWrite) || !syncFile(written))
+        if (!written.open(QIODevice::ReadWrite) || !platform::syncFile(written))
             return fail(written.errorString());
     }
     QString error;
@@ -507,7 +507,7 @@ Result unpackDatabase(const QString& package, const QString& target, const Progr
             : readMember(archive, index, &out, qint64(st.size), progress, 0, 100, error);
     if (!inflated)
         return fail(error);
-    if (!syncFile(out))
+    if (!platform::syncFile(out))
         return fail(out.errorString());
     out.close();
     if (!replaceFile(out.fileName(), target, error))

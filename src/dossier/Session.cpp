@@ -1,12 +1,12 @@
 #include "Session.h"
 
 #include "DossierCheck.h"
+#include "store/Platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <filesystem>
 
 namespace bkd::dossier {
 
@@ -70,12 +70,8 @@ Result Session::openPackage(const QString& package, Access access, const Progres
         return r;
     if (Result r = checkDossierDatabase(unpacked); !r)
         return r;
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(unpacked).toStdString(),
-                            QFile::encodeName(target).toStdString(), ec);
-    if (ec)
-        return Result::failure(
-            QStringLiteral("%1: %2").arg(target, QString::fromStdString(ec.message())));
+    if (Result replaced = platform::replaceFile(unpacked, target); !replaced)
+        return replaced;
     m_db.setReadOnly(access == Access::ReadOnly);
     m_db.setPath(target);
     m_loaded = true;
@@ -143,12 +139,9 @@ Result Session::importPackage(const QString& chosen) {
         return Result::failure(QStringLiteral("%1: the copy failed").arg(chosen));
     QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                          QFile::ReadOther);
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
-                            QFile::encodeName(current).toStdString(), ec);
-    if (ec) {
+    if (Result replaced = platform::replaceFile(temporary, current); !replaced) {
         QFile::remove(temporary);
-        return Result::failure(QString::fromStdString(ec.message()));
+        return replaced;
     }
     return Result::success();
 }

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "Platform.h"
 #include "VectorState.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ bool Database::open(bool mustExist) {
                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                                  (mustExist ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(platform::nativePath(m_path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);

@@ -251,6 +251,15 @@ TEST(SpreadsheetTest, AnXlsReaderThatCrashesEndsItsChildOnly) {
     EXPECT_EQ(crashed.status(), Result::Status::Invalid);
     EXPECT_TRUE(crashed.error().contains("rusak")) << crashed.error().toStdString();
     EXPECT_TRUE(assessors::readSpreadsheet(fixture("xlwt.xls"))) << "the next file reads";
+
+    // The child is handed the name whole, whatever letters it has.
+    test::TempWorkspace tmp;
+    ASSERT_TRUE(QDir().mkpath(tmp.path(QStringLiteral("Dosén"))));
+    const QString named = tmp.path(QStringLiteral("Dosén/daftar asesor é.xls"));
+    ASSERT_TRUE(QFile::copy(fixture("xlwt.xls"), named));
+    const ResultOf<Sheet> read = assessors::readSpreadsheet(named);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_EQ(read.value().rows.size(), 4);
 }
 
 // libxlsxwriter in constant-memory mode writes every text as an inline string.

@@ -1,10 +1,16 @@
 #include "store/BlobIo.h"
 #include "store/Database.h"
+#include "store/Platform.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -115,6 +121,46 @@ TEST_F(StoreTest, FailedStatementLeavesTableAsItWas) {
     Statement bad(db, "UPDATE xy SET nosuchcolumn = :v");
     EXPECT_FALSE(bad.bind("v", QStringLiteral("x")).exec());
     EXPECT_EQ(test::countRows(db, "a = 'one'"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A file replaced by another in one step, in a folder whose name has letters beyond ASCII, while
+// another program holds the target open for a moment; and a database opened there.
+TEST(PlatformTest, ReplaceAndOpenUnderANameBeyondAscii) {
+    test::TempWorkspace tmp;
+    const QString folder = tmp.path(QStringLiteral("Dosén Ünsal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/paket é.ext");
+    const QString source = folder + QStringLiteral("/.paket é.ext.baru");
+    ASSERT_TRUE(test::writeFile(target, "old"));
+    ASSERT_TRUE(test::writeFile(source, "new"));
+
+    QFile holder(target); // as an indexer would, for a moment
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    QTimer::singleShot(300, [&] { holder.close(); });
+    Result replaced = Result::failure(QString());
+    QThread* worker = QThread::create([&] { replaced = platform::replaceFile(source, target); });
+    worker->start();
+    while (!worker->wait(20))
+        QCoreApplication::processEvents();
+    delete worker;
+    ASSERT_TRUE(replaced) << replaced.error().toStdString();
+    EXPECT_EQ(test::readFile(target), "new");
+    EXPECT_FALSE(QFileInfo::exists(source));
+
+    store::Database db(folder + QStringLiteral("/ds é.dat"));
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(db.execute("CREATE TABLE t (a)"));
+    db.close();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/ds é.dat")))
+        << "SQLite wrote the file under its own name";
+
+    EXPECT_EQ(platform::replaceFile(folder + QStringLiteral("/tidak ada"), target).status(),
+              Result::Status::Failed);
+    EXPECT_EQ(test::readFile(target), "new");
 }
 
 } // namespace

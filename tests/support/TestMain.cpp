@@ -1,3 +1,5 @@
+#include "assessors/Spreadsheet.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int read = bkd::assessors::runXlsReaderChild(argc, argv); read >= 0)
+        return read; // started as the reader of an .xls file
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_standard = qInstallMessageHandler(quietHandler);
