@@ -8,8 +8,11 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <signal.h>
+#ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <zip.h>
 
 using namespace bkd;
@@ -221,6 +224,9 @@ TEST_F(PackageTest, NewPackageThatDoesNotReadBackIsRefusedAndTheOldOneKept) {
 }
 
 TEST_F(PackageTest, LeftoversOfAKilledPackAreRemovedByTheNextPack) {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "the pack is killed in a forked child";
+#else
     ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(4 << 20, 11)));
     ASSERT_TRUE(writeFile(file("dosen.ext"), "old package"));
     // A child process packs and is killed while libzip writes the archive.
@@ -250,6 +256,7 @@ TEST_F(PackageTest, LeftoversOfAKilledPackAreRemovedByTheNextPack) {
               (QStringList{".dosen.ext.new-x", ".dosen.ext.notes", ".other.ext.new-abc-def"}));
     ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("dosen.ext")).ok());
     EXPECT_EQ(hidden().size(), 3);
+#endif
 }
 
 TEST_F(PackageTest, CorruptMemberIsRefusedAndNothingIsReplaced) {

@@ -7,8 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSysInfo>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -38,15 +36,7 @@ TEST_F(SessionTest, RunLockRefusesALiveHolderAndTakesOverAStaleOne) {
     EXPECT_FALSE(QFileInfo::exists(file)) << "released with its holder";
 
     // What a program that crashed leaves: the lock file of a process that no longer runs.
-    QProcess gone;
-    gone.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(gone.waitForStarted());
-    const qint64 deadPid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
-    ASSERT_TRUE(writeFile(file, QStringLiteral("%1\nbkd\n%2\n")
-                                    .arg(deadPid)
-                                    .arg(QSysInfo::machineHostName())
-                                    .toUtf8()));
+    ASSERT_TRUE(writeFile(file, test::lockLeftBy(test::pidOfAnEndedProcess())));
     dossier::RunLock after(file);
     EXPECT_TRUE(after.acquire());
 
@@ -69,17 +59,8 @@ TEST_F(SessionTest, LeftoversOfKilledRunsAreRemoved) {
         EXPECT_TRUE(writeFile(dir + "/ds.dat", "copy"));
         return dir;
     };
-    QProcess gone;
-    gone.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(gone.waitForStarted());
-    const qint64 deadPid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
     const QString dead = scratch("dead");
-    ASSERT_TRUE(writeFile(dead + "/scratch.lock",
-                          QStringLiteral("%1\nbkd-dossier\n%2\n")
-                              .arg(deadPid)
-                              .arg(QSysInfo::machineHostName())
-                              .toUtf8()));
+    ASSERT_TRUE(writeFile(dead + "/scratch.lock", test::lockLeftBy(test::pidOfAnEndedProcess())));
     const QString live = scratch("live");
     dossier::RunLock held(live + "/scratch.lock");
     ASSERT_TRUE(held.acquire());

@@ -6,7 +6,11 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QImage>
 
 namespace bkd::test {
@@ -162,6 +166,24 @@ bool fillTheDisk(store::Database& db) {
                         " ON xy BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"))
             return false;
     return true;
+}
+
+qint64 pidOfAnEndedProcess() {
+    QProcess self;
+    self.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
+    if (!self.waitForStarted())
+        return 0;
+    const qint64 pid = self.processId();
+    self.waitForFinished();
+    return pid;
+}
+
+QByteArray lockLeftBy(qint64 pid) {
+    return QStringLiteral("%1\nbkd\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8();
+}
+
+bool haveSystemPython() {
+    return QFileInfo::exists(QLatin1String(kSystemPython));
 }
 
 } // namespace bkd::test

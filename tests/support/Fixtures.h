@@ -56,6 +56,15 @@ int countRows(store::Database& db, const char* condition);
 // The first value of a column among rows matching a condition.
 QString valueOf(store::Database& db, const char* column, const char* condition);
 
+// The id of a process that has ended: one this test program started and waited for.
+qint64 pidOfAnEndedProcess();
+// The lock file a program leaves when it ends without releasing it: its process id, name and host.
+QByteArray lockLeftBy(qint64 pid);
+
+// The system's Python with openpyxl, where there is one (not under Wine).
+bool haveSystemPython();
+inline constexpr char kSystemPython[] = "/usr/bin/python3";
+
 } // namespace bkd::test
 
 #include <ostream>

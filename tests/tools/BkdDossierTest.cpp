@@ -472,8 +472,10 @@ TEST_F(RecapTest, WorkbookKeepsTextsAsTheyAre) {
     const Outcome r = bkdDossier({"recap", path("satu.xlsx"), path("satu")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("dipotong")) << r.err.toStdString();
+    if (!test::haveSystemPython())
+        GTEST_SKIP() << "no system Python to read the workbook back";
     QProcess python;
-    python.start("/usr/bin/python3",
+    python.start(test::kSystemPython,
                  {"-c",
                   "import sys, openpyxl\n"
                   "row = list(openpyxl.load_workbook(sys.argv[1])['Rekap'].iter_rows("
@@ -505,8 +507,10 @@ out["rows"] = [[c for c in row] for row in rekap.iter_rows(values_only=True)]
 out["failed"] = [[c for c in row] for row in gagal.iter_rows(values_only=True)]
 print(json.dumps(out))
 )";
+    if (!test::haveSystemPython())
+        GTEST_SKIP() << "no system Python to read the workbook back";
     QProcess python;
-    python.start("/usr/bin/python3", {"-c", script, path("rekap.xlsx")});
+    python.start(test::kSystemPython, {"-c", script, path("rekap.xlsx")});
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonObject book = QJsonDocument::fromJson(python.readAllStandardOutput()).object();

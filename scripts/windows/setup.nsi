@@ -1,0 +1,66 @@
+; The setup program of BKD: installs for the current user (the folder of bkd.exe, where the
+; dossier package lives, stays writable), a Start-menu entry and an uninstaller that removes only
+; what it installed: C:\windata and the dossier packages stay.
+Unicode true
+!include "MUI2.nsh"
+
+Name "BKD ${VERSION}"
+OutFile "${OUT}"
+RequestExecutionLevel user
+InstallDir "$LOCALAPPDATA\Programs\BKD"
+InstallDirRegKey HKCU "Software\BKD" "InstallDir"
+SetCompressor /SOLID lzma
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Indonesian"
+
+Section "BKD"
+  SetOutPath "$INSTDIR"
+  File "${STAGE}\bkd.exe"
+  File "${STAGE}\bkd-dossier.exe"
+  File "${STAGE}\*.dll"
+  File "${STAGE}\BACA-SAYA.txt"
+  SetOutPath "$INSTDIR\platforms"
+  File "${STAGE}\platforms\*.dll"
+  SetOutPath "$INSTDIR\styles"
+  File /nonfatal "${STAGE}\styles\*.dll"
+  SetOutPath "$INSTDIR\imageformats"
+  File /nonfatal "${STAGE}\imageformats\*.dll"
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateDirectory "$SMPROGRAMS\BKD"
+  CreateShortcut "$SMPROGRAMS\BKD\BKD.lnk" "$INSTDIR\bkd.exe"
+  CreateShortcut "$SMPROGRAMS\BKD\Hapus BKD.lnk" "$INSTDIR\uninstall.exe"
+  WriteRegStr HKCU "Software\BKD" "InstallDir" "$INSTDIR"
+  WriteRegStr HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "DisplayName" "BKD ${VERSION}"
+  WriteRegStr HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "UninstallString" "$\"$INSTDIR\uninstall.exe$\""
+  WriteRegStr HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "DisplayVersion" "${VERSION}"
+  WriteRegDWORD HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "NoModify" 1
+SectionEnd
+
+Section "Uninstall"
+  ; Only the program's own files: packages (*.ext) beside it and C:\windata stay.
+  Delete "$INSTDIR\bkd.exe"
+  Delete "$INSTDIR\bkd-dossier.exe"
+  Delete "$INSTDIR\Qt6Core.dll"
+  Delete "$INSTDIR\Qt6Gui.dll"
+  Delete "$INSTDIR\Qt6Widgets.dll"
+  Delete "$INSTDIR\Qt6PrintSupport.dll"
+  Delete "$INSTDIR\libstdc++-6.dll"
+  Delete "$INSTDIR\libgcc_s_seh-1.dll"
+  Delete "$INSTDIR\libwinpthread-1.dll"
+  Delete "$INSTDIR\BACA-SAYA.txt"
+  Delete "$INSTDIR\pt.jpg"
+  Delete "$INSTDIR\ft.jpg"
+  RMDir /r "$INSTDIR\platforms"
+  RMDir /r "$INSTDIR\styles"
+  RMDir /r "$INSTDIR\imageformats"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR" ; only when nothing of the user's is left in it
+  RMDir /r "$SMPROGRAMS\BKD"
+  DeleteRegKey HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD"
+  DeleteRegKey HKCU "Software\BKD"
+SectionEnd

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a program of the Windows build under Wine, as the build's tests and tools need: its own
+# Wine prefix, the DLLs of Qt and MinGW on the path, Qt's offscreen platform unless a display is
+# asked for (BKD_WINE_DISPLAY=1), the Liberation fonts.
+set -euo pipefail
+cache="${BKD_WINDOWS_TOOLCHAIN:?the toolchain folder}"
+export WINEPREFIX="${WINEPREFIX:-$cache/wine}"
+export WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/.bkd-ready" ]; then
+  mkdir -p "$WINEPREFIX"
+  wine wineboot -i >/dev/null 2>&1 || true
+  wine winecfg -v win10 >/dev/null 2>&1 || true
+  touch "$WINEPREFIX/.bkd-ready"
+fi
+runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+pthread="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")"
+export WINEPATH="Z:${cache}/prefix/qt/bin;Z:${runtime};Z:${pthread}"
+if [ "${BKD_WINE_DISPLAY:-0}" != 1 ]; then
+  export WINEQT_QPA_PLATFORM=offscreen
+fi
+export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation2'
+export WINEQT_FORCE_STDERR_LOGGING=1
+exec wine "$@"
