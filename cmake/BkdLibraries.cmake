@@ -26,7 +26,7 @@ function(bkd_c_library name package header)
 endfunction()
 
 bkd_c_library(SQLITE3 sqlite3 sqlite3.h LIBS sqlite3)
-bkd_c_library(ZLIB zlib zlib.h LIBS z)
+bkd_c_library(ZLIB zlib zlib.h LIBS libz.a)
 bkd_c_library(LIBZIP libzip zip.h LIBS zip DEFINES ZIP_STATIC)
 target_link_libraries(bkd::LIBZIP INTERFACE bkd::ZLIB)
 bkd_c_library(ISAL libisal isa-l.h LIBS isal)

@@ -5,7 +5,8 @@
 #      ~/.cache/bkd-windows/<versions> so that a second run builds only the program;
 #   2. the program and its tests, run under Wine;
 #   3. dist/BKD-<version>-windows-x64.zip and dist/BKD-<version>-setup.exe.
-# Steps: all (default), toolchain, program, test, package. Nothing is downloaded but from Debian.
+# Steps: all (default), toolchain, program, test, package; has-toolchain tells (exit status) whether
+# the toolchain is built. Nothing is downloaded but from Debian.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 step="${1:-all}"
@@ -211,6 +212,7 @@ toolchain() {
 source "$here/scripts/windows/program.sh"
 
 case "$step" in
+  has-toolchain) [ -f "$cache/.done-qt" ] ;;
   toolchain) toolchain ;;
   program) program ;;
   test) run_tests ;;

@@ -31,6 +31,14 @@ run_tests() {
   # The prefix is made once, before the tests start side by side.
   "$here/scripts/windows/wine-run.sh" cmd /c exit >/dev/null 2>&1 || true
   (cd "$build" && ctest --output-on-failure --timeout 900 -j "$jobs")
+  # The commands against the Linux build's, where there is one.
+  local linux="$here/build-test/tools/bkd-dossier"
+  if [ -x "$linux" ]; then
+    log "bkd-dossier.exe against the Linux bkd-dossier"
+    bash "$here/scripts/windows/smoke.sh" "$linux" "$build/tools/bkd-dossier.exe"
+  else
+    log "no Linux build beside it: the comparison with the Linux bkd-dossier is skipped"
+  fi
 }
 
 package() {
