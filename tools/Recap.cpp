@@ -353,7 +353,7 @@ int recap(const RecapOptions& options) {
             const int finished = ++done;
             if (verbose && (finished % 50 == 0 || finished == packages.size())) {
                 std::lock_guard lock(progress);
-                std::fprintf(stderr, "recap: %d/%d\n", finished, int(packages.size()));
+                std::fprintf(stderr, "recap: %d/%d paket\n", finished, int(packages.size()));
             }
         }
     };
@@ -378,11 +378,11 @@ int recap(const RecapOptions& options) {
             lines << outcomes[i].lines;
     }
     if (!writeOutput(options.output, lines, failures)) {
-        std::fprintf(stderr, "bkd-dossier: %s: the table could not be written\n",
+        std::fprintf(stderr, "bkd-dossier: %s: tabel tidak dapat ditulis\n",
                      qPrintable(options.output));
-        return 2;
+        return 1;
     }
-    std::printf("%s: %d row(s) from %d package(s) read, %d not read\n", qPrintable(options.output),
+    std::printf("%s: %d baris dari %d paket terbaca, %d tidak terbaca\n", qPrintable(options.output),
                 int(lines.size()), int(packages.size()) - int(failures.size() - missing.size()),
                 int(failures.size()));
     return failures.isEmpty() ? 0 : 1;

@@ -15,8 +15,8 @@ struct RecapOptions {
     int threads = 0; // 0: one per core
 };
 
-// Exit status: 0 every package was read, 1 some were not (the table is written all the same),
-// 2 the output could not be written or nothing was given.
+// Exit status: 0 every package was read, 1 some were not (the table is written all the same) or
+// the output could not be written, 2 nothing was given or the output is neither .xlsx nor .csv.
 int recap(const RecapOptions& options);
 // The table is written as .xlsx or .csv; any other name is a usage error.
 bool recapOutputIsValid(const QString& output);

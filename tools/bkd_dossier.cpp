@@ -1,4 +1,5 @@
 // bkd-dossier: makes, checks, packs and unpacks dossier packages with the program's own code.
+#include "Help.h"
 #include "Recap.h"
 #include "assessors/RegisterImport.h"
 #include "assessors/Spreadsheet.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
+#include <QLocale>
 #include <cstdio>
 #include <memory>
 
@@ -28,6 +31,13 @@ namespace {
 int failWith(const QString& message) {
     std::fprintf(stderr, "bkd-dossier: %s\n", qPrintable(message));
     return 1;
+}
+
+// Wrong use: the message and where to read how the command is used.
+int usage(const QString& command, const QString& message) {
+    std::fprintf(stderr, "bkd-dossier: %s (lihat: bkd-dossier help%s%s)\n", qPrintable(message),
+                 command.isEmpty() ? "" : " ", qPrintable(command));
+    return 2;
 }
 
 void say(const QString& line) {
@@ -48,20 +58,45 @@ Result holdAgainstRunningProgram(dossier::RunLock& lock, const QString& what) {
 }
 
 int makeNew(const QString& target) {
+    if (!target.endsWith(QLatin1String(".ext"), Qt::CaseInsensitive))
+        return usage(QStringLiteral("new"),
+                     QStringLiteral("%1: nama paket harus berakhiran .ext (hanya paket .ext yang "
+                                    "dibuka program)")
+                         .arg(target));
     if (QFileInfo::exists(target))
-        return failWith(QStringLiteral("%1 already exists; nothing was written").arg(target));
+        return failWith(QStringLiteral("%1 sudah ada; tidak ada yang ditulis").arg(target));
     const Result made = dossier::createBlankPackage(target);
     if (!made)
         return failWith(QStringLiteral("%1: %2").arg(target, made.error()));
-    say(QStringLiteral("%1: blank dossier written").arg(target));
+    say(QStringLiteral("%1: paket dossier kosong ditulis").arg(target));
     return 0;
 }
 
 // Opens a package read-only in a scratch working directory, as the program would open it.
 Result openReadOnly(dossier::Session& session, const QString& package) {
     if (!QFileInfo(package).isFile())
-        return Result::failure(QStringLiteral("no such file"));
+        return Result::failure(QStringLiteral("file tidak ditemukan"));
     return session.openPackage(package, dossier::Session::Access::ReadOnly);
+}
+
+// The kind of a record as an administrator calls it.
+QString kindInWords(const QString& kind) {
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("IDENTITAS DOSEN"), QStringLiteral("identitas dosen")},
+        {QStringLiteral("KINERJA BIDANG PENDIDIKAN"), QStringLiteral("kegiatan bidang pendidikan")},
+        {QStringLiteral("KINERJA BIDANG PENELITIAN"), QStringLiteral("kegiatan bidang penelitian")},
+        {QStringLiteral("KINERJA BIDANG PENGABDIAN MASYARAKAT"),
+         QStringLiteral("kegiatan bidang pengabdian masyarakat")},
+        {QStringLiteral("KINERJA PENUNJANG LAINNYA"), QStringLiteral("kegiatan penunjang")},
+        {QStringLiteral("kesimpulan"), QStringLiteral("kesimpulan kinerja")},
+        {QStringLiteral("KEWAJIBAN KHUSUS PROFESOR"), QStringLiteral("karya kewajiban khusus")},
+        {QStringLiteral("wajibsimpulan"), QStringLiteral("kesimpulan kewajiban khusus")},
+        {QStringLiteral("1"), QStringLiteral("akun asesor I")},
+        {QStringLiteral("2"), QStringLiteral("akun asesor II")},
+    };
+    if (kind.isEmpty())
+        return QStringLiteral("(tanpa jenis)");
+    return words.value(kind, kind);
 }
 
 int check(const QString& package) {
@@ -76,9 +111,9 @@ int check(const QString& package) {
         while (st.next())
             problems << st.textAt(0);
         if (!st.ok() || problems != QStringList{QStringLiteral("ok")})
-            return failWith(QStringLiteral("%1: integrity check failed: %2")
+            return failWith(QStringLiteral("%1: pemeriksaan keutuhan SQLite gagal: %2")
                                 .arg(package, problems.join(QStringLiteral("; "))));
-        say(QStringLiteral("integrity: ok"));
+        say(QStringLiteral("Keutuhan database (pemeriksaan SQLite): baik"));
     }
     {
         store::Statement st(db,
@@ -86,23 +121,22 @@ int check(const QString& package) {
         QStringList tables;
         while (st.next())
             tables << st.text("name");
-        say(QStringLiteral("tables: %1").arg(tables.join(QStringLiteral(", "))));
+        say(QStringLiteral("Tabel: %1").arg(tables.join(QStringLiteral(", "))));
     }
     {
         store::Statement st(db, "SELECT user FROM xy WHERE user <> ''");
         QStringList users;
         while (st.next())
             users << st.text("user");
-        say(QStringLiteral("accounts: %1").arg(users.join(QStringLiteral(", "))));
+        say(QStringLiteral("Akun: %1").arg(users.isEmpty() ? QStringLiteral("(belum ada)")
+                                                            : users.join(QStringLiteral(", "))));
     }
-    say(QStringLiteral("record kinds:"));
+    say(QStringLiteral("Isi dossier:"));
     {
         store::Statement st(db, "SELECT coalesce(a, '') AS kind, count(*) AS n FROM xy "
                                 "GROUP BY a ORDER BY a");
         while (st.next())
-            say(QStringLiteral("  %1: %2")
-                    .arg(st.text("kind").isEmpty() ? QStringLiteral("(none)") : st.text("kind"))
-                    .arg(st.integer("n")));
+            say(QStringLiteral("  %1: %2").arg(kindInWords(st.text("kind"))).arg(st.integer("n")));
     }
     {
         store::Statement st(db, "SELECT total(coalesce(length(logo),0) + coalesce(length(n),0) + "
@@ -110,18 +144,20 @@ int check(const QString& package) {
                                 "coalesce(length(af),0) + coalesce(length(ai),0) + "
                                 "coalesce(length(ak),0)) AS bytes FROM xy");
         if (st.next())
-            say(QStringLiteral("documents: %1 bytes").arg(qint64(st.integer("bytes"))));
+            say(QStringLiteral("Dokumen tersimpan: %1")
+                    .arg(QLocale(QLocale::Indonesian).formattedDataSize(
+                        qint64(st.integer("bytes")), 1, QLocale::DataSizeSIFormat)));
     }
     if (store::hasTable(db, "cek")) {
         store::Statement st(db, "SELECT count(*) AS n FROM cek WHERE i IS NULL");
         if (st.next())
-            say(QStringLiteral("register: %1 assessors").arg(st.integer("n")));
+            say(QStringLiteral("Daftar asesor: %1 asesor").arg(st.integer("n")));
     }
     const QStringList missing = dossier::missingColumns(db);
     if (!missing.isEmpty())
-        return failWith(QStringLiteral("%1: missing columns: %2")
+        return failWith(QStringLiteral("%1: kolom yang tidak ada: %2")
                             .arg(package, missing.join(QStringLiteral(", "))));
-    say(QStringLiteral("columns: complete"));
+    say(QStringLiteral("Kolom: lengkap"));
     return 0;
 }
 
@@ -134,15 +170,15 @@ int pack(const QString& dbFile, const QString& target) {
     const Result packed = dossier::packDatabase(dbFile, target);
     if (!packed)
         return failWith(QStringLiteral("%1: %2").arg(target, packed.error()));
-    say(QStringLiteral("%1: written").arg(target));
+    say(QStringLiteral("%1: ditulis").arg(target));
     return 0;
 }
 
 int unpack(const QString& package, const QString& folder) {
     if (!QFileInfo(package).isFile())
-        return failWith(QStringLiteral("%1: no such file").arg(package));
-    if (!QFileInfo(folder).isDir())
-        return failWith(QStringLiteral("%1: no such folder").arg(folder));
+        return failWith(QStringLiteral("%1: file tidak ditemukan").arg(package));
+    if (!QDir().mkpath(folder))
+        return failWith(QStringLiteral("%1: folder tidak dapat dibuat").arg(folder));
     // The folder is the working directory: the dossier is checked before it replaces a ds.dat.
     dossier::Session session(dossier::Workspace(folder, QFileInfo(package).absolutePath()));
     dossier::RunLock packageLock(dossier::RunLock::ofPackage(package));
@@ -153,7 +189,7 @@ int unpack(const QString& package, const QString& folder) {
         return failWith(held.error());
     if (Result opened = session.openPackage(package, dossier::Session::Access::ReadOnly); !opened)
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
-    say(QStringLiteral("%1: written").arg(session.workspace().workingDatabase()));
+    say(QStringLiteral("%1: ditulis").arg(session.workspace().workingDatabase()));
     return 0;
 }
 
@@ -171,11 +207,12 @@ int report(const QStringList& args) {
         else if (args[i] == QLatin1String("--semester"))
             semester = args[i + 1];
         else
-            return failWith(QStringLiteral("unknown option %1").arg(args[i]));
+            return usage(QStringLiteral("report"),
+                         QStringLiteral("pilihan %1 tidak dikenal").arg(args[i]));
     }
     if (!numbered || number < 1 || number > 4 || target.isEmpty() || args.size() % 2 != 0)
-        return failWith(QStringLiteral("usage: bkd-dossier report PACKAGE 1|2|3|4 OUT.pdf "
-                                       "[--year Y --semester S]"));
+        return usage(QStringLiteral("report"),
+                     QStringLiteral("lembar harus 1, 2, 3 atau 4, diikuti nama file PDF"));
     dossier::ScratchFolder scratch;
     dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
     if (Result opened = openReadOnly(session, package); !opened)
@@ -187,7 +224,15 @@ int report(const QStringList& args) {
         if (st.next()) {
             year = year.isEmpty() ? st.text("x") : year;
             semester = semester.isEmpty() ? st.text("y") : semester;
+        } else if (st.ok()) {
+            return failWith(QStringLiteral("%1: dossier belum memiliki identitas dosen; berikan "
+                                           "--year dan --semester")
+                                .arg(package));
         }
+        if (year.isEmpty() || semester.isEmpty())
+            return failWith(QStringLiteral("%1: identitas dosen belum berisi tahun akademik dan "
+                                           "semester; berikan --year dan --semester")
+                                .arg(package));
     }
     const ResultOf<reports::Template> layout =
         reports::loadTemplate(QStringLiteral(":/carried/%1.fr3").arg(number));
@@ -202,7 +247,7 @@ int report(const QStringList& args) {
     if (Result written = reports::writePdf(doc, target, QFileInfo(package).completeBaseName());
         !written)
         return failWith(written.error());
-    say(QStringLiteral("%1: %2 page(s), %3 %4")
+    say(QStringLiteral("%1: %2 halaman, %3 %4")
             .arg(target)
             .arg(doc.pages.size())
             .arg(year, semester));
@@ -213,7 +258,7 @@ int report(const QStringList& args) {
 // again as the program does (atomically). A refused workbook leaves the package as it was.
 int importRegister(const QString& package, const QString& workbook, bool partial) {
     if (!QFileInfo(package).isFile())
-        return failWith(QStringLiteral("%1: no such file").arg(package));
+        return failWith(QStringLiteral("%1: file tidak ditemukan").arg(package));
     dossier::RunLock lock(dossier::RunLock::ofPackage(package));
     if (Result held = holdAgainstRunningProgram(lock, package); !held)
         return failWith(held.error());
@@ -240,17 +285,18 @@ int importRegister(const QString& package, const QString& workbook, bool partial
                             .arg(package, outcome.result.error()));
     if (!outcome.result) {
         if (outcome.stored == 0)
-            return failWith(QStringLiteral("%1: Format excel tidak sesuai (%2); nothing was stored")
+            return failWith(QStringLiteral("%1: Format excel tidak sesuai (%2); tidak ada yang "
+                                           "disimpan")
                                 .arg(workbook, outcome.result.error()));
         std::fprintf(stderr,
-                     "bkd-dossier: %s: row %d failed (%s); the %d rows before it are "
-                     "stored\n",
+                     "bkd-dossier: %s: baris %d gagal (%s); %d baris sebelumnya "
+                     "tersimpan\n",
                      qPrintable(workbook), outcome.stored + 2, qPrintable(outcome.result.error()),
                      outcome.stored);
     }
     if (Result saved = session.save(package); !saved)
         return failWith(QStringLiteral("%1: %2").arg(package, saved.error()));
-    say(QStringLiteral("%1: %2 assessors added to the register").arg(package).arg(outcome.stored));
+    say(QStringLiteral("%1: %2 asesor ditambahkan ke daftar").arg(package).arg(outcome.stored));
     return outcome.result ? 0 : 1;
 }
 
@@ -283,36 +329,57 @@ int main(int argc, char** argv) {
     dossier::ScratchFolder::removeStale();
     const QStringList args = app->arguments().mid(1);
     const QString command = args.value(0);
-    if (command == QLatin1String("new") && args.size() == 2)
-        return makeNew(args[1]);
-    if (command == QLatin1String("check") && args.size() == 2)
-        return check(args[1]);
-    if (command == QLatin1String("pack") && args.size() == 3)
-        return pack(args[1], args[2]);
-    if (command == QLatin1String("unpack") && args.size() == 3)
-        return unpack(args[1], args[2]);
-    if (command == QLatin1String("report") && args.size() >= 4)
-        return report(args);
-    if (command == QLatin1String("register") &&
-        (args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("--partial"))))
-        return importRegister(args[1], args[2], args.size() == 4);
-    if (command == QLatin1String("recap") && args.size() >= 3) {
-        tools::RecapOptions options;
-        for (const QString& a : args.mid(1)) {
-            if (a == QLatin1String("--recursive"))
-                options.recursive = true;
-            else if (options.output.isEmpty())
-                options.output = a;
-            else
-                options.inputs << a;
-        }
-        if (!options.inputs.isEmpty() && tools::recapOutputIsValid(options.output))
-            return tools::recap(options);
+    if (args.isEmpty() || command == QLatin1String("help") || command == QLatin1String("-h") ||
+        command == QLatin1String("--help")) {
+        const QString about = args.size() > 1 ? tools::commandHelp(args[1]) : QString();
+        if (args.size() > 1 && about.isEmpty())
+            return usage(QString(), QStringLiteral("perintah %1 tidak dikenal").arg(args[1]));
+        std::printf("%s", qPrintable(about.isEmpty() ? tools::overview() : about));
+        return 0;
     }
-    std::fprintf(stderr,
-                 "usage: bkd-dossier new FILE.ext | check FILE.ext | pack DB FILE.ext | "
-                 "unpack FILE.ext DIR | report FILE.ext 1|2|3|4 OUT.pdf [--year Y --semester S] | "
-                 "register FILE.ext SHEET [--partial] | recap OUT.xlsx|OUT.csv PACKAGE_OR_FOLDER... "
-                 "[--recursive]\n");
-    return 2;
+    if (command == QLatin1String("--version")) {
+        std::printf("bkd-dossier %s\n", BKD_VERSION);
+        return 0;
+    }
+    if (tools::commandHelp(command).isEmpty())
+        return usage(QString(), QStringLiteral("perintah %1 tidak dikenal").arg(command));
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::printf("%s", qPrintable(tools::commandHelp(command)));
+        return 0;
+    }
+    const auto wrongUse = [&] {
+        return usage(command, QStringLiteral("argumen untuk %1 tidak sesuai").arg(command));
+    };
+    if (command == QLatin1String("new"))
+        return args.size() == 2 ? makeNew(args[1]) : wrongUse();
+    if (command == QLatin1String("check"))
+        return args.size() == 2 ? check(args[1]) : wrongUse();
+    if (command == QLatin1String("pack"))
+        return args.size() == 3 ? pack(args[1], args[2]) : wrongUse();
+    if (command == QLatin1String("unpack"))
+        return args.size() == 3 ? unpack(args[1], args[2]) : wrongUse();
+    if (command == QLatin1String("report"))
+        return args.size() >= 4 ? report(args) : wrongUse();
+    if (command == QLatin1String("register")) {
+        if (args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("--partial")))
+            return importRegister(args[1], args[2], args.size() == 4);
+        return wrongUse();
+    }
+    // recap
+    tools::RecapOptions options;
+    for (const QString& a : args.mid(1)) {
+        if (a == QLatin1String("--recursive"))
+            options.recursive = true;
+        else if (options.output.isEmpty())
+            options.output = a;
+        else
+            options.inputs << a;
+    }
+    if (options.inputs.isEmpty())
+        return usage(command, QStringLiteral("berikan file keluaran dan paling sedikit satu paket "
+                                             "atau folder"));
+    if (!tools::recapOutputIsValid(options.output))
+        return usage(command, QStringLiteral("%1: keluaran harus .xlsx atau .csv")
+                                  .arg(options.output));
+    return tools::recap(options);
 }

@@ -41,9 +41,9 @@ TEST_F(BkdDossierTest, NewPackageChecksOutAndRoundTrips) {
     ASSERT_EQ(made.code, 0) << made.err.toStdString();
     Outcome checked = bkdDossier({"check", path("blank.ext")});
     ASSERT_EQ(checked.code, 0) << checked.err.toStdString();
-    EXPECT_TRUE(checked.out.contains("integrity: ok"));
-    EXPECT_TRUE(checked.out.contains("tables: cek, xy"));
-    EXPECT_TRUE(checked.out.contains("register: 12 assessors"));
+    EXPECT_TRUE(checked.out.contains("Keutuhan database (pemeriksaan SQLite): baik"));
+    EXPECT_TRUE(checked.out.contains("Tabel: cek, xy"));
+    EXPECT_TRUE(checked.out.contains("Daftar asesor: 12 asesor"));
 
     ASSERT_EQ(bkdDossier({"unpack", path("blank.ext"), tmp.path(QString())}).code, 0);
     ASSERT_TRUE(test::makeDossierDatabase(path("ds.dat"),
@@ -51,9 +51,9 @@ TEST_F(BkdDossierTest, NewPackageChecksOutAndRoundTrips) {
                                            {{"a", "KINERJA BIDANG PENELITIAN"}, {"no", "1"}}}));
     ASSERT_EQ(bkdDossier({"pack", path("ds.dat"), path("filled.ext")}).code, 0);
     checked = bkdDossier({"check", path("filled.ext")});
-    EXPECT_TRUE(checked.out.contains("accounts: BUDI"));
+    EXPECT_TRUE(checked.out.contains("Akun: BUDI"));
     EXPECT_FALSE(checked.out.contains("argon2")) << "passwords are never shown";
-    EXPECT_TRUE(checked.out.contains("KINERJA BIDANG PENELITIAN: 1"));
+    EXPECT_TRUE(checked.out.contains("kegiatan bidang penelitian: 1"));
 }
 
 // The package of a running program is written again when that program ends: pack, unpack and
@@ -82,6 +82,50 @@ TEST_F(BkdDossierTest, CommandsThatWriteLeaveARunningProgramsPackageAlone) {
     EXPECT_EQ(bkdDossier({"unpack", path("dosen.ext"), path("keluar")}).code, 0);
 }
 
+// The help an administrator learns from, and one exit status for each outcome: 0 done, 1 failed,
+// 2 wrong use.
+TEST_F(BkdDossierTest, HelpAndExitStatuses) {
+    Outcome r = bkdDossier({});
+    EXPECT_EQ(r.code, 0);
+    for (const char* command : {"new", "check", "pack", "unpack", "report", "register", "recap"})
+        EXPECT_TRUE(r.out.contains(QStringLiteral("contoh: bkd-dossier %1").arg(command)))
+            << command;
+    EXPECT_EQ(bkdDossier({"--help"}).out, r.out);
+    EXPECT_EQ(bkdDossier({"help"}).out, r.out);
+    r = bkdDossier({"help", "register"});
+    EXPECT_TRUE(r.out.contains("G nomor registrasi") && r.out.contains("--partial") &&
+                r.out.contains("Status keluar: 0 selesai, 1 gagal, 2 cara pakai salah"))
+        << r.out.toStdString();
+    EXPECT_EQ(bkdDossier({"register", "--help"}).out, r.out);
+    EXPECT_TRUE(bkdDossier({"help", "pack"}).out.contains("ds.dat"));
+    EXPECT_TRUE(bkdDossier({"--version"}).out.startsWith("bkd-dossier 1."));
+
+    ASSERT_TRUE(test::makeDossierPackage(path("tanpa-identitas.ext"), {{{"user", "BUDI"}}}));
+    const struct {
+        QStringList args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{"frobnicate"}, 2, "perintah frobnicate tidak dikenal"},
+        {{"help", "frobnicate"}, 2, "tidak dikenal"},
+        {{"new", path("x.txt")}, 2, "berakhiran .ext"},
+        {{"new"}, 2, "help new"},
+        {{"report", path("tanpa-identitas.ext"), "9", path("x.pdf")}, 2, "1, 2, 3 atau 4"},
+        {{"report", path("tanpa-identitas.ext"), "1", path("x.pdf")}, 1, "belum memiliki identitas"},
+        {{"check", path("tidak-ada.ext")}, 1, "tidak ditemukan"},
+        {{"recap", path("r.txt"), path("tanpa-identitas.ext")}, 2, ".xlsx atau .csv"},
+        {{"unpack", path("tanpa-identitas.ext"), path("baru/sekali")}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        r = bkdDossier(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("x.txt")));
+    EXPECT_FALSE(QFileInfo::exists(path("x.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(path("baru/sekali/ds.dat"))) << "unpack made its folder";
+}
+
 TEST_F(BkdDossierTest, BadInputGetsOneLineAndDamagesNothing) {
     ASSERT_TRUE(test::writeFile(path("text.ext"), "plain text"));
     ASSERT_TRUE(test::writeFile(path("existing.ext"), "keep me"));
@@ -93,7 +137,7 @@ TEST_F(BkdDossierTest, BadInputGetsOneLineAndDamagesNothing) {
         {"pack", path("notdb.dat"), path("existing.ext")},
         {"pack", path("missing.dat"), path("out.ext")},
         {"unpack", path("text.ext"), tmp.path(QString())},
-        {"unpack", path("existing.ext"), path("nofolder")},
+        {"unpack", path("existing.ext"), path("folder")},
         {"frobnicate"},
     };
     for (const QStringList& args : cases) {
@@ -174,7 +218,7 @@ TEST_F(BkdDossierTest, ReportRendersASheetOfAPackageWithoutChangingIt) {
     const QByteArray before = test::readFile(path("d.ext"));
     Outcome r = bkdDossier({"report", path("d.ext"), "1", path("r.pdf")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("2 page(s), 2016/2017 Genap")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("2 halaman, 2016/2017 Genap")) << r.out.toStdString();
     EXPECT_TRUE(test::readFile(path("r.pdf")).startsWith("%PDF"));
     EXPECT_EQ(test::readFile(path("d.ext")), before) << "the package is never changed";
     EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files | QDir::Hidden),
@@ -202,9 +246,9 @@ TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
     const QString sheets = QStringLiteral(BKD_TEST_DATA "/register/");
     Outcome r = bkdDossier({"register", path("d.ext"), sheets + "xlwt.xls"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("3 assessors added")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("3 asesor ditambahkan")) << r.out.toStdString();
     Outcome checked = bkdDossier({"check", path("d.ext")});
-    EXPECT_TRUE(checked.out.contains("register: 4 assessors")) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains("Daftar asesor: 4 asesor")) << checked.out.toStdString();
 
     const QByteArray before = test::readFile(path("d.ext"));
     for (const char* refused : {"six-columns.xlsx", "corrupt.xlsx"}) {
@@ -226,7 +270,7 @@ TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
     EXPECT_EQ(test::readFile(path("d.ext")), before);
     r = bkdDossier({"register", path("d.ext"), sheets + "damaged.xls", "--partial"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("87 assessors added")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("87 asesor ditambahkan")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("hanya 88 dari 151")) << "the loss is still said";
 }
 
@@ -393,7 +437,7 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
     const QStringList before = folderListing();
     Outcome r = bkdDossier({"recap", path("rekap.csv"), path("fakultas")});
     EXPECT_EQ(r.code, 1) << "one package was not read: " << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("4 row(s) from 3 package(s) read, 1 not read"))
+    EXPECT_TRUE(r.out.contains("4 baris dari 3 paket terbaca, 1 tidak terbaca"))
         << r.out.toStdString();
     EXPECT_EQ(folderListing(), before) << "packages are only read, nothing is left beside them";
 
@@ -547,7 +591,8 @@ TEST_F(RecapTest, UsageErrorsWriteNothing) {
                             {"recap"}}) {
         Outcome r = bkdDossier(args);
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.startsWith("usage:"));
+        EXPECT_TRUE(r.err.startsWith("bkd-dossier: ") && r.err.contains("help recap"))
+            << r.err.toStdString();
     }
     EXPECT_TRUE(QDir(tmp.path(QString())).entryList({"rekap*"}).isEmpty());
 }
