@@ -1,4 +1,5 @@
 #include "DossierFiles.h"
+#include "store/Platform.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -76,8 +77,7 @@ bool DossierFiles::useRescued(const QString& rescued) {
     if (!QFile::copy(rescued, temporary))
         return false;
     QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::remove(m_ws.workingDatabase());
-    return QFile::rename(temporary, m_ws.workingDatabase());
+    return platform::replaceFile(temporary, m_ws.workingDatabase()).ok();
 }
 
 bool DossierFiles::markRunning() {

@@ -12,17 +12,12 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
-#include <filesystem>
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 #include <memory>
 #include <vector>
 #include <zip.h>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace bkd::dossier {
 
