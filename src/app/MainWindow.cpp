@@ -195,6 +195,13 @@ void MainWindow::buildLogin() {
     grid->addWidget(m_password, 1, 1);
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->addWidget(m_notFound, 3, 0, 1, 2);
+    m_registerHint = new QLabel(QStringLiteral("Belum ada akun dosen: isi Nama dan Password, lalu "
+                                               "Simpan untuk membuat akun."),
+                                m_loginPanel);
+    m_registerHint->setObjectName(QStringLiteral("registerHint"));
+    m_registerHint->setWordWrap(true);
+    m_registerHint->hide();
+    grid->addWidget(m_registerHint, 4, 0, 1, 2);
     m_loginButton->hide();
     m_registerButton->hide();
     m_adminButton->hide();
@@ -203,11 +210,16 @@ void MainWindow::buildLogin() {
     connect(m_registerButton, &QPushButton::clicked, this, &MainWindow::registerAccount);
     connect(m_adminButton, &QPushButton::clicked, this, &MainWindow::administratorLogin);
     connect(m_exitButton, &QPushButton::clicked, this, &MainWindow::exitWithoutPacking);
-    // "Login" is the default button: Enter in either field presses it.
+    // Enter in either field presses the panel's main button: "Login", or "Simpan" of a dossier
+    // without an account.
     auto pressLogin = [this] {
         if (m_loginButton->isVisible())
             login();
+        else if (m_registerButton->isVisible())
+            registerAccount();
     };
+    // A blank dossier says what "Simpan" does, for as long as it is shown.
+    m_registerButton->installEventFilter(this);
     connect(m_password, &QLineEdit::returnPressed, this, pressLogin);
     connect(m_userList->lineEdit(), &QLineEdit::returnPressed, this, pressLogin);
     connect(m_userList, &QComboBox::editTextChanged, this, &MainWindow::reactToListText);
@@ -283,6 +295,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (ui::isFocusLeaving(watched, m_type, event) &&
         m_type->currentText() != m_type->itemText(m_selectedType))
         m_type->setEditText(kInstitutionTypes.first());
+    if (watched == m_registerButton &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        m_registerHint->setVisible(event->type() == QEvent::ShowToParent);
     return QWidget::eventFilter(watched, event);
 }
 

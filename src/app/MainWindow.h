@@ -132,6 +132,7 @@ private:
     QPushButton* m_adminButton = nullptr;
     QPushButton* m_exitButton = nullptr;
     QLabel* m_notFound = nullptr;
+    QLabel* m_registerHint = nullptr; // what "Simpan" does, while there is no account
     // institution
     QGroupBox* m_institutionPanel = nullptr;
     QComboBox* m_type = nullptr;

@@ -59,10 +59,11 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     EXPECT_FALSE(h.visible("notFoundNotice"));
     EXPECT_TRUE(h.text("userList").isEmpty());
 
+    EXPECT_TRUE(h.visible("registerHint")) << "a blank dossier says what Simpan does";
     h.type("userList", "BUDI");
     h.type("password", "rahasia");
     EXPECT_EQ(h.text("password"), "RAHASIA") << "typed letters become capitals";
-    h.click("registerButton");
+    QTest::keyClick(h.find<QLineEdit>("password"), Qt::Key_Return); // Enter presses "Simpan"
     EXPECT_EQ(h.dialogs.takeMessages(),
               (QList<Shown>{{"Informasi", "Data login berhasil disimpan", Icon::Information}}));
     ASSERT_TRUE(AppHarness::waitFor(
@@ -98,6 +99,7 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     EXPECT_EQ(h.text("userList"), "BUDI");
     EXPECT_TRUE(h.visible("loginButton"));
     EXPECT_FALSE(h.visible("registerButton"));
+    EXPECT_FALSE(h.visible("registerHint")) << "an account exists now";
     h.login("BUDI", "RAHASIA");
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
     EXPECT_EQ(h.find<QLabel>("headerInstitutionName")->text(), "UNIVERSITAS NEGERI UJI");
