@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,7 +49,7 @@ ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService
                    Qt::WindowCloseButtonHint);
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(saveDelayMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, &ConclusionForm::save);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] { save(false); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ui::makeTitle(QStringLiteral("KESIMPULAN"), this));
@@ -91,6 +92,9 @@ ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService
     m_uncounted = new QLabel(this);
     m_uncounted->setObjectName(QStringLiteral("uncountedNote"));
     layout->addWidget(m_uncounted);
+    m_saveStatus = new QLabel(this);
+    m_saveStatus->setObjectName(QStringLiteral("saveStatus"));
+    layout->addWidget(m_saveStatus);
 
     auto* scans = new QGridLayout;
     auto* upload = new QToolButton(this);
@@ -133,7 +137,7 @@ ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService
         m_saveTimer.stop();
         // After a failed read the sums are read again; a conclusion is saved only once judged.
         if (m_judged || compute())
-            save();
+            save(true);
     });
     connect(printButton, &QPushButton::clicked, this, &ConclusionForm::print);
     connect(upload, &QToolButton::clicked, this, &ConclusionForm::uploadScan);
@@ -195,16 +199,21 @@ bool ConclusionForm::compute() {
     return true;
 }
 
-void ConclusionForm::save() {
+void ConclusionForm::save(bool asked) {
     if (!m_judged)
         return;
     const Result saved =
         m_service.save(m_ctx.academicYear(), m_ctx.semester(), m_conclusion, m_header,
                        m_ctx.fullName(), m_ctx.lecturerId(), decimalPoint());
-    if (saved)
-        m_dialogs.info(this, QStringLiteral("Data sudah disimpan"));
-    else
+    if (!saved) {
         m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
+        return;
+    }
+    // A save the user asked for is said; the automatic one only shows in the status line.
+    m_saveStatus->setText(QStringLiteral("Kesimpulan tersimpan pukul %1")
+                              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+    if (asked)
+        m_dialogs.info(this, QStringLiteral("Data sudah disimpan"));
 }
 
 void ConclusionForm::print() {

@@ -45,7 +45,8 @@ protected:
 private:
     // False when the sums could not be read: nothing is judged then, and nothing saved.
     bool compute();
-    void save();
+    // Saves the judged conclusion; `asked` when the user pressed "Simpan dan Laporkan".
+    void save(bool asked);
     void print();
     void uploadScan();
     void downloadScan();
@@ -69,6 +70,7 @@ private:
     QTableWidget* m_table;
     QLabel* m_overall;
     QLabel* m_uncounted;
+    QLabel* m_saveStatus;
     QLabel* m_scanLabel;
 };
 

@@ -14,7 +14,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QTime>
 #include <QToolButton>
+#include <utility>
 #include <QVBoxLayout>
 
 namespace bkd::obligations {
@@ -81,6 +83,8 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
     bold.setBold(true);
     m_text->setFont(bold);
     layout->addWidget(m_text);
+    m_saveStatus = named("obligationSaveStatus", this);
+    layout->addWidget(m_saveStatus);
 
     auto* bottom = new QGridLayout;
     auto* print = new QPushButton(QStringLiteral("Cetak"), this);
@@ -114,8 +118,10 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
     connect(download, &QToolButton::clicked, this, &ObligationConclusionForm::downloadScan);
     connect(saveButton, &QPushButton::clicked, this, [this] {
         // After a failed read the works are read again; only a judged conclusion is saved.
-        if (m_judged || evaluate())
+        if (m_judged || evaluate()) {
+            m_saveAsked = true;
             m_saveTimer.start();
+        }
     });
     connect(back, &QPushButton::clicked, this, [this] {
         hide();
@@ -171,15 +177,21 @@ bool ObligationConclusionForm::evaluate() {
 }
 
 void ObligationConclusionForm::save() {
+    const bool asked = std::exchange(m_saveAsked, false);
     if (!m_judged)
         return;
     const Result saved =
         m_conclusions.save(m_period, m_conclusion, m_ctx.functionalPosition(), m_identity->text(),
                            m_ctx.fullName(), m_ctx.lecturerId());
-    if (saved)
-        m_dialogs.info(this, QStringLiteral("Data sudah disimpan"));
-    else
+    if (!saved) {
         m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
+        return;
+    }
+    // A save the user asked for is said; the automatic one only shows in the status line.
+    m_saveStatus->setText(QStringLiteral("Kesimpulan tersimpan pukul %1")
+                              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+    if (asked)
+        m_dialogs.info(this, QStringLiteral("Data sudah disimpan"));
 }
 
 void ObligationConclusionForm::print() {

@@ -63,6 +63,7 @@ private:
     Period m_period;
     ObligationConclusion m_conclusion;
     bool m_judged = false;
+    bool m_saveAsked = false; // the armed save was asked for with "Simpan dan Laporkan"
     std::optional<evaluation::Decimal> m_lastTotal; // of this run's last evaluation
     QString m_scanName;
 
@@ -73,6 +74,7 @@ private:
     std::array<QLabel*, 3> m_yearHeads{};
     std::array<QListWidget*, 3> m_years{};
     QLabel* m_text;
+    QLabel* m_saveStatus;
     QLabel* m_scanLabel;
 };
 

@@ -292,7 +292,8 @@ TEST_F(ConclusionFormTest, RulesAreJudgedSavedOnceAndPrinted) {
     EXPECT_EQ(h.text("headerCertificate"), "0011/123");
 
     ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
-    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    EXPECT_TRUE(h.dialogs.takeTexts().isEmpty()) << "the automatic save says nothing";
+    EXPECT_TRUE(h.text("saveStatus").startsWith("Kesimpulan tersimpan pukul "));
     EXPECT_EQ(valueOf(db, "b1", "a = 'kesimpulan'"), "M");
     EXPECT_EQ(valueOf(db, "a5", "a = 'kesimpulan'"), "DS");
     EXPECT_EQ(valueOf(db, "p", "a = 'kesimpulan'"), "12");
@@ -333,7 +334,8 @@ TEST_F(ConclusionFormTest, RulesAreJudgedSavedOnceAndPrinted) {
     EXPECT_FALSE(h.find<QPushButton>("workloadConclusionButton")->isHidden())
         << "the chooser kept its entry";
     ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
-    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    EXPECT_TRUE(h.dialogs.takeTexts().isEmpty()) << "the automatic save says nothing";
+    EXPECT_TRUE(h.text("saveStatus").startsWith("Kesimpulan tersimpan pukul "));
     // The system's close removes only the photo.
     form.close();
     EXPECT_TRUE(h.main().isVisible());
@@ -351,7 +353,8 @@ TEST_F(ConclusionFormTest, FailingRuleIsRedAndAFailedSaveIsSaid) {
     EXPECT_EQ(h.text("conclusionText"), "Kesimpulan: Tidak memenuhi syarat UU");
     auto& form = h.window<evaluation::ConclusionForm>();
     ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
-    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    EXPECT_TRUE(h.dialogs.takeTexts().isEmpty()) << "the automatic save says nothing";
+    EXPECT_TRUE(h.text("saveStatus").startsWith("Kesimpulan tersimpan pukul "));
     EXPECT_EQ(valueOf(h.root->session().database(), "b1", "a = 'kesimpulan'"), "TM");
 
     ASSERT_TRUE(test::fillTheDisk(h.root->session().database()));

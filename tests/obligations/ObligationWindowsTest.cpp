@@ -169,7 +169,8 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     EXPECT_EQ(h.find<QListWidget>("yearCodes2")->item(0)->text(), "B");
     EXPECT_EQ(h.text("obligationConclusionText"), "Kesimpulan: Memenuhi syarat UU");
     ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
-    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+    EXPECT_TRUE(h.dialogs.takeTexts().isEmpty()) << "the automatic save says nothing";
+    EXPECT_TRUE(h.text("obligationSaveStatus").startsWith("Kesimpulan tersimpan pukul "));
     const char* record = "a = 'wajibsimpulan' AND tahun = '2015' AND semester = '2017'";
     EXPECT_EQ(valueOf(db, "b1", record), "M");
     EXPECT_EQ(valueOf(db, "a1", record), "M3;");
