@@ -1,6 +1,9 @@
 #include "ui/Translation.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QLocale>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -36,6 +39,18 @@ TEST(TranslationTest, QtsOwnDialogsSpeakIndonesian) {
     const QStringList page = texts(setup);
     EXPECT_TRUE(page.contains("Ukuran halaman:")) << page.join('|').toStdString();
     EXPECT_TRUE(page.contains("Potret"));
+}
+
+// Whatever the system's locale, the program's is Indonesian: the birth-date picker names months
+// and days in Indonesian, numbers take the decimal comma.
+TEST(TranslationTest, TheProgramsLocaleIsIndonesian) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // as a system might
+    ASSERT_TRUE(bkd::ui::installIndonesianTranslation());
+    QCalendarWidget picker;
+    EXPECT_EQ(picker.locale().monthName(12), "Desember");
+    EXPECT_EQ(picker.locale().dayName(1, QLocale::ShortFormat), "Sen");
+    EXPECT_EQ(QLocale().decimalPoint(), ",");
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat), "13/12/26");
 }
 
 } // namespace
