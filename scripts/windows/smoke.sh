@@ -35,8 +35,13 @@ failed=0
 same() { # what, linux file, windows file
   if cmp -s "$2" "$3"; then echo "same: $1"; else echo "DIFFERENT: $1"; diff "$2" "$3" | head -20; failed=1; fi
 }
-wine_tool new "Z:$work/windows/baru.ext" >/dev/null
-"$linux" check "$work/windows/baru.ext" >"$work/check-new.txt" || { echo "DIFFERENT: a package new made on Windows does not check on Linux"; failed=1; }
+mkdir -p "$work/baru"
+wine_tool new "Z:$work/baru/baru.ext" >/dev/null
+if "$linux" check "$work/baru/baru.ext" >/dev/null; then
+  echo "same: new (the package made on Windows checks on Linux)"
+else
+  echo "DIFFERENT: a package new made on Windows does not check on Linux"; failed=1
+fi
 "$linux" check "$work/linux/dosen.ext" >"$work/check-linux.txt"
 wine_tool check "Z:$work/windows/dosen.ext" | tr -d '\r' >"$work/check-windows.txt"
 same "check" "$work/check-linux.txt" "$work/check-windows.txt"
@@ -47,7 +52,9 @@ for n in 1 2 3 4; do
   pdftotext -layout "$work/windows/r$n.pdf" "$work/windows/r$n.txt"
   same "report $n" "$work/linux/r$n.txt" "$work/windows/r$n.txt"
 done
-"$linux" recap "$work/linux/rekap.csv" "$work/linux" >/dev/null
-wine_tool recap "Z:$work/windows/rekap.csv" "Z:$work/windows" >/dev/null
+linux_status=0; windows_status=0
+"$linux" recap "$work/linux/rekap.csv" "$work/linux" >/dev/null || linux_status=$?
+wine_tool recap "Z:$work/windows/rekap.csv" "Z:$work/windows" >/dev/null || windows_status=$?
+[ "$linux_status" = "$windows_status" ] || { echo "DIFFERENT: recap exit $linux_status and $windows_status"; failed=1; }
 same "recap" "$work/linux/rekap.csv" "$work/windows/rekap.csv"
 exit $failed

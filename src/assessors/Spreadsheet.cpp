@@ -21,6 +21,7 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#include <shellapi.h>
 #else
 #include <cerrno>
 #include <unistd.h>

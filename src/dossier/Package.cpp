@@ -493,9 +493,18 @@ Result unpackDatabase(const QString& package, const QString& target, const Progr
                                 .arg((qint64(st.size) + (1 << 20) - 1) >> 20)
                                 .arg(disk.bytesAvailable() >> 20)
                                 .arg(QDir::toNativeSeparators(folder)));
-    QTemporaryFile out(folder + QStringLiteral("/.ds.dat-XXXXXX"));
-    if (!out.open())
+    // A file of this unpacking's own (a temporary file of Qt's keeps its handle open until it is
+    // destroyed, and Windows renames no open file).
+    QFile out(uniqueSibling(target, "unpack"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return fail(out.errorString());
+    struct RemoveUnlessKept {
+        QString path;
+        ~RemoveUnlessKept() {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } cleanup{out.fileName()};
     const bool inflated =
         st.comp_method == ZIP_CM_DEFLATE
             ? inflateMember(archive, index, st, &out, progress, 0, 100, error)
@@ -507,7 +516,7 @@ Result unpackDatabase(const QString& package, const QString& target, const Progr
     out.close();
     if (!replaceFile(out.fileName(), target, error))
         return fail(error);
-    out.setAutoRemove(false);
+    cleanup.path.clear();
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                       QFile::ReadOther);
     return Result::success();

@@ -9,7 +9,15 @@
 namespace bkd::reports {
 
 QFont layoutFont(const FontSpec& spec, double scale) {
+    // The templates' faces, or their metric-compatible Liberation faces where a system lacks
+    // them (and has no fontconfig to say so): lines break alike everywhere.
+    static const QHash<QString, QString> compatible = {
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}};
     QFont font(spec.family);
+    if (const QString other = compatible.value(spec.family); !other.isEmpty())
+        font.setFamilies({spec.family, other});
     font.setPixelSize(qMax(1, qRound(spec.size * scale / 72.0 * 1200.0)));
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
@@ -238,7 +246,7 @@ private:
             // Shrunk only when that makes it fit: a word longer than that is broken instead.
             if (widest > box.width() + 0.01 && widest * kLeastScale <= box.width()) {
                 scale = box.width() / widest * 0.999;
-                lines = m_measure.lines(text, font, box.width(), true, scale);
+                lines = m_measure.lines(text, font, box.width(), false, scale); // fits now
             }
         }
         op.scale = scale;

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSysInfo>
 #include <QImage>
 
 namespace bkd::test {
@@ -179,11 +178,16 @@ qint64 pidOfAnEndedProcess() {
 }
 
 QByteArray lockLeftBy(qint64 pid) {
-    return QStringLiteral("%1\nbkd\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8();
+    // No host name: the lock is this machine's (Qt names the host differently on each system).
+    return QStringLiteral("%1\nbkd\n\n").arg(pid).toUtf8();
 }
 
 bool haveSystemPython() {
+#ifdef Q_OS_WIN
+    return false; // under Wine the path may exist, but it takes no Windows file names
+#else
     return QFileInfo::exists(QLatin1String(kSystemPython));
+#endif
 }
 
 } // namespace bkd::test

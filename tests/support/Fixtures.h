@@ -58,7 +58,7 @@ QString valueOf(store::Database& db, const char* column, const char* condition);
 
 // The id of a process that has ended: one this test program started and waited for.
 qint64 pidOfAnEndedProcess();
-// The lock file a program leaves when it ends without releasing it: its process id, name and host.
+// The lock file a program leaves when it ends without releasing it: its process id and name.
 QByteArray lockLeftBy(qint64 pid);
 
 // The system's Python with openpyxl, where there is one (not under Wine).

@@ -34,11 +34,13 @@ TEST(TranslationTest, QtsOwnDialogsSpeakIndonesian) {
     EXPECT_TRUE(files.contains("&Buka"));
     EXPECT_TRUE(files.contains("Batal"));
 
+#ifndef Q_OS_WIN // there the page setup is the system's own dialog, in the system's language
     QPrinter printer;
     QPageSetupDialog setup(&printer);
     const QStringList page = texts(setup);
     EXPECT_TRUE(page.contains("Ukuran halaman:")) << page.join('|').toStdString();
     EXPECT_TRUE(page.contains("Potret"));
+#endif
 }
 
 // Whatever the system's locale, the program's is Indonesian: the birth-date picker names months
