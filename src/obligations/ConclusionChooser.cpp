@@ -3,6 +3,7 @@
 #include "dossier/Context.h"
 #include "reports/PrintService.h"
 #include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -52,6 +53,7 @@ ConclusionChooser::ConclusionChooser(const dossier::Context& context,
     });
     connect(m_obligationsPrint, &QPushButton::clicked, this, &ConclusionChooser::openObligations);
     connect(back, &QPushButton::clicked, this, &ConclusionChooser::leave);
+    ui::bindWindowKeys(this, {m_workloadPrint, m_obligationsPrint}, back);
     choose(0);
 }
 

@@ -4,6 +4,7 @@
 #include "ReportPreview.h"
 #include "dossier/Context.h"
 #include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -52,6 +53,7 @@ PrintForm::PrintForm(PrintService& service, const dossier::Context& context, ui:
     connect(m_printPlan, &QPushButton::clicked, this, [this] { print(2, kPlan); });
     connect(m_printReport, &QPushButton::clicked, this, [this] { print(1, kReport); });
     connect(back, &QPushButton::clicked, this, &PrintForm::leave);
+    ui::bindWindowKeys(this, {m_printPlan, m_printReport}, back);
     choose(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Render.h"
 #include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -122,6 +123,7 @@ ReportPreview::ReportPreview(ui::Dialogs& dialogs, QWidget* parent)
     connect(setup, &QPushButton::clicked, this, &ReportPreview::pageSetup);
     connect(save, &QPushButton::clicked, this, &ReportPreview::savePdf);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    ui::bindWindowKeys(this, {}, close); // Enter belongs to the search box
 }
 
 void ReportPreview::showDocument(Document doc, const QString& title, const QString& pdfName) {

@@ -1,5 +1,8 @@
 #include "Widgets.h"
 
+#include <QAbstractButton>
+#include <QShortcut>
+
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -43,6 +46,31 @@ void removeTitleBarButtons(QWidget* window) {
 bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* event) {
     return watched == box && event->type() == QEvent::FocusOut &&
            static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+}
+
+void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back) {
+    auto press = [](QAbstractButton* button) {
+        if (button && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+        return false;
+    };
+    if (!main.isEmpty())
+        for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+            auto* shortcut = new QShortcut(key, window);
+            shortcut->setContext(Qt::WindowShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, window, [main, press] {
+                for (QAbstractButton* button : main)
+                    if (press(button))
+                        return;
+            });
+        }
+    if (back) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, back, [back, press] { press(back); });
+    }
 }
 
 QLabel* makeTitle(const QString& text, QWidget* parent) {

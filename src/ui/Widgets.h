@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLineEdit;
+class QAbstractButton;
 class QLabel;
 class QEvent;
 class QGridLayout;
@@ -24,6 +25,11 @@ bool showPicture(QLabel* label, const QByteArray& bytes);
 bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* event);
 // A bold title, a few points larger than the window's text.
 QLabel* makeTitle(const QString& text, QWidget* parent);
+
+// The keys of a window, wherever its focus is: Enter presses the first of `main` that shows and
+// is enabled (give none where Enter belongs to the fields, as in multi-line text), Escape presses
+// `back` (the window's "Kembali" or "Tutup").
+void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back);
 // "caption : value" lines one under the other, the values in the labels given.
 QGridLayout* captionedLines(const QList<QPair<QString, QLabel*>>& lines, QWidget* parent);
 // A window that has no title-bar buttons.

@@ -87,6 +87,7 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidg
     bottom->addWidget(back);
     layout->addLayout(bottom);
     connect(back, &QPushButton::clicked, this, &WorkloadEditor::leave);
+    ui::bindWindowKeys(this, {}, back); // Enter belongs to the fields here
     resize(1220, 680);
 }
 

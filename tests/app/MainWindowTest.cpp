@@ -1,8 +1,14 @@
 #include "dossier/Package.h"
 #include "dossier/Passwords.h"
+#include "evaluation/ConclusionForm.h"
+#include "obligations/ConclusionChooser.h"
+#include "reports/PrintForm.h"
+#include "reports/ReportPreview.h"
 #include "store/Statement.h"
+#include "workload/WorkloadEditor.h"
 #include "support/AppHarness.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -183,6 +189,48 @@ TEST_F(MainWindowTest, SpecialObligationsOnlyForSeniorPositions) {
     EXPECT_EQ(h.dialogs.takeTexts(),
               QStringList{"Hanya \"Lektor Kepala\" atau \"Profesor\" yang bisa mengakses"});
     EXPECT_TRUE(h.main().isVisible());
+}
+
+// Enter presses a window's main button and Escape its "Kembali" (the preview's "Tutup"), wherever
+// the focus is in it.
+TEST_F(MainWindowTest, EnterAndEscapeActAsTheWindowsButtons) {
+    makeReadyDossier(true);
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    auto key = [](QWidget& window, Qt::Key k) {
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, k);
+    };
+    h.click("menuButton2");
+    auto& editor = h.window<workload::WorkloadEditor>();
+    ASSERT_TRUE(editor.isVisible());
+    key(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(h.main().isVisible());
+
+    h.click("menuButton8");
+    auto& printForm = h.window<reports::PrintForm>();
+    ASSERT_TRUE(printForm.isVisible());
+    key(printForm, Qt::Key_Return); // "Cetak" of the plan
+    auto& preview = h.window<reports::ReportPreview>();
+    ASSERT_TRUE(preview.isVisible());
+    key(preview, Qt::Key_Escape);
+    EXPECT_FALSE(preview.isVisible());
+    key(printForm, Qt::Key_Escape);
+    EXPECT_FALSE(printForm.isVisible());
+    EXPECT_TRUE(h.main().isVisible());
+
+    h.click("menuButton9");
+    auto& chooser = h.window<obligations::ConclusionChooser>();
+    ASSERT_TRUE(chooser.isVisible());
+    key(chooser, Qt::Key_Escape);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_TRUE(h.main().isVisible());
+    h.click("menuButton9");
+    key(chooser, Qt::Key_Enter); // "Cetak": the workload conclusion
+    EXPECT_TRUE(h.window<evaluation::ConclusionForm>().isVisible());
+    h.dialogs.takeTexts();
+    h.click("conclusionBackButton");
 }
 
 TEST_F(MainWindowTest, MenuEntriesOpenTheirFieldAndWriteNoPictureBeforeTheirWindowExists) {
