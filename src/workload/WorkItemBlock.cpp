@@ -153,6 +153,17 @@ WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_n
     cell(m_recommendation);
     cell(buttons);
     row->addStretch();
+
+    // Tab goes through the row's fields first, then its buttons, then the document icons: what is
+    // typed after a field lands in the next field, never on an icon.
+    QList<QWidget*> order = {m_numberBox,       m_activity,       m_category,
+                             m_assignmentProof, m_workloadSks,    m_period,
+                             m_performanceProof, m_performanceSks, m_recommendation,
+                             remove,            save};
+    for (QToolButton* icon : m_slotButtons)
+        order << icon;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 QWidget* WorkItemBlock::slotRow(int slot) {
@@ -175,6 +186,7 @@ QWidget* WorkItemBlock::slotRow(int slot) {
         button->setIcon(style()->standardIcon(icons[i].pixmap));
         button->setIconSize(QSize(12, 12));
         line->addWidget(button);
+        m_slotButtons.push_back(button);
         connect(button, &QToolButton::clicked, this, [this, i, slot] {
             if (i == 0)
                 emit uploadRequested(m_number, slot);
@@ -239,6 +251,7 @@ WorkloadItem WorkItemBlock::item() const {
 void WorkItemBlock::setDocumentName(int slot, const QString& name) {
     m_item.documents[size_t(slot - 1)] = name;
     m_slotNames[size_t(slot - 1)]->setText(name);
+    m_slotNames[size_t(slot - 1)]->setToolTip(name); // the label shows its start only
 }
 
 void WorkItemBlock::applyRule() {

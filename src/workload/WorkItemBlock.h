@@ -4,9 +4,11 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QLabel;
+class QToolButton;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -62,6 +64,7 @@ private:
     QLineEdit* m_performanceSks;
     QComboBox* m_recommendation;
     std::array<QLabel*, kSlots> m_slotNames{};
+    std::vector<QToolButton*> m_slotButtons; // upload, download, clear of slots 1 to 5
 };
 
 } // namespace bkd::workload

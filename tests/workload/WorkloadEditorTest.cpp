@@ -82,6 +82,27 @@ protected:
 
 class WithItems : public WorkloadEditorTest {};
 
+// Tab goes through a row's fields first: from "Bukti Penugasan" straight to "SKS", the icons of
+// the documents last; a long document name shows whole in its tooltip.
+TEST_F(WorkloadEditorTest, TabGoesThroughTheFieldsBeforeTheIcons) {
+    openField(2);
+    QApplication::setActiveWindow(&editor());
+    in<QWidget>(1, "assignmentProof")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), in<QWidget>(1, "workloadSks"));
+    in<QWidget>(1, "recommendation")->setFocus();
+    QStringList after;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        after << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(after, (QStringList{"delete_1", "save_1", "upload_1_1", "download_1_1"}));
+    editor().block(1)->setDocumentName(1, "surat_tugas_mengajar_kalkulus_semester_ganjil.pdf");
+    EXPECT_EQ(h.find<QLabel>("slotName_1_1")->toolTip(),
+              "surat_tugas_mengajar_kalkulus_semester_ganjil.pdf");
+    h.click("workloadBackButton");
+}
+
 TEST_F(WorkloadEditorTest, FirstItemIsEnteredSavedAndTheNextBlockAppears) {
     openField(2);
     EXPECT_EQ(h.find<QLabel>("workloadTitle")->text(),
