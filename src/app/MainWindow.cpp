@@ -604,6 +604,7 @@ void MainWindow::applyInstitution(const InstitutionData& data) {
 void MainWindow::refreshContextDisplay() {
     const dossier::Context& ctx = m_s.context;
     m_contextName->setText(ctx.fullName());
+    m_contextName->setToolTip(ctx.fullName()); // a long name with titles is cut
     m_contextYear->setText(ctx.academicYear());
     m_contextSemester->setText(ctx.semester());
     if (!ctx.institutionName().isEmpty())

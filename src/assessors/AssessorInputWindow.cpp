@@ -33,7 +33,8 @@ int SheetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    // The whole text on hover too, where a column is narrower than a name.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid())
         return {};
     return m_sheet.rows.value(index.row() + 1).value(index.column());
 }
@@ -153,6 +154,7 @@ void AssessorInputWindow::browse() {
                        ui::Dialogs::Icon::Warning))
         return;
     m_model.setSheet(read.value());
+    m_list->resizeColumnsToContents(); // names and registration numbers whole where there is room
 }
 
 void AssessorInputWindow::store() {

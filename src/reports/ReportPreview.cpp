@@ -137,6 +137,7 @@ void ReportPreview::showDocument(Document doc, const QString& title, const QStri
     m_outline->clear();
     for (const OutlineEntry& entry : m_doc.outline) {
         auto* item = new QTreeWidgetItem(m_outline, {entry.title});
+        item->setToolTip(0, entry.title);
         item->setData(0, Qt::UserRole, entry.page);
         item->setData(0, Qt::UserRole + 1, entry.y);
     }

@@ -210,6 +210,8 @@ void WorkItemBlock::setCatalogue(const QStringList& entries) {
     const QString shown = m_category->currentText();
     m_category->clear();
     m_category->addItems(entries);
+    for (int i = 0; i < entries.size(); ++i) // a long entry is cut in the list: whole on hover
+        m_category->setItemData(i, entries[i], Qt::ToolTipRole);
     m_category->setCurrentIndex(-1);
     m_category->setEditText(shown);
     m_category->lineEdit()->setCursorPosition(0);

@@ -61,6 +61,7 @@ TEST_F(RegisterWindowsTest, AdministratorImportsAWorkbookAndFindsTheAssessors) {
     EXPECT_EQ(rows.columnCount(), 7);
     EXPECT_EQ(rows.headerData(1, Qt::Horizontal).toString(), "Nama");
     EXPECT_EQ(rows.data(rows.index(2, 1)).toString(), "Dr. Cici");
+    EXPECT_EQ(rows.data(rows.index(2, 1), Qt::ToolTipRole).toString(), "Dr. Cici");
     ASSERT_TRUE(h.find<QPushButton>("storeButton")->isEnabled());
 
     h.click("storeButton");

@@ -100,6 +100,10 @@ TEST_F(WorkloadEditorTest, TabGoesThroughTheFieldsBeforeTheIcons) {
     editor().block(1)->setDocumentName(1, "surat_tugas_mengajar_kalkulus_semester_ganjil.pdf");
     EXPECT_EQ(h.find<QLabel>("slotName_1_1")->toolTip(),
               "surat_tugas_mengajar_kalkulus_semester_ganjil.pdf");
+    auto* category = in<QComboBox>(1, "category");
+    ASSERT_GT(category->count(), 0);
+    EXPECT_EQ(category->itemData(0, Qt::ToolTipRole).toString(), category->itemText(0))
+        << "a catalogue entry shows whole on hover";
     h.click("workloadBackButton");
 }
 
