@@ -6,7 +6,9 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -100,6 +103,7 @@ ReportPreview::ReportPreview(ui::Dialogs& dialogs, QWidget* parent)
     m_pageView->setObjectName(QStringLiteral("previewPage"));
     m_scroll->setWidget(m_pageView);
     m_scroll->viewport()->installEventFilter(this);
+    m_scroll->installEventFilter(this); // PageDown, PageUp, Home and End move through pages
     split->addWidget(m_outline);
     split->addWidget(m_scroll);
     split->setStretchFactor(1, 1);
@@ -189,6 +193,38 @@ void ReportPreview::goToPage(int page) {
         return;
     m_page = page;
     showPage();
+    m_scroll->verticalScrollBar()->setValue(0); // a page opens at its top
+}
+
+bool ReportPreview::moveThroughDocument(int key) {
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int last = int(m_doc.pages.size()) - 1;
+    switch (key) {
+    case Qt::Key_PageDown:
+        if (bar->value() < bar->maximum())
+            bar->setValue(bar->value() + bar->pageStep());
+        else if (m_page < last)
+            goToPage(m_page + 1);
+        return true;
+    case Qt::Key_PageUp:
+        if (bar->value() > bar->minimum()) {
+            bar->setValue(bar->value() - bar->pageStep());
+        } else if (m_page > 0) {
+            goToPage(m_page - 1);
+            bar->setValue(bar->maximum()); // the foot of the page before
+        }
+        return true;
+    case Qt::Key_Home:
+        goToPage(0);
+        bar->setValue(0);
+        return true;
+    case Qt::Key_End:
+        goToPage(last);
+        bar->setValue(bar->maximum());
+        return true;
+    default:
+        return false;
+    }
 }
 
 QImage ReportPreview::pageImage(int page, double dotsPerMm) {
@@ -293,18 +329,27 @@ void ReportPreview::pageSetup() {
 }
 
 void ReportPreview::savePdf() {
-    const QString file = m_dialogs.saveFile(this, QStringLiteral("Simpan PDF"), m_pdfName,
+    // Proposed in the user's documents, not in the program's own folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed =
+        documents.isEmpty() ? m_pdfName : QDir(documents).filePath(m_pdfName);
+    const QString file = m_dialogs.saveFile(this, QStringLiteral("Simpan PDF"), proposed,
                                             QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return;
     const Result written = writePdf(m_doc, file, windowTitle());
     if (written)
-        m_dialogs.info(this, QStringLiteral("PDF berhasil disimpan"));
+        m_dialogs.message(this, QStringLiteral("Informasi"), QStringLiteral("PDF berhasil disimpan"),
+                          ui::Dialogs::Icon::Information, QDir::toNativeSeparators(file));
     else
         m_dialogs.failure(this, QStringLiteral("PDF gagal disimpan, silahkan coba lagi"), written);
 }
 
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_scroll || watched == m_scroll->viewport()) &&
+        event->type() == QEvent::KeyPress &&
+        moveThroughDocument(static_cast<QKeyEvent*>(event)->key()))
+        return true;
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {

@@ -36,6 +36,8 @@ public:
     const Document& document() const { return m_doc; }
     int currentPage() const { return m_page; }
     void goToPage(int page);
+    // PageDown, PageUp, Home, End: through the whole document, page by page; true when handled.
+    bool moveThroughDocument(int key);
     // Dots per millimetre of the page on screen.
     double scale() const;
     enum class Fit { Width, Page, Percent };

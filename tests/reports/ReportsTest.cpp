@@ -9,6 +9,11 @@
 #include "support/ReportChecks.h"
 
 #include <QListWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -472,10 +477,38 @@ TEST_F(PrintFormTest, PlanAndReportArePreviewedPrintedAndSaved) {
     preview.setZoom(reports::ReportPreview::Fit::Percent, 150);
     EXPECT_NEAR(preview.scale(), preview.logicalDpiX() / 25.4 * 1.5, 0.01);
 
+    // Going to a page shows its top; PageDown and PageUp go on through the pages, Home and End
+    // to the ends of the document.
+    preview.setZoom(reports::ReportPreview::Fit::Percent, 150);
+    auto* bar = h.find<QScrollArea>("previewScroll")->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    h.click("previewFirst");
+    EXPECT_EQ(bar->value(), 0) << "the first page opens at its top";
+    auto press = [&](Qt::Key key) { QTest::keyClick(h.find<QScrollArea>("previewScroll"), key); };
+    for (int i = 0; i < 40 && preview.currentPage() == 0; ++i)
+        press(Qt::Key_PageDown);
+    EXPECT_EQ(preview.currentPage(), 1) << "PageDown goes on into the next page";
+    EXPECT_EQ(bar->value(), 0) << "at its top";
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the foot of the page before";
+    press(Qt::Key_End);
+    EXPECT_EQ(preview.currentPage(), int(preview.document().pages.size()) - 1);
+    press(Qt::Key_Home);
+    EXPECT_EQ(preview.currentPage(), 0);
+
     h.dialogs.saveNext(h.tmp.path("laporan.pdf"));
     h.click("previewSavePdf");
-    EXPECT_EQ(h.dialogs.lastProposedName(), "Laporan Kinerja Dosen 2016-2017 Ganjil.pdf");
-    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"PDF berhasil disimpan"});
+    EXPECT_TRUE(h.dialogs.lastProposedName().endsWith("/Laporan Kinerja Dosen 2016-2017 Ganjil.pdf"))
+        << h.dialogs.lastProposedName().toStdString();
+    EXPECT_EQ(QFileInfo(h.dialogs.lastProposedName()).absolutePath(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        << "proposed in the user's documents";
+    const QList<test::ScriptedDialogs::Shown> saved = h.dialogs.takeMessages();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].text, "PDF berhasil disimpan");
+    EXPECT_EQ(saved[0].detail, QDir::toNativeSeparators(h.tmp.path("laporan.pdf")))
+        << "the file it wrote is named";
     EXPECT_TRUE(readFile(h.tmp.path("laporan.pdf")).startsWith("%PDF"));
     h.dialogs.saveNext(h.tmp.path("no-folder/laporan.pdf"));
     h.click("previewSavePdf");
