@@ -7,6 +7,7 @@
 #include "evaluation/WorkloadConclusion.h"
 #include "obligations/ObligationRegister.h"
 #include "obligations/SpecialObligations.h"
+#include "store/Causes.h"
 #include "store/Statement.h"
 
 #include <QDir>
@@ -373,7 +374,7 @@ int recap(const RecapOptions& options) {
     for (size_t i = 0; i < outcomes.size(); ++i) {
         if (!outcomes[i].failure.isEmpty())
             failures << Line{text(QFileInfo(packages[int(i)]).fileName()),
-                             text(outcomes[i].failure)};
+                             text(store::causeInIndonesian(outcomes[i].failure))};
         else
             lines << outcomes[i].lines;
     }

@@ -11,6 +11,7 @@
 #include "dossier/Session.h"
 #include "reports/Render.h"
 #include "reports/ReportData.h"
+#include "store/Causes.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
@@ -29,7 +30,7 @@ using namespace bkd;
 namespace {
 
 int failWith(const QString& message) {
-    std::fprintf(stderr, "bkd-dossier: %s\n", qPrintable(message));
+    std::fprintf(stderr, "bkd-dossier: %s\n", qPrintable(store::causeInIndonesian(message)));
     return 1;
 }
 

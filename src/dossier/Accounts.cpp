@@ -14,7 +14,7 @@ using store::Statement;
 
 namespace {
 Result hashFailure() {
-    return Result::failure(QStringLiteral("the password could not be hashed"));
+    return Result::failure(QStringLiteral("kata sandi tidak dapat diamankan"));
 }
 } // namespace
 

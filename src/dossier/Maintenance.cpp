@@ -36,7 +36,7 @@ Result createBlankPackage(const QString& target) {
         return Result::failure(QStringLiteral("folder sementara tidak dapat dibuat"));
     const QString carried = scratch.filePath(QStringLiteral("ses.ext1"));
     if (!QFile::copy(QStringLiteral(":/carried/ses.ext1"), carried))
-        return Result::failure(QStringLiteral("the carried register is missing"));
+        return Result::failure(QStringLiteral("daftar asesor bawaan program tidak ada"));
     QFile::setPermissions(carried, QFile::ReadOwner | QFile::WriteOwner);
     const QString dbFile = scratch.filePath(QStringLiteral("ds.dat"));
     {

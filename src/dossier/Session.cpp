@@ -43,7 +43,7 @@ Result Session::open(const QString& rescued, const Progress& progress) {
     Result opened = Result::success();
     if (!rescued.isEmpty()) {
         if (!m_files.useRescued(rescued))
-            opened = Result::failure(QStringLiteral("%1 could not be restored").arg(rescued));
+            opened = Result::failure(QStringLiteral("%1 tidak dapat dipulihkan").arg(rescued));
     } else {
         opened = openPackage(packagePath(), Access::ReadWrite, progress);
     }
@@ -95,7 +95,7 @@ store::Database& Session::registerDatabase() {
 
 Result Session::save(const QString& target, const Progress& progress) {
     if (!m_loaded)
-        return Result::failure(QStringLiteral("no dossier is open"));
+        return Result::failure(QStringLiteral("tidak ada dossier yang terbuka"));
     m_db.close();
     return packDatabase(m_ws.workingDatabase(), target, progress);
 }
@@ -136,7 +136,7 @@ Result Session::importPackage(const QString& chosen) {
         to.absolutePath() + QStringLiteral("/.") + to.fileName() + QStringLiteral(".import");
     QFile::remove(temporary);
     if (!QFile::copy(chosen, temporary))
-        return Result::failure(QStringLiteral("%1: the copy failed").arg(chosen));
+        return Result::failure(QStringLiteral("%1: penyalinan gagal").arg(chosen));
     QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                          QFile::ReadOther);
     if (Result replaced = platform::replaceFile(temporary, current); !replaced) {

@@ -75,14 +75,14 @@ QImage renderPage(const Document& doc, int page, double dotsPerMm,
 Result printDocument(const Document& doc, QPagedPaintDevice& device, double dotsPerMm) {
     QPainter painter;
     if (!painter.begin(&device))
-        return Result::failure(QStringLiteral("the printer or file cannot be written"));
+        return Result::failure(QStringLiteral("printer atau file tidak dapat ditulis"));
     for (int p = 0; p < int(doc.pages.size()); ++p) {
         if (p > 0 && !device.newPage())
-            return Result::failure(QStringLiteral("a new page could not be started"));
+            return Result::failure(QStringLiteral("halaman baru tidak dapat dimulai"));
         paintPage(painter, doc, p, dotsPerMm);
     }
     if (!painter.end())
-        return Result::failure(QStringLiteral("the printer or file cannot be written"));
+        return Result::failure(QStringLiteral("printer atau file tidak dapat ditulis"));
     return Result::success();
 }
 

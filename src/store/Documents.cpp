@@ -143,7 +143,7 @@ Result fetchDocumentInto(Database& db, DocumentSlot slot, const RowFilter& filte
         return Result::with(Result::Status::Invalid, QStringLiteral("no stored file name"));
     if (!QFileInfo(folder).isDir())
         return Result::with(Result::Status::Invalid,
-                            QStringLiteral("%1: no such folder").arg(folder));
+                            QStringLiteral("%1: folder tidak ada").arg(folder));
     return fetchDocument(db, slot, filter, QDir(folder).filePath(bare));
 }
 

@@ -18,7 +18,7 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
 void Statement::prepare(Database& db, const QByteArray& sql) {
     sqlite3* h = db.handle();
     if (!h) {
-        m_error = db.lastError().isEmpty() ? QStringLiteral("database not open") : db.lastError();
+        m_error = db.lastError().isEmpty() ? QStringLiteral("basis data tidak terbuka") : db.lastError();
         return;
     }
     if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {

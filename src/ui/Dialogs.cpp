@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "store/Causes.h"
+
 #include <QFileInfo>
 
 #include <QFileDialog>
@@ -56,8 +58,13 @@ QString standardCaption(Dialogs::Icon icon) {
 void QtDialogs::message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                         const QString& detail) {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
-    if (!detail.isEmpty())
-        box.setInformativeText(detail);
+    if (!detail.isEmpty()) {
+        // The cause in Indonesian; the libraries' own words only behind "Tampilkan Rincian...".
+        const QString readable = store::causeInIndonesian(detail);
+        box.setInformativeText(readable);
+        if (readable != detail)
+            box.setDetailedText(detail);
+    }
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }

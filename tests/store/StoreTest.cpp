@@ -1,4 +1,5 @@
 #include "store/BlobIo.h"
+#include "store/Causes.h"
 #include "store/Database.h"
 #include "store/Platform.h"
 #include "store/Schema.h"
@@ -161,6 +162,28 @@ TEST(PlatformTest, ReplaceAndOpenUnderANameBeyondAscii) {
     EXPECT_EQ(platform::replaceFile(folder + QStringLiteral("/tidak ada"), target).status(),
               Result::Status::Failed);
     EXPECT_EQ(test::readFile(target), "new");
+}
+
+} // namespace
+
+namespace {
+
+// What SQLite, libzip and the file system say, said in Indonesian; names and numbers stay.
+TEST(CausesTest, CommonCausesInIndonesian) {
+    const struct {
+        const char* raw;
+        const char* readable;
+    } cases[] = {
+        {"paket tidak dapat dibuka sebagai arsip zip (Not a zip archive)",
+         "paket tidak dapat dibuka sebagai arsip zip (bukan arsip zip)"},
+        {"database or disk is full", "basis data atau disk penuh"},
+        {"no such column: jpt", "kolom tidak ada: jpt"},
+        {"C:/windata/ds.dat: Permission denied", "C:/windata/ds.dat: akses ditolak"},
+        {"D:/paket/a.ext: No such file or directory", "D:/paket/a.ext: file atau folder tidak ada"},
+        {"sesuatu yang lain", "sesuatu yang lain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store::causeInIndonesian(QString::fromUtf8(c.raw)), QString::fromUtf8(c.readable));
 }
 
 } // namespace
