@@ -2,6 +2,7 @@
 
 #include "dossier/Scratch.h"
 #include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 namespace bkd::app {
 
@@ -35,6 +36,11 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
                  &m_picker,        &m_workloadEditor, &m_printForm,
                  &m_preview,       &m_chooser,        &m_conclusionForm,
                  &m_assessorList,  &m_obligations,    &m_obligationConclusion};
+    // Every window fits the screen and opens centred on the one it came from.
+    auto* placer = new ui::WindowPlacer(&m_main);
+    for (QWidget* window : m_windows)
+        if (window != &m_main)
+            placer->watch(window);
 
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : m_windows)

@@ -305,6 +305,7 @@ void MainWindow::setLayoutSize(int w, int h) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setFixedSize(w, h);
+    ui::fitAndCentre(this, nullptr); // each panel centred on the screen, not grown from a corner
 }
 
 void MainWindow::showLoginLayout() {

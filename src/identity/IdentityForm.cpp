@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -217,7 +219,13 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
     save->setObjectName(QStringLiteral("saveIdentityButton"));
     bottom->addStretch();
     bottom->addWidget(save);
-    outer->addWidget(entry, 1);
+    // The entry scrolls where a small screen is shorter than it; the buttons stay in sight.
+    auto* entryArea = new QScrollArea(this);
+    entryArea->setObjectName(QStringLiteral("identityEntryArea"));
+    entryArea->setFrameShape(QFrame::NoFrame);
+    entryArea->setWidgetResizable(true);
+    entryArea->setWidget(entry);
+    outer->addWidget(entryArea, 1);
     outer->addLayout(bottom);
     connect(save, &QPushButton::clicked, this,
             [this] { this->save(IdentityService::SaveMode::Button); });

@@ -1,6 +1,8 @@
 #include "Widgets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
 #include <QShortcut>
 
 #include <QFocusEvent>
@@ -46,6 +48,35 @@ void removeTitleBarButtons(QWidget* window) {
 bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* event) {
     return watched == box && event->type() == QEvent::FocusOut &&
            static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+}
+
+void fitAndCentre(QWidget* window, const QWidget* from) {
+    const QScreen* screen = from ? from->screen() : window->screen();
+    if (screen)
+        fitAndCentre(window, from, screen->availableGeometry());
+}
+
+void fitAndCentre(QWidget* window, const QWidget* from, const QRect& screenRoom) {
+    // Room for the title bar and the frame, which the window's own size does not count.
+    const QRect room = screenRoom.adjusted(8, 32, -8, -8);
+    const QSize size = window->size().boundedTo(room.size()).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(from && from->isVisible() && from != window ? from->geometry().center()
+                                                                   : room.center());
+    placed.moveLeft(qBound(room.left(), placed.left(), qMax(room.left(), room.right() - size.width())));
+    placed.moveTop(qBound(room.top(), placed.top(), qMax(room.top(), room.bottom() - size.height())));
+    window->move(placed.topLeft());
+}
+
+bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window && window->isWindow() && event->type() == QEvent::Show && !event->spontaneous()) {
+        const QWidget* active = QApplication::activeWindow();
+        fitAndCentre(window, active && active != window ? active : m_home);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
+#include <QWidget>
 #include <QPair>
 #include <QString>
 
 class QLineEdit;
 class QAbstractButton;
 class QLabel;
+class QRect;
 class QEvent;
 class QGridLayout;
 class QObject;
@@ -25,6 +28,26 @@ bool showPicture(QLabel* label, const QByteArray& bytes);
 bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* event);
 // A bold title, a few points larger than the window's text.
 QLabel* makeTitle(const QString& text, QWidget* parent);
+
+// Makes a window fit the screen's free room (a smaller size where it is larger: its content
+// scrolls) and centres it on the window it came from, inside the screen.
+void fitAndCentre(QWidget* window, const QWidget* from);
+// The same within a given free room of a screen (logical pixels).
+void fitAndCentre(QWidget* window, const QWidget* from, const QRect& screenRoom);
+
+// Places every window it watches when it shows: fitted to the screen and centred on the window
+// that was active (the one it came from), else on `home`.
+class WindowPlacer : public QObject {
+public:
+    explicit WindowPlacer(QWidget* home) : QObject(home), m_home(home) {}
+    void watch(QWidget* window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_home;
+};
 
 // The keys of a window, wherever its focus is: Enter presses the first of `main` that shows and
 // is enabled (give none where Enter belongs to the fields, as in multi-line text), Escape presses

@@ -7,11 +7,13 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace bkd::workload {
@@ -41,27 +43,38 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidg
     m_title->setFont(big);
     layout->addWidget(m_title);
 
-    auto* header = new QGridLayout;
+    // The head and the blocks are wider than a small screen: both scroll sideways together.
+    auto* headArea = new QScrollArea(this);
+    headArea->setObjectName(QStringLiteral("headArea"));
+    headArea->setFrameShape(QFrame::NoFrame);
+    headArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headArea->setWidgetResizable(true);
+    auto* headHolder = new QWidget(headArea);
+    auto* header = new QGridLayout(headHolder);
+    header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
-    header->addWidget(heading(QStringLiteral("NO"), this), 0, 0, 2, 1);
-    header->addWidget(heading(QStringLiteral("JENIS KEGIATAN"), this), 0, 1, 2, 1);
-    header->addWidget(heading(QStringLiteral("BEBAN KERJA"), this), 0, 2, 1, 2);
-    header->addWidget(heading(QStringLiteral("BUKTI PENUGASAN"), this), 1, 2);
-    header->addWidget(heading(QStringLiteral("SKS"), this), 1, 3);
-    header->addWidget(heading(QStringLiteral("MASA PENUGASAN"), this), 0, 4, 2, 1);
-    header->addWidget(heading(QStringLiteral("KINERJA"), this), 0, 5, 1, 2);
-    header->addWidget(heading(QStringLiteral("BUKTI DOKUMEN"), this), 1, 5);
-    header->addWidget(heading(QStringLiteral("SKS"), this), 1, 6);
-    header->addWidget(heading(QStringLiteral("REKOMENDASI"), this), 0, 7, 2, 1);
+    header->addWidget(heading(QStringLiteral("NO"), headHolder), 0, 0, 2, 1);
+    header->addWidget(heading(QStringLiteral("JENIS KEGIATAN"), headHolder), 0, 1, 2, 1);
+    header->addWidget(heading(QStringLiteral("BEBAN KERJA"), headHolder), 0, 2, 1, 2);
+    header->addWidget(heading(QStringLiteral("BUKTI PENUGASAN"), headHolder), 1, 2);
+    header->addWidget(heading(QStringLiteral("SKS"), headHolder), 1, 3);
+    header->addWidget(heading(QStringLiteral("MASA PENUGASAN"), headHolder), 0, 4, 2, 1);
+    header->addWidget(heading(QStringLiteral("KINERJA"), headHolder), 0, 5, 1, 2);
+    header->addWidget(heading(QStringLiteral("BUKTI DOKUMEN"), headHolder), 1, 5);
+    header->addWidget(heading(QStringLiteral("SKS"), headHolder), 1, 6);
+    header->addWidget(heading(QStringLiteral("REKOMENDASI"), headHolder), 0, 7, 2, 1);
     for (int c = 0; c < 9; ++c)
         header->setColumnMinimumWidth(c, kColumnWidths[c]);
     header->setColumnStretch(9, 1);
-    layout->addLayout(header);
+    headArea->setWidget(headHolder);
+    headArea->setFixedHeight(headHolder->sizeHint().height());
+    layout->addWidget(headArea);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("blocksArea"));
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* holder = new QWidget(scroll);
     auto* stack = new QVBoxLayout(holder);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -79,6 +92,8 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidg
     stack->addStretch();
     scroll->setWidget(holder);
     layout->addWidget(scroll, 1);
+    connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged,
+            headArea->horizontalScrollBar(), &QScrollBar::setValue);
 
     auto* bottom = new QHBoxLayout;
     auto* back = new QPushButton(QStringLiteral("Kembali"), this);

@@ -7,6 +7,7 @@
 #include "store/Statement.h"
 #include "workload/WorkloadEditor.h"
 #include "support/AppHarness.h"
+#include "ui/Widgets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -595,6 +596,30 @@ TEST_F(MainWindowTest, ProgressBarFollowsThePacking) {
     EXPECT_EQ(trail.first(), 10);
     EXPECT_EQ(trail.last(), 100);
     EXPECT_TRUE(std::is_sorted(trail.begin(), trail.end()));
+}
+
+} // namespace
+
+namespace {
+
+// On a 1366x768 laptop, at 100 % and at 125 % scaling (the taskbar taking 40 pixels), every window
+// fits whole, its controls reachable (what does not fit scrolls), centred on the main window.
+TEST(WindowSizesTest, EveryWindowFitsASmallLaptop) {
+    AppHarness h;
+    h.start();
+    for (const double scaling : {1.0, 1.25}) {
+        const QRect room(0, 0, int(1366 / scaling), int((768 - 40) / scaling));
+        ui::fitAndCentre(&h.main(), nullptr, room);
+        for (QWidget* window : h.root->windows()) {
+            SCOPED_TRACE(window->objectName().toStdString() + " at " +
+                         std::to_string(int(scaling * 100)) + " %");
+            ui::fitAndCentre(window, &h.main(), room);
+            const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+            EXPECT_LE(least.width(), room.width()) << "its controls need more width";
+            EXPECT_LE(least.height(), room.height()) << "its controls need more height";
+            EXPECT_TRUE(room.contains(window->geometry())) << "placed inside the screen";
+        }
+    }
 }
 
 } // namespace
