@@ -420,6 +420,7 @@ void MainWindow::reactToListText(const QString& text) {
 }
 
 void MainWindow::registerAccount() {
+    ui::busyUntilIdle(); // the password is hashed
     const QString name = m_userList->currentText();
     const QString password = m_password->text();
     const Result registered = m_s.accounts.registerLecturer(name, password);
@@ -449,6 +450,7 @@ void MainWindow::checkInstitution() {
 }
 
 void MainWindow::login() {
+    ui::busyUntilIdle(); // the password is checked against its hash
     const QString name = m_userList->currentText();
     const QString password = m_password->text();
     if (!m_s.accounts.checkLogin(name, password)) {

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "Widgets.h"
 #include "store/Causes.h"
 
 #include <QFileInfo>
@@ -80,14 +81,20 @@ bool QtDialogs::ask(QWidget* parent, const QString& caption, const QString& text
 }
 
 QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title.isEmpty() ? QStringLiteral("Buka") : title,
-                                        QString(), filter);
+    const QString chosen = QFileDialog::getOpenFileName(
+        parent, title.isEmpty() ? QStringLiteral("Buka") : title, QString(), filter);
+    if (!chosen.isEmpty())
+        busyUntilIdle(); // reading or storing the chosen file follows
+    return chosen;
 }
 
 QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& proposed,
                             const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title.isEmpty() ? QStringLiteral("Simpan") : title,
-                                        proposed, filter);
+    const QString chosen = QFileDialog::getSaveFileName(
+        parent, title.isEmpty() ? QStringLiteral("Simpan") : title, proposed, filter);
+    if (!chosen.isEmpty())
+        busyUntilIdle(); // writing the file follows
+    return chosen;
 }
 
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {

@@ -2,11 +2,13 @@
 
 #include "Dialogs.h"
 #include "ProgressWindow.h"
+#include "Widgets.h"
 #include "dossier/Session.h"
 
 namespace bkd::ui {
 
 bool DossierSaver::save(QWidget* parent, const QString& target) {
+    busyUntilIdle();
     const Result saved = m_progress.run(
         [&](const dossier::Progress& progress) { return m_session.save(target, progress); });
     if (!saved)

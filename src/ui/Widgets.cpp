@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -48,6 +49,19 @@ void removeTitleBarButtons(QWidget* window) {
 bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* event) {
     return watched == box && event->type() == QEvent::FocusOut &&
            static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+}
+
+void busyUntilIdle() {
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Restored as soon as the event loop runs again, that is when the work is done.
+    QTimer::singleShot(0, qApp, [] {
+        QApplication::restoreOverrideCursor();
+        pending = false;
+    });
 }
 
 void fitAndCentre(QWidget* window, const QWidget* from) {

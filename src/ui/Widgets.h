@@ -29,6 +29,10 @@ bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* ev
 // A bold title, a few points larger than the window's text.
 QLabel* makeTitle(const QString& text, QWidget* parent);
 
+// Shows the busy cursor from now until the program waits for the user again: for work that runs
+// right after a click or a dialog (an upload, a download, hashing a password, reading a sheet).
+void busyUntilIdle();
+
 // Makes a window fit the screen's free room (a smaller size where it is larger: its content
 // scrolls) and centres it on the window it came from, inside the screen.
 void fitAndCentre(QWidget* window, const QWidget* from);

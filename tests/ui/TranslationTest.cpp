@@ -1,6 +1,9 @@
 #include "ui/Translation.h"
+#include "ui/Widgets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QLocale>
@@ -53,6 +56,17 @@ TEST(TranslationTest, TheProgramsLocaleIsIndonesian) {
     EXPECT_EQ(picker.locale().dayName(1, QLocale::ShortFormat), "Sen");
     EXPECT_EQ(QLocale().decimalPoint(), ",");
     EXPECT_EQ(QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat), "13/12/26");
+}
+
+// Work that follows a click or a dialog shows the busy cursor until the program waits again.
+TEST(BusyCursorTest, BusyUntilTheEventLoopRunsAgain) {
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    bkd::ui::busyUntilIdle();
+    bkd::ui::busyUntilIdle(); // once, however often it is asked for
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "restored, and not twice";
 }
 
 } // namespace
