@@ -10,11 +10,6 @@
 namespace bkd::dossier {
 
 namespace {
-bool isTable(store::Database& db, const char* name) {
-    store::Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :n");
-    return st.bind("n", QLatin1String(name)).next();
-}
-
 QSet<QString> columnsOf(store::Database& db, const char* table) {
     QSet<QString> names;
     store::Statement st(db, "SELECT name FROM pragma_table_info(:t)");
@@ -35,7 +30,7 @@ Result checkDossierDatabase(const QString& file) {
     db.setReadOnly(true);
     if (!db.open(true))
         return refused(QStringLiteral("tidak dapat dibuka sebagai database (%1)").arg(db.lastError()));
-    if (!isTable(db, "xy"))
+    if (!store::hasTable(db, "xy"))
         return refused(QStringLiteral("bukan database dossier (tabel xy tidak ada)"));
     // The pages and their links, without comparing every index to its table: what the full
     // integrity check of `check` finds damaged in a dossier, this finds too.

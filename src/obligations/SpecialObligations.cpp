@@ -7,8 +7,4 @@ bool keepsSpecialObligations(const QString& functionalPosition) {
            functionalPosition == QLatin1String("Profesor");
 }
 
-QString obligationKind(const QString& functionalPosition) {
-    return QStringLiteral("KEWAJIBAN KHUSUS ") + functionalPosition.toUpper();
-}
-
 } // namespace bkd::obligations

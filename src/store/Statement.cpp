@@ -65,12 +65,6 @@ Statement& Statement::bindZeroBlob(const char* name, qint64 size) {
     return *this;
 }
 
-Statement& Statement::bindNull(const char* name) {
-    if (int i = parameter(name))
-        sqlite3_bind_null(m_stmt, i);
-    return *this;
-}
-
 bool Statement::next() {
     if (!ok())
         return false;
@@ -114,10 +108,6 @@ int Statement::column(const char* name) const {
             m_columns.insert(QByteArray(sqlite3_column_name(m_stmt, i)), i);
     }
     return m_columns.value(QByteArray(name), -1);
-}
-
-bool Statement::has(const char* name) const {
-    return column(name) >= 0;
 }
 
 QString Statement::text(const char* name) const {

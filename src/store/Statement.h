@@ -28,7 +28,6 @@ public:
     Statement& bind(const char* name, const QString& text);
     Statement& bindBlob(const char* name, const QByteArray& bytes);
     Statement& bindZeroBlob(const char* name, qint64 size);
-    Statement& bindNull(const char* name);
 
     // Steps once; true while a row is available. Errors end the iteration and set error().
     bool next();
@@ -45,7 +44,6 @@ public:
         return m_full ? Result::with(Result::Status::NoSpace, m_error) : Result::failure(m_error);
     }
 
-    bool has(const char* column) const;
     QString text(const char* column) const;
     QByteArray bytes(const char* column) const;
     qint64 integer(const char* column) const;
