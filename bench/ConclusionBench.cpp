@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 #include "evaluation/ConclusionForm.h"
 #include "evaluation/WorkloadConclusion.h"
+#include "obligations/ObligationRegister.h"
 #include "reports/PrintService.h"
 #include "reports/ReportPreview.h"
 #include "store/Database.h"
@@ -71,7 +72,9 @@ void BM_ConclusionFormOpen(benchmark::State& state) {
     store::Database db(conclusionDossier());
     evaluation::ConclusionService service(db);
     const dossier::Workspace ws(bench::benchFolder(), bench::benchFolder());
-    reports::PrintService printing(db, ws);
+    reports::PrintService printing(db, ws, [&db](const QString& startYear) {
+        return obligations::printedWorks(db, startYear);
+    });
     bench::SilentDialogs dialogs;
     reports::ReportPreview preview(dialogs);
     dossier::Context context;

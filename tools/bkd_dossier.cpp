@@ -9,6 +9,7 @@
 #include "dossier/RunLock.h"
 #include "dossier/Scratch.h"
 #include "dossier/Session.h"
+#include "obligations/ObligationRegister.h"
 #include "reports/Render.h"
 #include "reports/ReportData.h"
 #include "store/Causes.h"
@@ -129,8 +130,9 @@ int check(const QString& package) {
         QStringList users;
         while (st.next())
             users << st.text("user");
-        say(QStringLiteral("Akun: %1").arg(users.isEmpty() ? QStringLiteral("(belum ada)")
-                                                            : users.join(QStringLiteral(", "))));
+        say(QStringLiteral("Akun: %1")
+                .arg(users.isEmpty() ? QStringLiteral("(belum ada)")
+                                     : users.join(QStringLiteral(", "))));
     }
     say(QStringLiteral("Isi dossier:"));
     {
@@ -146,8 +148,9 @@ int check(const QString& package) {
                                 "coalesce(length(ak),0)) AS bytes FROM xy");
         if (st.next())
             say(QStringLiteral("Dokumen tersimpan: %1")
-                    .arg(QLocale(QLocale::Indonesian).formattedDataSize(
-                        qint64(st.integer("bytes")), 1, QLocale::DataSizeSIFormat)));
+                    .arg(QLocale(QLocale::Indonesian)
+                             .formattedDataSize(qint64(st.integer("bytes")), 1,
+                                                QLocale::DataSizeSIFormat)));
     }
     if (store::hasTable(db, "cek")) {
         store::Statement st(db, "SELECT count(*) AS n FROM cek WHERE i IS NULL");
@@ -239,7 +242,10 @@ int report(const QStringList& args) {
         reports::loadTemplate(QStringLiteral(":/carried/%1.fr3").arg(number));
     if (!layout)
         return failWith(layout.error());
-    const ResultOf<reports::Datasets> data = reports::reportData(db, year, semester);
+    const ResultOf<reports::Datasets> data =
+        reports::reportData(db, year, semester, [&db](const QString& startYear) {
+            return obligations::printedWorks(db, startYear);
+        });
     if (!data)
         return failWith(QStringLiteral("%1: %2").arg(package, data.error()));
     const ResultOf<reports::Pictures> pictures = reports::identityPictures(db);
@@ -380,7 +386,7 @@ int main(int argc, char** argv) {
         return usage(command, QStringLiteral("berikan file keluaran dan paling sedikit satu paket "
                                              "atau folder"));
     if (!tools::recapOutputIsValid(options.output))
-        return usage(command, QStringLiteral("%1: keluaran harus .xlsx atau .csv")
-                                  .arg(options.output));
+        return usage(command,
+                     QStringLiteral("%1: keluaran harus .xlsx atau .csv").arg(options.output));
     return tools::recap(options);
 }

@@ -12,7 +12,10 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_accounts(m_session.database(), m_settings), m_institution(m_session.database()),
       m_maintenance(m_session.database(), m_accounts), m_identity(m_session.database(), m_context),
       m_workloadItems(m_session.database()),
-      m_printService(m_session.database(), m_session.workspace()),
+      m_printService(m_session.database(), m_session.workspace(),
+                     [this](const QString& startYear) {
+                         return obligations::printedWorks(m_session.database(), startYear);
+                     }),
       m_conclusions(m_session.database()), m_obligationRegister(m_session.database()),
       m_obligationConclusions(m_session.database()), m_saver(m_session, m_progress, m_dialogs),
       m_main(MainWindowServices{m_session, m_context, m_accounts, m_institution, m_settings,

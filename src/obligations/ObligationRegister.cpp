@@ -255,6 +255,20 @@ QHash<QString, QString> storedColumns(const Work& w) {
     return row;
 }
 
+ResultOf<QList<QHash<QString, QString>>> printedWorks(store::Database& db,
+                                                      const QString& startYear) {
+    QList<QHash<QString, QString>> rows;
+    const std::optional<Period> period = periodStarting(startYear);
+    if (!period)
+        return rows;
+    ResultOf<QList<Work>> works = ObligationRegister(db).works(*period);
+    if (!works)
+        return Result(works);
+    for (const Work& w : works.value())
+        rows << storedColumns(w);
+    return rows;
+}
+
 ResultOf<QList<Work>> ObligationRegister::works(const Period& period) {
     Statement st(m_db, QStringLiteral("SELECT %1 FROM xy WHERE a = :kind AND mulai >= :from AND "
                                       "mulai <= :to ORDER BY e, rowid")

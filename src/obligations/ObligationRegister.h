@@ -70,6 +70,10 @@ struct Work {
 // The work's values under the names of the columns that store them (what a printed sheet names).
 QHash<QString, QString> storedColumns(const Work& work);
 
+// The works of the period that starts in `startYear`, one row each under their columns' names, as a
+// printed sheet lists them; none when the text is not a year.
+ResultOf<QList<QHash<QString, QString>>> printedWorks(store::Database& db, const QString& startYear);
+
 // A stored work is found by its title and year; several rows may carry them (uploads made before
 // the work was saved each made a row), and they are one work.
 struct WorkKey {

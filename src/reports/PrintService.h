@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Layout.h"
+#include "ReportData.h"
 #include "dossier/Workspace.h"
 #include "store/Result.h"
 
@@ -16,8 +17,9 @@ namespace bkd::reports {
 // open.
 class PrintService {
 public:
-    PrintService(store::Database& db, const dossier::Workspace& workspace)
-        : m_db(db), m_ws(workspace) {}
+    PrintService(store::Database& db, const dossier::Workspace& workspace,
+                 WorksOfPeriod printedWorks)
+        : m_db(db), m_ws(workspace), m_printedWorks(std::move(printedWorks)) {}
 
     // Template 1 to 4 filled; Invalid when the template cannot be read.
     ResultOf<Document> prepare(int number, const QString& academicYear, const QString& semester);
@@ -35,6 +37,7 @@ private:
 
     store::Database& m_db;
     const dossier::Workspace& m_ws;
+    WorksOfPeriod m_printedWorks;
 };
 
 } // namespace bkd::reports

@@ -1,6 +1,5 @@
 #include "ReportData.h"
 
-#include "obligations/ObligationRegister.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
 #include "workload/Catalogues.h"
@@ -100,7 +99,7 @@ const char* kBlobColumns[] = {"logo", "n", "q", "t", "af", "ai", "ak"};
 } // namespace
 
 ResultOf<Datasets> reportData(store::Database& db, const QString& academicYear,
-                              const QString& semester) {
+                              const QString& semester, const WorksOfPeriod& printedWorks) {
     ResultOf<Datasets> workload = workloadReportData(db, academicYear, semester);
     if (!workload)
         return workload;
@@ -118,19 +117,14 @@ ResultOf<Datasets> reportData(store::Database& db, const QString& academicYear,
         data.insert(kConclusion, rows.value());
     }
     {
-        // The works of the identity record's period, as the register lists them.
-        const Row identity = data.value(kIdentity).value(0);
-        Dataset rows;
-        if (const std::optional<obligations::Period> period =
-                obligations::periodStarting(identity.value(QStringLiteral("tahun")))) {
-            obligations::ObligationRegister reg(db);
-            const ResultOf<QList<obligations::Work>> works = reg.works(*period);
-            if (!works)
-                return Result(works);
-            for (const obligations::Work& w : works.value())
-                rows << obligations::storedColumns(w);
-        }
-        data.insert(kObligations, rows);
+        // The works of the identity record's period, from the register that keeps them.
+        ResultOf<Dataset> works =
+            printedWorks
+                ? printedWorks(data.value(kIdentity).value(0).value(QStringLiteral("tahun")))
+                : ResultOf<Dataset>(Dataset());
+        if (!works)
+            return Result(works);
+        data.insert(kObligations, std::move(works).value());
     }
     return data;
 }

@@ -3,6 +3,8 @@
 #include "Layout.h"
 #include "store/Result.h"
 
+#include <functional>
+
 namespace bkd::store {
 class Database;
 }
@@ -23,11 +25,15 @@ inline const QString kObligations = QStringLiteral("obligations");
 ResultOf<Datasets> workloadReportData(store::Database& db, const QString& academicYear,
                                       const QString& semester);
 
+// The special-obligation works of the period that starts in a year (the identity record's `tahun`),
+// as the register that keeps them lists them; handed in by whoever prints.
+using WorksOfPeriod = std::function<ResultOf<Dataset>(const QString& startYear)>;
+
 // Everything the four templates print for one academic year and semester: the workload datasets,
 // the stored conclusion record of that year and semester, and the special-obligation works of
-// the identity record's period ordered by year.
+// the identity record's period (none without `printedWorks`).
 ResultOf<Datasets> reportData(store::Database& db, const QString& academicYear,
-                              const QString& semester);
+                              const QString& semester, const WorksOfPeriod& printedWorks);
 
 // The logo and the photo of the identity record, as the pictures "pt.jpg" and "ft.jpg".
 ResultOf<Pictures> identityPictures(store::Database& db);

@@ -1,4 +1,5 @@
 #include "dossier/Passwords.h"
+#include "obligations/ObligationRegister.h"
 #include "reports/PrintForm.h"
 #include "reports/Render.h"
 #include "reports/ReportData.h"
@@ -8,16 +9,16 @@
 #include "support/AppHarness.h"
 #include "support/ReportChecks.h"
 
-#include <QListWidget>
 #include <QDir>
 #include <QFileInfo>
-#include <QTest>
-#include <QScrollBar>
-#include <QScrollArea>
+#include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -99,12 +100,18 @@ bool havePoppler() {
            !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
 }
 
+// The works of a period as the program hands them to the sheets.
+reports::WorksOfPeriod printedWorksOf(store::Database& db) {
+    return [&db](const QString& startYear) { return obligations::printedWorks(db, startYear); };
+}
+
 // Template 1 to 4 laid with the dossier's data of 2016/2017 Ganjil, a square logo and photo.
 reports::Document laidSheet(store::Database& db, int number) {
     const ResultOf<reports::Template> t =
         reports::loadTemplate(QStringLiteral(":/carried/%1.fr3").arg(number));
     EXPECT_TRUE(t) << t.error().toStdString();
-    const ResultOf<reports::Datasets> data = reports::reportData(db, "2016/2017", "Ganjil");
+    const ResultOf<reports::Datasets> data =
+        reports::reportData(db, "2016/2017", "Ganjil", printedWorksOf(db));
     EXPECT_TRUE(data) << data.error().toStdString();
     QImage logo(200, 200, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
@@ -206,7 +213,8 @@ protected:
 };
 
 TEST_F(ReportsTest, OnlyTheYearAndSemesterPrintAndItemsComeInTheirOrder) {
-    const ResultOf<reports::Datasets> data = reports::reportData(db, "2016/2017", "Ganjil");
+    const ResultOf<reports::Datasets> data =
+        reports::reportData(db, "2016/2017", "Ganjil", printedWorksOf(db));
     ASSERT_TRUE(data);
     QStringList education;
     for (const reports::Row& row : data.value().value(reports::kEducation))
@@ -318,10 +326,17 @@ QList<test::Row> smallDossier(const QString& activity, const QString& name) {
     for (const char* kind : {"KINERJA BIDANG PENDIDIKAN", "KINERJA BIDANG PENELITIAN",
                              "KINERJA BIDANG PENGABDIAN MASYARAKAT", "KINERJA PENUNJANG LAINNYA"})
         for (const char* no : {"1", "2"})
-            rows << test::Row{{"a", kind},        {"no", no},       {"tahun", "2016/2017"},
-                              {"semester", "Ganjil"}, {"b", activity},  {"d", "SK Dekan No. 12/2016"},
-                              {"e", "1.2.3"},     {"f", "1 semester"}, {"g", "Daftar hadir"},
-                              {"h", "12.25"},     {"i", "Selesai"}};
+            rows << test::Row{{"a", kind},
+                              {"no", no},
+                              {"tahun", "2016/2017"},
+                              {"semester", "Ganjil"},
+                              {"b", activity},
+                              {"d", "SK Dekan No. 12/2016"},
+                              {"e", "1.2.3"},
+                              {"f", "1 semester"},
+                              {"g", "Daftar hadir"},
+                              {"h", "12.25"},
+                              {"i", "Selesai"}};
     for (const auto& [year, title, kind] :
          {std::tuple{"2015", "Artikel Jurnal", "Jurnal Internasional Bereputasi"},
           std::tuple{"2016", "Buku Ajar", "Buku"}, std::tuple{"2017", "Paten Alat", "Paten"}})
@@ -333,7 +348,9 @@ QList<test::Row> smallDossier(const QString& activity, const QString& name) {
                           {"u", "Memenuhi"},
                           {"z", "Nama Jurnal"},
                           {"i", "Jurnal Uji"}};
-    rows << test::Row{{"a", "kesimpulan"}, {"tahun", "2016/2017"}, {"semester", "Ganjil"},
+    rows << test::Row{{"a", "kesimpulan"},
+                      {"tahun", "2016/2017"},
+                      {"semester", "Ganjil"},
                       {"b", "Kesimpulan: Memenuhi syarat UU"}};
     return rows;
 }
@@ -414,7 +431,6 @@ TEST_F(SheetsTest, LongTextsStayInsideTheirCellsAndEveryWordPrints) {
         EXPECT_NE(findWord(sheet, "1.2.3"), nullptr) << "the number whole";
     }
 }
-
 
 // The print form as a lecturer uses it.
 class PrintFormTest : public ::testing::Test {
@@ -499,7 +515,8 @@ TEST_F(PrintFormTest, PlanAndReportArePreviewedPrintedAndSaved) {
 
     h.dialogs.saveNext(h.tmp.path("laporan.pdf"));
     h.click("previewSavePdf");
-    EXPECT_TRUE(h.dialogs.lastProposedName().endsWith("/Laporan Kinerja Dosen 2016-2017 Ganjil.pdf"))
+    EXPECT_TRUE(
+        h.dialogs.lastProposedName().endsWith("/Laporan Kinerja Dosen 2016-2017 Ganjil.pdf"))
         << h.dialogs.lastProposedName().toStdString();
     EXPECT_EQ(QFileInfo(h.dialogs.lastProposedName()).absolutePath(),
               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
