@@ -1,6 +1,6 @@
 #include "Recap.h"
 
-#include "dossier/Context.h"
+#include "dossier/LecturerRecord.h"
 #include "store/Platform.h"
 #include "dossier/Scratch.h"
 #include "dossier/Session.h"
@@ -8,7 +8,6 @@
 #include "obligations/ObligationRegister.h"
 #include "obligations/SpecialObligations.h"
 #include "store/Causes.h"
-#include "store/Statement.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -96,33 +95,27 @@ PackageOutcome readPackage(const QString& package) {
         return out;
     }
     store::Database& db = session.database();
-    // The credit targets and the obligation period come from the first account row, as the
-    // conclusion windows take them; the rest from the identity record.
-    dossier::Context context;
-    if (Result loaded = context.loadFromFirstAccount(db); !loaded) {
-        out.failure = loaded.error();
+    const ResultOf<dossier::IdentityRecord> read = dossier::LecturerRecord(db).read();
+    if (!read) {
+        out.failure = read.status() == Result::Status::NothingMatched
+                          ? QStringLiteral("tidak ada data identitas dosen")
+                          : read.error();
         return out;
     }
-    store::Statement identity(db, "SELECT c, aj, pt, fakultas, jurusan, no, u FROM xy "
-                                  "WHERE a = 'IDENTITAS DOSEN' ORDER BY rowid LIMIT 1");
-    if (!identity.next()) {
-        out.failure =
-            identity.ok() ? QStringLiteral("tidak ada data identitas dosen") : identity.error();
-        return out;
-    }
-    const QString position = identity.text("no");
+    const dossier::IdentityRecord& identity = read.value();
+    const QString position = identity.lecturer.functionalPosition;
     const Line person = {text(QFileInfo(package).fileName()),
-                         text(identity.text("c")),
-                         text(identity.text("aj")),
-                         text(identity.text("pt")),
-                         text(identity.text("fakultas")),
-                         text(identity.text("jurusan")),
+                         text(identity.lecturer.nidn),
+                         text(identity.fullName),
+                         text(identity.institution.name),
+                         text(identity.institution.faculty),
+                         text(identity.institution.department),
                          text(position),
-                         text(identity.text("u"))};
+                         text(identity.lecturer.lecturerType)};
     // The special obligations of the stored period, for those who keep them.
     Line obligation = {text(QString()), number(QString()), text(QString())};
     if (const std::optional<obligations::Period> period =
-            obligations::periodStarting(context.periodFirst());
+            obligations::periodStarting(identity.periodFirst);
         period && obligations::keepsSpecialObligations(position)) {
         obligations::ObligationConclusions conclusions(db);
         const ResultOf<obligations::ObligationConclusion> c = conclusions.evaluate(*period);
@@ -133,7 +126,7 @@ PackageOutcome readPackage(const QString& package) {
         obligation = {text(QStringLiteral("%1-%2").arg(period->first).arg(period->last())),
                       number(c.value().total.toString()), text(withoutCaption(c.value().text()))};
     }
-    const dossier::Targets& targets = context.targets();
+    const dossier::Targets& targets = identity.targets;
 
     evaluation::ConclusionService service(db);
     const ResultOf<QList<evaluation::StoredPeriod>> periods = service.periods();

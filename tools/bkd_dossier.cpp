@@ -4,6 +4,7 @@
 #include "assessors/RegisterImport.h"
 #include "assessors/Spreadsheet.h"
 #include "dossier/DossierCheck.h"
+#include "dossier/LecturerRecord.h"
 #include "dossier/Maintenance.h"
 #include "dossier/Package.h"
 #include "dossier/RunLock.h"
@@ -223,15 +224,16 @@ int report(const QStringList& args) {
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
     store::Database& db = session.database();
     if (year.isEmpty() || semester.isEmpty()) {
-        store::Statement st(db, "SELECT x, y FROM xy WHERE a = 'IDENTITAS DOSEN' "
-                                "ORDER BY rowid LIMIT 1");
-        if (st.next()) {
-            year = year.isEmpty() ? st.text("x") : year;
-            semester = semester.isEmpty() ? st.text("y") : semester;
-        } else if (st.ok()) {
+        const ResultOf<dossier::IdentityRecord> identity = dossier::LecturerRecord(db).read();
+        if (identity) {
+            year = year.isEmpty() ? identity.value().lecturer.academicYear : year;
+            semester = semester.isEmpty() ? identity.value().lecturer.semester : semester;
+        } else if (identity.status() == Result::Status::NothingMatched) {
             return failWith(QStringLiteral("%1: dossier belum memiliki identitas dosen; berikan "
                                            "--year dan --semester")
                                 .arg(package));
+        } else {
+            return failWith(QStringLiteral("%1: %2").arg(package, identity.error()));
         }
         if (year.isEmpty() || semester.isEmpty())
             return failWith(QStringLiteral("%1: identitas dosen belum berisi tahun akademik dan "

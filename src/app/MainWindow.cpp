@@ -379,7 +379,7 @@ void MainWindow::fillUserList() {
     enableLoginControls();
     showLoginLayout();
     store::Database& db = m_s.session.database();
-    Result read = m_s.context.loadFromFirstAccount(db);
+    Result read = m_s.context.load(db);
     QStringList users;
     if (read) {
         ResultOf<QStringList> listed = m_s.accounts.listUsers();
@@ -453,9 +453,13 @@ void MainWindow::login() {
     ui::busyUntilIdle(); // the password is checked against its hash
     const QString name = m_userList->currentText();
     const QString password = m_password->text();
-    if (!m_s.accounts.checkLogin(name, password)) {
-        m_s.dialogs.info(this, QStringLiteral("Login gagal, silahkan coba lagi"),
-                         QStringLiteral("Information"));
+    if (Result checked = m_s.accounts.checkLogin(name, password); !checked) {
+        if (checked.status() == Result::Status::Invalid)
+            m_s.dialogs.info(this, QStringLiteral("Login gagal, silahkan coba lagi"),
+                             QStringLiteral("Information"));
+        else
+            m_s.dialogs.failure(this, QStringLiteral("Database error, silahkan coba lagi"),
+                                checked);
         return;
     }
     dossier::Context& ctx = m_s.context;
@@ -472,7 +476,7 @@ void MainWindow::login() {
 void MainWindow::completeLogin() {
     dossier::Context& ctx = m_s.context;
     store::Database& db = m_s.session.database();
-    if (!ctx.loadFromIdentity(db, true) || !ctx.loadTargetsFromFirstAccount(db))
+    if (!ctx.load(db))
         return;
     m_institutionName->setText(ctx.institutionName());
     showPicture(m_logo, m_s.institution.storedLogo());
@@ -561,7 +565,7 @@ void MainWindow::saveInstitution() {
         return;
     }
     if (saved)
-        saved = ctx.loadFromIdentity(m_s.session.database(), false);
+        saved = ctx.load(m_s.session.database());
     if (!saved) {
         m_s.dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
         return;

@@ -53,21 +53,29 @@ Result Accounts::registerLecturer(const QString& name, const QString& password) 
     return tx.commit();
 }
 
-bool Accounts::checkLogin(const QString& name, const QString& password) {
+Result Accounts::checkLogin(const QString& name, const QString& password) {
+    const Result refused = Result::with(Result::Status::Invalid);
     if (name.isEmpty() || name == QLatin1String("asesor1") || name == QLatin1String("asesor2"))
-        return false;
+        return refused;
     Statement st(m_db, "SELECT passdb FROM xy WHERE user = :user ORDER BY rowid LIMIT 1");
     st.bind("user", name);
     if (!st.next())
-        return false;
+        return st.ok() ? refused : st.result();
     const QString stored = st.text("passdb");
-    return !stored.isEmpty() && verifyPassword(stored, password);
+    return !stored.isEmpty() && verifyPassword(stored, password) ? Result::success() : refused;
+}
+
+Result nameAssessorAccount(store::Database& db, int slot, const QString& name) {
+    Statement st(db, "UPDATE xy SET user = :user WHERE a = :a AND user IS NOT :user");
+    return st.bind("user", name).bind("a", QString::number(slot)).run();
 }
 
 Result Accounts::changePassword(const QString& user, const QString& oldPassword,
                                 const QString& newPassword) {
-    if (newPassword.isEmpty() || !checkLogin(user, oldPassword))
+    if (newPassword.isEmpty())
         return Result::with(Result::Status::Invalid);
+    if (Result r = checkLogin(user, oldPassword); !r)
+        return r;
     const QString hash = hashPassword(newPassword);
     if (hash.isEmpty())
         return hashFailure();

@@ -23,8 +23,10 @@ public:
     // name or the password is empty.
     Result registerLecturer(const QString& name, const QString& password);
 
-    // True when the name may log in with that password. Names "asesor1" and "asesor2" never do.
-    bool checkLogin(const QString& name, const QString& password);
+    // Success when the name may log in with that password; Invalid when it may not (an unknown
+    // name, a wrong password, the names "asesor1" and "asesor2"); Failed when the accounts
+    // cannot be read.
+    Result checkLogin(const QString& name, const QString& password);
 
     // Sets the password of every row of that user, after checking the old one. Invalid when the
     // old password is wrong or the new one empty.
@@ -47,5 +49,8 @@ private:
     store::Database& m_db;
     const Settings& m_settings;
 };
+
+// Makes the name the login name of the account of assessor slot 1 or 2.
+Result nameAssessorAccount(store::Database& db, int slot, const QString& name);
 
 } // namespace bkd::dossier

@@ -48,13 +48,9 @@ public:
     void setTargets(const Targets& targets);
     void setPeriod(const QString& first, const QString& last);
 
-    // Fills the values kept in the first account row; everything empty when there is none.
-    Result loadFromFirstAccount(store::Database& db);
-    // Refills from the identity record (the first stored); withAccount also takes its account
-    // name, otherwise its obligation period.
-    Result loadFromIdentity(store::Database& db, bool withAccount);
-    // Takes the credit targets and the obligation period from the first account row.
-    Result loadTargetsFromFirstAccount(store::Database& db);
+    // Refills everything but the logged-in user from the identity record; everything empty when
+    // there is none yet.
+    Result load(store::Database& db);
 
 signals:
     void changed();

@@ -38,19 +38,18 @@ struct InstitutionData {
     bool complete() const;
 };
 
+// The institution as the identity record keeps it.
 class InstitutionService {
 public:
     explicit InstitutionService(store::Database& db) : m_db(db) {}
 
-    // The stored institution identity (the first stored row with a non-empty type).
+    // NothingMatched before the institution is first saved.
     ResultOf<InstitutionData> load();
-    // Writes the institution into the user's account row, which becomes the identity record.
-    // NothingMatched when the user has no row.
+    // Writes the institution into the identity record (the user's account row becomes it the
+    // first time). NothingMatched when the user has no row.
     Result save(const InstitutionData& data, const QString& user);
-    // Logo of the identity record.
+    // The logo; empty when there is none.
     QByteArray storedLogo();
-    // The lecturer's photo kept in the identity record.
-    QByteArray storedPhoto();
 
 private:
     store::Database& m_db;

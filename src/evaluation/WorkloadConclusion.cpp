@@ -1,7 +1,9 @@
 #include "WorkloadConclusion.h"
 
+#include "dossier/LecturerRecord.h"
 #include "store/Database.h"
 #include "store/Documents.h"
+#include "store/Schema.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 #include "workload/Catalogues.h"
@@ -149,14 +151,22 @@ ResultOf<std::optional<bool>> ConclusionService::storedAgrees(const QString& aca
 }
 
 ResultOf<ConclusionHeader> ConclusionService::header() {
-    Statement st(m_db, "SELECT c, ag, aj, u, x, y FROM xy WHERE a = 'IDENTITAS DOSEN' "
-                       "ORDER BY rowid LIMIT 1");
-    ConclusionHeader h;
-    if (st.next())
-        h = {st.text("c"), st.text("ag"), st.text("aj"), st.text("u"), st.text("x"), st.text("y")};
-    if (!st.ok())
-        return st.result();
-    return h;
+    const ResultOf<dossier::IdentityRecord> record = dossier::LecturerRecord(m_db).read();
+    if (record.status() == Result::Status::NothingMatched)
+        return ConclusionHeader();
+    if (!record)
+        return Result(record);
+    const dossier::LecturerData& l = record.value().lecturer;
+    return ConclusionHeader{l.nidn,         l.certificateNumber, record.value().fullName,
+                            l.lecturerType, l.academicYear,      l.semester};
+}
+
+ResultOf<QList<store::TextRow>> ConclusionService::printedRecord(const QString& academicYear,
+                                                                const QString& semester) {
+    Statement st(m_db, QStringLiteral("SELECT %1 FROM xy WHERE %2 ORDER BY rowid LIMIT 1")
+                           .arg(store::textColumnList(), QLatin1String(kRecord)));
+    st.bind("tahun", academicYear).bind("semester", semester);
+    return store::readTextRows(st);
 }
 
 ResultOf<bool> ConclusionService::ensureRecord(const QString& academicYear,

@@ -3,6 +3,7 @@
 #include "Decimal.h"
 #include "dossier/Context.h"
 #include "store/Result.h"
+#include "store/Statement.h"
 
 #include <QString>
 #include <array>
@@ -74,6 +75,10 @@ public:
     // counted in `uncounted`.
     ResultOf<FieldSums> sums(const QString& academicYear, const QString& semester);
     ResultOf<ConclusionHeader> header();
+    // The stored conclusion record of a year and semester with every text column by name, as the
+    // sheets print it; no row when there is none.
+    ResultOf<QList<store::TextRow>> printedRecord(const QString& academicYear,
+                                                  const QString& semester);
     // Every period of the dossier, in order of year and semester.
     ResultOf<QList<StoredPeriod>> periods();
     // Whether the stored record says what `conclusion` says (code and six values); none when the

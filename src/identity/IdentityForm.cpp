@@ -30,35 +30,53 @@ namespace bkd::identity {
 
 namespace {
 struct FieldSpec {
-    const char* column;
+    const char* key; // the widget's name is "field_" and this
+    QString IdentityRecord::*member;
     const char* caption;
     enum Kind { Text, Digits, Position, Date, Type, Year, Semester } kind;
 };
 // Top to bottom as on the screen; the assessors follow "Bidang Ilmu".
-constexpr FieldSpec kLeft[] = {
-    {"ag", "No. Sertifikat", FieldSpec::Text},
-    {"b", "NIP/No. Kepeg", FieldSpec::Digits},
-    {"c", "NIDN", FieldSpec::Text},
-    {"d", "Nama", FieldSpec::Text},
-    {"e", "Gelar Depan", FieldSpec::Text},
-    {"f", "Gelar Belakang", FieldSpec::Text},
-    {"g", "Alamat PT", FieldSpec::Text},
-    {"no", "Jab. Fungsional", FieldSpec::Position},
-    {"i", "Golongan", FieldSpec::Text},
-    {"j", "Tanggal Lahir", FieldSpec::Date},
-    {"k", "Tempat Lahir", FieldSpec::Text},
-    {"l", "Pendidikan S1", FieldSpec::Text},
-    {"o", "Pendidikan S2", FieldSpec::Text},
-    {"r", "Pendidikan S3", FieldSpec::Text},
-    {"u", "Jenis", FieldSpec::Type},
-    {"v", "Bidang Ilmu", FieldSpec::Text},
+const FieldSpec kLeft[] = {
+    {"ag", &IdentityRecord::certificateNumber, "No. Sertifikat", FieldSpec::Text},
+    {"b", &IdentityRecord::employeeNumber, "NIP/No. Kepeg", FieldSpec::Digits},
+    {"c", &IdentityRecord::nidn, "NIDN", FieldSpec::Text},
+    {"d", &IdentityRecord::name, "Nama", FieldSpec::Text},
+    {"e", &IdentityRecord::frontTitle, "Gelar Depan", FieldSpec::Text},
+    {"f", &IdentityRecord::backTitle, "Gelar Belakang", FieldSpec::Text},
+    {"g", &IdentityRecord::address, "Alamat PT", FieldSpec::Text},
+    {"no", &IdentityRecord::functionalPosition, "Jab. Fungsional", FieldSpec::Position},
+    {"i", &IdentityRecord::rank, "Golongan", FieldSpec::Text},
+    {"j", &IdentityRecord::birthDate, "Tanggal Lahir", FieldSpec::Date},
+    {"k", &IdentityRecord::birthPlace, "Tempat Lahir", FieldSpec::Text},
+    {"l", &IdentityRecord::bachelor, "Pendidikan S1", FieldSpec::Text},
+    {"o", &IdentityRecord::master, "Pendidikan S2", FieldSpec::Text},
+    {"r", &IdentityRecord::doctorate, "Pendidikan S3", FieldSpec::Text},
+    {"u", &IdentityRecord::lecturerType, "Jenis", FieldSpec::Type},
+    {"v", &IdentityRecord::scienceField, "Bidang Ilmu", FieldSpec::Text},
 };
-constexpr FieldSpec kRight[] = {
-    {"w", "No. HP", FieldSpec::Text},
-    {"x", "Tahun Akademik", FieldSpec::Year},
-    {"y", "Semester", FieldSpec::Semester},
-    {"ad", "Email", FieldSpec::Text},
+const FieldSpec kRight[] = {
+    {"w", &IdentityRecord::phone, "No. HP", FieldSpec::Text},
+    {"x", &IdentityRecord::academicYear, "Tahun Akademik", FieldSpec::Year},
+    {"y", &IdentityRecord::semester, "Semester", FieldSpec::Semester},
+    {"ad", &IdentityRecord::email, "Email", FieldSpec::Text},
 };
+// The assessors' fields, beside the buttons that choose them.
+const FieldSpec kAssessorFields[] = {
+    {"z", &IdentityRecord::assessor1Name, "", FieldSpec::Text},
+    {"aa", &IdentityRecord::assessor1Number, "", FieldSpec::Text},
+    {"ab", &IdentityRecord::assessor2Name, "", FieldSpec::Text},
+    {"ac", &IdentityRecord::assessor2Number, "", FieldSpec::Text},
+};
+// Every field of the record the form shows.
+template <class F> void forEachField(F f) {
+    for (const FieldSpec& spec : kLeft)
+        f(spec);
+    for (const FieldSpec& spec : kAssessorFields)
+        f(spec);
+    for (const FieldSpec& spec : kRight)
+        f(spec);
+}
+
 // The row beside which each document slot sits.
 constexpr const char* kDocumentRows[5] = {"ag", "l", "o", "r", "ktp"};
 
@@ -119,8 +137,8 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
             break;
         }
         }
-        w->setObjectName(QStringLiteral("field_") + QLatin1String(spec.column));
-        m_fields.insert(QLatin1String(spec.column), w);
+        w->setObjectName(QStringLiteral("field_") + QLatin1String(spec.key));
+        m_fields.insert(QLatin1String(spec.key), w);
         line->addWidget(w, 1);
         if (spec.kind == FieldSpec::Date) {
             // Only the picker's drop-down button shows beside the text.
@@ -144,7 +162,7 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
             });
             connect(m_calendar, &QCalendarWidget::clicked, menu, &QMenu::close);
         }
-        rowTails.insert(QLatin1String(spec.column), line);
+        rowTails.insert(QLatin1String(spec.key), line);
         grid->addWidget(new QLabel(QLatin1String(spec.caption), this), row, 0);
         grid->addLayout(line, row, 1);
     };
@@ -268,8 +286,9 @@ void IdentityForm::open() {
     // A missing record (or one that cannot be read) leaves every field empty.
     const ResultOf<IdentityRecord> loaded = m_service.load();
     const IdentityRecord& record = loaded.value();
-    for (const IdentityColumn& c : kIdentityColumns)
-        setTextOf(QLatin1String(c.column), record.*c.member);
+    forEachField([&](const FieldSpec& spec) {
+        setTextOf(QLatin1String(spec.key), record.*spec.member);
+    });
     m_lastType = record.lecturerType;
     for (size_t i = 0; i < 5; ++i)
         setDocumentName(i, record.documentNames[i]);
@@ -289,8 +308,9 @@ void IdentityForm::setDocumentName(size_t slot, const QString& name) {
 
 IdentityRecord IdentityForm::collect() const {
     IdentityRecord record;
-    for (const IdentityColumn& c : kIdentityColumns)
-        record.*c.member = textOf(QLatin1String(c.column));
+    forEachField([&](const FieldSpec& spec) {
+        record.*spec.member = textOf(QLatin1String(spec.key));
+    });
     return record;
 }
 

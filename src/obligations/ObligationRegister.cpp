@@ -1,5 +1,6 @@
 #include "ObligationRegister.h"
 
+#include "dossier/LecturerRecord.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -278,27 +279,18 @@ ResultOf<QList<Work>> ObligationRegister::works(const Period& period) {
 }
 
 ResultOf<QString> ObligationRegister::storedStartYear() {
-    Statement st(m_db, "SELECT tahun FROM xy WHERE a = 'IDENTITAS DOSEN' AND jpt <> '' "
-                       "ORDER BY rowid LIMIT 1");
-    QString year;
-    if (st.next())
-        year = st.text("tahun");
-    if (!st.ok())
-        return st.result();
-    return year;
+    const ResultOf<dossier::IdentityRecord> record = dossier::LecturerRecord(m_db).read();
+    if (record.status() == Result::Status::NothingMatched)
+        return QString();
+    if (!record)
+        return Result(record);
+    return record.value().periodFirst;
 }
 
 Result ObligationRegister::storePeriod(const Period& period) {
-    // Rows that hold the period already are left alone: rewriting one rewrites its documents.
-    Statement st(m_db,
-                 "UPDATE xy SET mulai = :mulai, akhir = :akhir, tahun = :tahun, "
-                 "semester = :semester WHERE a = 'IDENTITAS DOSEN' AND (mulai IS NOT :mulai "
-                 "OR akhir IS NOT :akhir OR tahun IS NOT :tahun OR semester IS NOT :semester)");
-    return st.bind("mulai", period.from())
-        .bind("akhir", period.to())
-        .bind("tahun", QString::number(period.first))
-        .bind("semester", QString::number(period.last()))
-        .run();
+    return dossier::LecturerRecord(m_db).storePeriod(period.from(), period.to(),
+                                                     QString::number(period.first),
+                                                     QString::number(period.last()));
 }
 
 Result ObligationRegister::add(const Work& work, const QString& lecturerId,
@@ -489,23 +481,21 @@ Result ObligationConclusions::save(const Period& period, const ObligationConclus
     }
     {
         // The identity record carries the last conclusion for the sheet.
-        Statement st(m_db, "UPDATE xy SET c1 = :c1 WHERE a = 'IDENTITAS DOSEN' AND "
-                           "c1 IS NOT :c1");
-        if (Result r = st.bind("c1", c.text()).run(); !r)
+        if (Result r = dossier::LecturerRecord(m_db).storeObligationConclusion(c.text()); !r)
             return r;
     }
     return tx.commit();
 }
 
 ResultOf<QPair<QString, QString>> ObligationConclusions::identity() {
-    Statement st(m_db, "SELECT c, ag, aj FROM xy WHERE a = 'IDENTITAS DOSEN' ORDER BY rowid "
-                       "LIMIT 1");
-    QPair<QString, QString> line;
-    if (st.next())
-        line = {st.text("c") + QLatin1Char('/') + st.text("ag"), st.text("aj")};
-    if (!st.ok())
-        return st.result();
-    return line;
+    const ResultOf<dossier::IdentityRecord> record = dossier::LecturerRecord(m_db).read();
+    if (record.status() == Result::Status::NothingMatched)
+        return QPair<QString, QString>();
+    if (!record)
+        return Result(record);
+    const dossier::IdentityRecord& r = record.value();
+    return QPair<QString, QString>{r.lecturer.nidn + QLatin1Char('/') + r.lecturer.certificateNumber,
+                                   r.fullName};
 }
 
 ResultOf<QString> ObligationConclusions::scanName(const Period& period) {

@@ -1,7 +1,7 @@
 #include "PrintService.h"
 
 #include "ReportData.h"
-#include "store/Statement.h"
+#include "dossier/LecturerRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,15 +22,10 @@ ResultOf<Document> PrintService::prepare(int number, const QString& academicYear
     return layoutReport(layout.value(), data.value(), picturesIn(m_ws.programDir()));
 }
 
-Result PrintService::writePicture(const char* column, const QString& target) {
-    store::Statement st(m_db, QStringLiteral("SELECT %1 FROM xy WHERE a = 'IDENTITAS DOSEN' "
-                                             "ORDER BY rowid LIMIT 1")
-                                  .arg(QLatin1String(column)));
-    QByteArray bytes;
-    if (st.next())
-        bytes = st.bytes(column);
-    if (!st.ok())
-        return st.result();
+Result PrintService::writePicture(const ResultOf<QByteArray>& picture, const QString& target) {
+    if (!picture)
+        return picture;
+    const QByteArray& bytes = picture.value();
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return Result::failure(QStringLiteral("%1: %2").arg(target, out.errorString()));
@@ -38,11 +33,11 @@ Result PrintService::writePicture(const char* column, const QString& target) {
 }
 
 Result PrintService::writeLogo() {
-    return writePicture("logo", m_ws.logoPicture());
+    return writePicture(dossier::LecturerRecord(m_db).logo(), m_ws.logoPicture());
 }
 
 Result PrintService::writePhoto() {
-    return writePicture("ak", m_ws.photoPicture());
+    return writePicture(dossier::LecturerRecord(m_db).photo(), m_ws.photoPicture());
 }
 
 void PrintService::removePictures() {

@@ -33,7 +33,7 @@ public:
     void removePhoto();
 
 private:
-    Result writePicture(const char* column, const QString& target);
+    Result writePicture(const ResultOf<QByteArray>& picture, const QString& target);
 
     store::Database& m_db;
     const dossier::Workspace& m_ws;

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Statement.h"
 
+#include <QStringList>
 #include <cstring>
 
 namespace bkd::store {
@@ -42,6 +43,14 @@ bool createDossierSchema(Database& db) {
     }
     sql += ")";
     return db.execute(sql.constData()) && db.execute(kRegisterTable) && ensureItemIndex(db);
+}
+
+QString textColumnList() {
+    QStringList names;
+    for (const char* column : kDossierColumns)
+        if (!isBlobColumn(column) && std::strcmp(column, "passdb") != 0)
+            names << QStringLiteral("\"%1\"").arg(QLatin1String(column));
+    return names.join(QLatin1Char(','));
 }
 
 bool ensureItemIndex(Database& db) {

@@ -10,6 +10,9 @@ class Database;
 // The 67 columns of the dossier table `xy`, in their fixed order.
 extern const std::array<const char*, 67> kDossierColumns;
 bool isBlobColumn(const char* column);
+// The columns that hold text to show or print (no document, picture or password), quoted and
+// separated by commas: what a row is read with when it is read whole, without its documents.
+QString textColumnList();
 
 // A blank dossier: table `xy` and the register table `cek`.
 bool createDossierSchema(Database& db);

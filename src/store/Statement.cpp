@@ -159,4 +159,17 @@ QString Statement::columnName(int i) const {
     return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, i)) : QString();
 }
 
+ResultOf<QList<TextRow>> readTextRows(Statement& st) {
+    QList<TextRow> rows;
+    while (st.next()) {
+        TextRow row;
+        for (int i = 0; i < st.columnCount(); ++i)
+            row.insert(st.columnName(i), st.textAt(i));
+        rows << row;
+    }
+    if (!st.ok())
+        return st.result();
+    return rows;
+}
+
 } // namespace bkd::store

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include "Result.h"
@@ -67,5 +68,10 @@ private:
     QString m_error;
     mutable QHash<QByteArray, int> m_columns;
 };
+
+// A row read as texts by column name.
+using TextRow = QHash<QString, QString>;
+// Every row the statement finds, each column as text.
+ResultOf<QList<TextRow>> readTextRows(Statement& st);
 
 } // namespace bkd::store

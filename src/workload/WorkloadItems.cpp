@@ -17,6 +17,15 @@ constexpr store::DocumentSlot kItemSlots[kSlots] = {
     {"m", "n"}, {"p", "q"}, {"ae", "af"}, {"ah", "ai"}, {"aj", "ak"}};
 } // namespace
 
+ResultOf<QList<store::TextRow>> WorkloadItems::printedItems(const QString& kind,
+                                                          const QString& academicYear,
+                                                          const QString& semester) {
+    Statement st(m_db, "SELECT no, b, c, d, e, f, g, h, i, j FROM xy WHERE a = :a AND "
+                       "tahun = :t AND semester = :s ORDER BY CAST(no AS INTEGER), rowid");
+    st.bind("a", kind).bind("t", academicYear).bind("s", semester);
+    return store::readTextRows(st);
+}
+
 store::DocumentSlot itemSlot(int slot) {
     Q_ASSERT(slot >= 1 && slot <= kSlots);
     return kItemSlots[slot - 1];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Documents.h"
+#include "store/Statement.h"
 #include "store/Result.h"
 
 #include <QString>
@@ -52,6 +53,11 @@ public:
     // Items 1 to 10 (index 0 to 9), the first row found for each; document contents are not read.
     Result loadAll(const WorkloadScope& scope, std::array<WorkloadItem, kMaxItems>& items);
     ResultOf<WorkloadItem> load(const WorkloadScope& scope, int number);
+    // Every row of a kind, academic year and semester as the sheets print them: in the order of
+    // the editor's blocks, rows of one number in stored order, each with its number (`no`) and
+    // its texts (`b` to `j`) by column name.
+    ResultOf<QList<store::TextRow>> printedItems(const QString& kind, const QString& academicYear,
+                                                 const QString& semester);
 
     // Updates the row when the item exists, inserts it otherwise; always under the number given.
     Result save(const WorkloadScope& scope, int number, const WorkloadItem& item, bool exists);

@@ -80,7 +80,16 @@ TEST_F(AccountsTest, LoginChecks) {
         {"asesor2", "60947", false}, {"EMPTY", "", false},       {"", "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(accounts.checkLogin(c.name, c.password), c.ok) << c.name << "/" << c.password;
+        EXPECT_EQ(accounts.checkLogin(c.name, c.password).ok(), c.ok) << c.name << "/" << c.password;
+}
+
+TEST_F(AccountsTest, LoginTellsAnUnreadableDossierFromAWrongPassword) {
+    ASSERT_TRUE(accounts.registerLecturer("BUDI", "RAHASIA"));
+    EXPECT_EQ(accounts.checkLogin("BUDI", "SALAH").status(), Result::Status::Invalid);
+    ASSERT_TRUE(db.execute("ALTER TABLE xy RENAME TO gone"));
+    const Result unreadable = accounts.checkLogin("BUDI", "RAHASIA");
+    EXPECT_EQ(unreadable.status(), Result::Status::Failed);
+    EXPECT_TRUE(unreadable.error().contains("xy")) << unreadable.error().toStdString();
 }
 
 TEST_F(AccountsTest, NamedAssessorLogsInWithTheDefaultPassword) {

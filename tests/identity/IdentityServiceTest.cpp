@@ -36,8 +36,10 @@ protected:
 
     IdentityRecord filled(const QString& name, const QString& nidn) {
         IdentityRecord r;
-        for (const identity::IdentityColumn& c : identity::kIdentityColumns)
-            r.*c.member = QString::fromLatin1(c.column).toUpper() + QStringLiteral("-VAL");
+        int n = 0;
+        for (QString IdentityRecord::*field : identity::kLecturerFields)
+            r.*field = QStringLiteral("VAL-%1").arg(++n);
+        r.certificateNumber = "AG-VAL";
         r.name = name;
         r.nidn = nidn;
         r.frontTitle = "DR.";
