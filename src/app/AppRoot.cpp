@@ -96,9 +96,9 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
         m_chooser.open();
         m_main.hide();
     });
-    QObject::connect(&m_chooser, &obligations::ConclusionChooser::finished, &m_main,
+    QObject::connect(&m_chooser, &app::ConclusionChooser::finished, &m_main,
                      [this] { m_main.show(); });
-    QObject::connect(&m_chooser, &obligations::ConclusionChooser::workloadConclusionRequested,
+    QObject::connect(&m_chooser, &app::ConclusionChooser::workloadConclusionRequested,
                      &m_conclusionForm, [this] {
                          m_conclusionForm.open();
                          // The record of the year and semester exists before the delayed save.
@@ -114,7 +114,7 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
         m_obligations.open(obligations::ObligationWindow::Mode::Entry);
         m_main.hide();
     });
-    QObject::connect(&m_chooser, &obligations::ConclusionChooser::obligationConclusionRequested,
+    QObject::connect(&m_chooser, &app::ConclusionChooser::obligationConclusionRequested,
                      &m_obligations, [this] {
                          m_chooser.hide();
                          m_obligations.open(obligations::ObligationWindow::Mode::Conclusion);

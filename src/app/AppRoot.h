@@ -15,7 +15,7 @@
 #include "evaluation/WorkloadConclusion.h"
 #include "identity/IdentityForm.h"
 #include "identity/IdentityService.h"
-#include "obligations/ConclusionChooser.h"
+#include "app/ConclusionChooser.h"
 #include "obligations/ObligationConclusionForm.h"
 #include "obligations/ObligationRegister.h"
 #include "obligations/ObligationWindow.h"
@@ -88,7 +88,7 @@ private:
     workload::WorkloadEditor m_workloadEditor;
     reports::ReportPreview m_preview;
     reports::PrintForm m_printForm;
-    obligations::ConclusionChooser m_chooser;
+    app::ConclusionChooser m_chooser;
     evaluation::ConclusionForm m_conclusionForm;
     assessors::AssessorListWindow m_assessorList;
     obligations::ObligationWindow m_obligations;

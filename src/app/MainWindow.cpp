@@ -678,7 +678,7 @@ void MainWindow::exitWithPacking() {
 }
 
 void MainWindow::exitWithoutPacking() {
-    m_s.session.discard();
+    m_s.session.close();
     endProgram();
 }
 

@@ -107,10 +107,6 @@ void Session::close() {
     m_packageLock.reset();
 }
 
-void Session::discard() {
-    close();
-}
-
 Result Session::importPackage(const QString& chosen) {
     const QString current = packagePath();
     QFileInfo from(chosen);

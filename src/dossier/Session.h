@@ -71,10 +71,9 @@ public:
     // Writes the working dossier into a package at `target` (atomically; an existing package stays
     // as it was on failure). The connection is closed for it and opens again on the next use.
     Result save(const QString& target, const Progress& progress = {});
-    // After the dossier was saved on exit: the working files go and the run is over.
+    // The run is over: the working files go. The package stays as the last save left it (as it
+    // was when the program started, when nothing was saved).
     void close();
-    // Exit without saving: the working files go, the package stays as it was.
-    void discard();
 
     // Replaces the package beside the program by `chosen`, after checking that it holds a
     // dossier. Unchanged when `chosen` is the package itself, Invalid when it is no dossier.

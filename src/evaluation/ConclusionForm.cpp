@@ -41,7 +41,7 @@ QLabel* valueLabel(const char* name, QWidget* parent) {
 ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService& printing,
                                reports::ReportPreview& preview, const dossier::Context& context,
                                ui::Dialogs& dialogs, int saveDelayMs, QWidget* parent)
-    : QWidget(parent), m_service(service), m_printing(printing), m_preview(preview), m_ctx(context),
+    : MenuWindow(parent), m_service(service), m_printing(printing), m_preview(preview), m_ctx(context),
       m_dialogs(dialogs) {
     setObjectName(QStringLiteral("conclusionForm"));
     setWindowTitle(QStringLiteral("KESIMPULAN"));
@@ -258,20 +258,13 @@ void ConclusionForm::downloadScan() {
     });
 }
 
-void ConclusionForm::leave() {
-    m_printing.removePictures();
+void ConclusionForm::cleanUp(Ending ending) {
+    // The system's close leaves the logo, as "Kembali" does not.
+    if (ending == Ending::Back)
+        m_printing.removePictures();
+    else
+        m_printing.removePhoto();
     m_preview.hide();
-    hide();
-    emit finished();
-}
-
-void ConclusionForm::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (!isVisible())
-        return;
-    m_printing.removePhoto(); // the system's close leaves the logo, as "Kembali" does not
-    m_preview.hide();
-    emit finished();
 }
 
 } // namespace bkd::evaluation

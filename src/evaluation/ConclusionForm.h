@@ -3,6 +3,8 @@
 #include "WorkloadConclusion.h"
 
 #include <QTimer>
+#include "ui/MenuWindow.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -24,7 +26,7 @@ namespace bkd::evaluation {
 // "KESIMPULAN": the six credit rules of the current academic year and semester, judged every time
 // the form is shown and saved half a second later into the conclusion record; the assessors'
 // sheet printed from it, and the signed scan kept with it.
-class ConclusionForm : public QWidget {
+class ConclusionForm : public ui::MenuWindow {
     Q_OBJECT
 public:
     ConclusionForm(ConclusionService& service, reports::PrintService& printing,
@@ -36,11 +38,8 @@ public:
     const Conclusion& conclusion() const { return m_conclusion; }
     QTimer& saveTimer() { return m_saveTimer; }
 
-signals:
-    void finished();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void cleanUp(Ending ending) override;
 
 private:
     // False when the sums could not be read: nothing is judged then, and nothing saved.
@@ -50,7 +49,6 @@ private:
     void print();
     void uploadScan();
     void downloadScan();
-    void leave();
 
     ConclusionService& m_service;
     reports::PrintService& m_printing;

@@ -92,7 +92,7 @@ QComboBox* editableList(const QStringList& entries, QWidget* parent) {
 
 IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
                            ui::Dialogs& dialogs, assessors::AssessorPicker& picker, QWidget* parent)
-    : QWidget(parent), m_service(service), m_ctx(context), m_dialogs(dialogs), m_picker(picker) {
+    : MenuWindow(parent), m_service(service), m_ctx(context), m_dialogs(dialogs), m_picker(picker) {
     setObjectName(QStringLiteral("identityForm"));
     setWindowTitle(QStringLiteral("IDENTITAS DOSEN"));
     ui::removeTitleBarButtons(this);
@@ -246,7 +246,10 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
     outer->addWidget(entryArea, 1);
     outer->addLayout(bottom);
     connect(save, &QPushButton::clicked, this,
-            [this] { this->save(IdentityService::SaveMode::Button); });
+            [this] {
+        if (this->save(IdentityService::SaveMode::Button))
+            leave();
+    });
 
     connect(&m_picker, &assessors::AssessorPicker::chosen, this,
             [this](int slot, const QString& name, const QString& number) {
@@ -282,7 +285,6 @@ void IdentityForm::setTextOf(const QString& column, const QString& text) {
 }
 
 void IdentityForm::open() {
-    m_leaving = false;
     // A missing record (or one that cannot be read) leaves every field empty.
     const ResultOf<IdentityRecord> loaded = m_service.load();
     const IdentityRecord& record = loaded.value();
@@ -348,21 +350,11 @@ bool IdentityForm::save(IdentityService::SaveMode mode) {
         for (size_t i = 0; i < 5; ++i)
             setDocumentName(i, QString());
     m_dialogs.info(this, QStringLiteral("Data telah disimpan"));
-    m_leaving = true;
-    hide();
-    emit finished();
     return true;
 }
 
-void IdentityForm::closeEvent(QCloseEvent* event) {
-    if (m_leaving || !isVisible()) {
-        event->accept();
-        return;
-    }
-    if (save(IdentityService::SaveMode::Close))
-        event->accept();
-    else
-        event->ignore();
+bool IdentityForm::mayClose() {
+    return save(IdentityService::SaveMode::Close);
 }
 
 void IdentityForm::upload(size_t slot) {

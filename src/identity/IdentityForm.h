@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IdentityService.h"
+#include "ui/MenuWindow.h"
 
 #include <QHash>
 #include <QWidget>
@@ -26,7 +27,7 @@ namespace bkd::identity {
 
 // "IDENTITAS DOSEN": the lecturer's own data, the lecturer type with its credit targets, the two
 // assessors, the photo and five documents.
-class IdentityForm : public QWidget {
+class IdentityForm : public ui::MenuWindow {
     Q_OBJECT
 public:
     IdentityForm(IdentityService& service, dossier::Context& context, ui::Dialogs& dialogs,
@@ -36,11 +37,9 @@ public:
     void open();
     const Targets& workingTargets() const { return m_targets; }
 
-signals:
-    void finished(); // the form was left through one of its saves
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // The title bar's close saves first; the form stays when the save fails.
+    bool mayClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -67,7 +66,6 @@ private:
     std::array<QToolButton*, 5> m_downloadButtons{};
     QCalendarWidget* m_calendar = nullptr;
     QLabel* m_photo = nullptr;
-    bool m_leaving = false;
 };
 
 } // namespace bkd::identity

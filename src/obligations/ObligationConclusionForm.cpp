@@ -35,7 +35,7 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
                                                    const dossier::Context& context,
                                                    ui::Dialogs& dialogs, int saveDelayMs,
                                                    QWidget* parent)
-    : QWidget(parent), m_conclusions(conclusions), m_printing(printing), m_preview(preview),
+    : MenuWindow(parent), m_conclusions(conclusions), m_printing(printing), m_preview(preview),
       m_ctx(context), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("obligationConclusionForm"));
     setWindowTitle(QStringLiteral("KESIMPULAN WAJIB KHUSUS"));
@@ -124,7 +124,7 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
         }
     });
     connect(back, &QPushButton::clicked, this, [this] {
-        hide();
+        handOver();
         emit backRequested();
     });
 }
@@ -235,12 +235,8 @@ void ObligationConclusionForm::downloadScan() {
     });
 }
 
-void ObligationConclusionForm::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (isVisible()) {
-        m_preview.hide();
-        emit finished();
-    }
+void ObligationConclusionForm::cleanUp(Ending) {
+    m_preview.hide();
 }
 
 } // namespace bkd::obligations

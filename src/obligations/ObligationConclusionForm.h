@@ -3,6 +3,8 @@
 #include "ObligationRegister.h"
 
 #include <QTimer>
+#include "ui/MenuWindow.h"
+
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -27,7 +29,7 @@ namespace bkd::obligations {
 // against the obligation, saved half a second after an evaluation; the sheet printed from it and
 // the signed scan kept with the period's record. An unchanged total since the last evaluation of
 // this run writes nothing.
-class ObligationConclusionForm : public QWidget {
+class ObligationConclusionForm : public ui::MenuWindow {
     Q_OBJECT
 public:
     ObligationConclusionForm(ObligationConclusions& conclusions, reports::PrintService& printing,
@@ -41,10 +43,9 @@ public:
 
 signals:
     void backRequested();
-    void finished();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void cleanUp(Ending ending) override;
 
 private:
     // Sums the period and shows it; false when the works could not be read (nothing judged).

@@ -42,7 +42,7 @@ QComboBox* editableList(const char* name, QWidget* parent) {
 ObligationWindow::ObligationWindow(ObligationRegister& reg, dossier::Context& context,
                                    reports::PrintService& printing, ui::Dialogs& dialogs,
                                    QWidget* parent)
-    : QWidget(parent), m_register(reg), m_ctx(context), m_printing(printing), m_dialogs(dialogs) {
+    : MenuWindow(parent), m_register(reg), m_ctx(context), m_printing(printing), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("obligationWindow"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -513,18 +513,8 @@ void ObligationWindow::chooseCheck(int index) {
     m_dialogs.info(this, QStringLiteral("Data berhasil disimpan"));
 }
 
-void ObligationWindow::leave() {
+void ObligationWindow::cleanUp(Ending) {
     m_printing.removePictures();
-    hide();
-    emit finished();
-}
-
-void ObligationWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (isVisible()) {
-        m_printing.removePictures();
-        emit finished();
-    }
 }
 
 } // namespace bkd::obligations

@@ -2,6 +2,8 @@
 
 #include "ObligationRegister.h"
 
+#include "ui/MenuWindow.h"
+
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -28,7 +30,7 @@ namespace bkd::obligations {
 // The register of special-obligation works of a period ("KEWAJIBAN KHUSUS ..."): in entry mode
 // works are added, changed, deleted and given their documents; in conclusion mode the assessor
 // checks each work and goes on to the conclusion.
-class ObligationWindow : public QWidget {
+class ObligationWindow : public ui::MenuWindow {
     Q_OBJECT
 public:
     ObligationWindow(ObligationRegister& reg, dossier::Context& context,
@@ -43,10 +45,9 @@ public:
 
 signals:
     void conclusionRequested(const Period& period);
-    void finished();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void cleanUp(Ending ending) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -66,7 +67,6 @@ private:
     void chooseCheck(int index);
     void showBrowse();
     Work collect() const;
-    void leave();
 
     ObligationRegister& m_register;
     dossier::Context& m_ctx;

@@ -23,7 +23,7 @@ const QString kReport = QStringLiteral("Laporan Kinerja Dosen");
 
 PrintForm::PrintForm(PrintService& service, const dossier::Context& context, ui::Dialogs& dialogs,
                      ReportPreview& preview, QWidget* parent)
-    : QWidget(parent), m_service(service), m_ctx(context), m_dialogs(dialogs), m_preview(preview) {
+    : MenuWindow(parent), m_service(service), m_ctx(context), m_dialogs(dialogs), m_preview(preview) {
     setObjectName(QStringLiteral("printForm"));
     setWindowTitle(QStringLiteral("Cetak Laporan"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -91,20 +91,9 @@ void PrintForm::print(int templateNumber, const QString& title) {
                            QStringLiteral("%1 %2.pdf").arg(title, period.trimmed()));
 }
 
-void PrintForm::leave() {
+void PrintForm::cleanUp(Ending) {
     m_service.removePictures();
     m_preview.hide();
-    hide();
-    emit finished();
-}
-
-void PrintForm::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (isVisible()) {
-        m_service.removePictures();
-        m_preview.hide();
-        emit finished();
-    }
 }
 
 } // namespace bkd::reports

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MenuWindow.h"
+
 #include <QWidget>
 
 class QListWidget;
@@ -18,7 +20,7 @@ class PrintService;
 class ReportPreview;
 
 // "Cetak Laporan": the plan or the report of the current academic year and semester, previewed.
-class PrintForm : public QWidget {
+class PrintForm : public ui::MenuWindow {
     Q_OBJECT
 public:
     PrintForm(PrintService& service, const dossier::Context& context, ui::Dialogs& dialogs,
@@ -27,16 +29,12 @@ public:
     // Opened from the menu: the logo written for the sheets, the plan chosen.
     void open();
 
-signals:
-    void finished();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void cleanUp(Ending ending) override;
 
 private:
     void choose(int row);
     void print(int templateNumber, const QString& title);
-    void leave();
 
     PrintService& m_service;
     const dossier::Context& m_ctx;

@@ -31,7 +31,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
 } // namespace
 
 WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), m_items(items), m_dialogs(dialogs) {
+    : MenuWindow(parent), m_items(items), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("workloadEditor"));
     ui::removeTitleBarButtons(this);
     auto* layout = new QVBoxLayout(this);
@@ -214,15 +214,5 @@ void WorkloadEditor::clearSlot(int number, int slot) {
     m_dialogs.info(this, QStringLiteral("File terhapus"));
 }
 
-void WorkloadEditor::leave() {
-    hide();
-    emit finished();
-}
-
-void WorkloadEditor::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (isVisible())
-        emit finished();
-}
 
 } // namespace bkd::workload

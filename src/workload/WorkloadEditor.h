@@ -2,6 +2,8 @@
 
 #include "WorkloadItems.h"
 
+#include "ui/MenuWindow.h"
+
 #include <QWidget>
 #include <array>
 
@@ -17,7 +19,7 @@ class WorkItemBlock;
 
 // The one window in which the items of a field are entered, for one kind, academic year and
 // semester.
-class WorkloadEditor : public QWidget {
+class WorkloadEditor : public ui::MenuWindow {
     Q_OBJECT
 public:
     WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidget* parent = nullptr);
@@ -27,12 +29,6 @@ public:
     const WorkloadScope& scope() const { return m_scope; }
     WorkItemBlock* block(int number) const { return m_blocks[size_t(number - 1)]; }
 
-signals:
-    void finished();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void load();
     void fillBlock(int number, const WorkloadItem& item);
@@ -41,7 +37,6 @@ private:
     void upload(int number, int slot);
     void download(int number, int slot);
     void clearSlot(int number, int slot);
-    void leave();
 
     WorkloadItems& m_items;
     ui::Dialogs& m_dialogs;

@@ -1,7 +1,7 @@
 #include "dossier/Package.h"
 #include "dossier/Passwords.h"
 #include "evaluation/ConclusionForm.h"
-#include "obligations/ConclusionChooser.h"
+#include "app/ConclusionChooser.h"
 #include "reports/PrintForm.h"
 #include "reports/ReportPreview.h"
 #include "store/Statement.h"
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, EnterAndEscapeActAsTheWindowsButtons) {
     EXPECT_TRUE(h.main().isVisible());
 
     h.click("menuButton9");
-    auto& chooser = h.window<obligations::ConclusionChooser>();
+    auto& chooser = h.window<app::ConclusionChooser>();
     ASSERT_TRUE(chooser.isVisible());
     key(chooser, Qt::Key_Escape);
     EXPECT_FALSE(chooser.isVisible());

@@ -1,7 +1,7 @@
 #include "dossier/Passwords.h"
 #include "evaluation/ConclusionForm.h"
 #include "evaluation/WorkloadConclusion.h"
-#include "obligations/ConclusionChooser.h"
+#include "app/ConclusionChooser.h"
 #include "reports/ReportPreview.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -249,7 +249,7 @@ protected:
 
     void openForm() {
         h.click("menuButton9");
-        ASSERT_TRUE(h.window<obligations::ConclusionChooser>().isVisible());
+        ASSERT_TRUE(h.window<app::ConclusionChooser>().isVisible());
         h.click("workloadConclusionButton");
         ASSERT_TRUE(h.window<evaluation::ConclusionForm>().isVisible());
     }
@@ -263,7 +263,7 @@ protected:
 
 TEST_F(ConclusionFormTest, RulesAreJudgedSavedOnceAndPrinted) {
     h.click("menuButton9");
-    auto& chooser = h.window<obligations::ConclusionChooser>();
+    auto& chooser = h.window<app::ConclusionChooser>();
     ASSERT_TRUE(chooser.isVisible());
     EXPECT_FALSE(h.main().isVisible());
     EXPECT_TRUE(QFileInfo::exists(h.ws.logoPicture()));
@@ -395,7 +395,7 @@ TEST_F(ConclusionFormTest, ChooserWithoutAnObligationPeriodSaysSo) {
     EXPECT_FALSE(h.visible("workloadConclusionButton"));
     h.click("obligationConclusionButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data kewajiban khusus masih kosong "});
-    EXPECT_TRUE(h.window<obligations::ConclusionChooser>().isVisible());
+    EXPECT_TRUE(h.window<app::ConclusionChooser>().isVisible());
     h.click("chooserBackButton");
     EXPECT_TRUE(h.main().isVisible());
     EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));

@@ -1,5 +1,5 @@
 #include "dossier/Passwords.h"
-#include "obligations/ConclusionChooser.h"
+#include "app/ConclusionChooser.h"
 #include "obligations/ObligationConclusionForm.h"
 #include "obligations/ObligationWindow.h"
 #include "reports/ReportPreview.h"

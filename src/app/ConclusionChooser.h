@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MenuWindow.h"
+
 #include <QWidget>
 
 class QListWidget;
@@ -15,11 +17,11 @@ namespace bkd::ui {
 class Dialogs;
 }
 
-namespace bkd::obligations {
+namespace bkd::app {
 
 // "Kesimpulan dan Cetak Laporan": the workload conclusion or the special-obligation conclusion.
 // The entry chosen last, and its "Cetak", stay between openings.
-class ConclusionChooser : public QWidget {
+class ConclusionChooser : public ui::MenuWindow {
     Q_OBJECT
 public:
     ConclusionChooser(const dossier::Context& context, reports::PrintService& printing,
@@ -31,15 +33,13 @@ public:
 signals:
     void workloadConclusionRequested();
     void obligationConclusionRequested();
-    void finished();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void cleanUp(Ending ending) override;
 
 private:
     void choose(int row);
     void openObligations();
-    void leave();
 
     const dossier::Context& m_ctx;
     reports::PrintService& m_printing;
@@ -47,7 +47,6 @@ private:
     QListWidget* m_list;
     QPushButton* m_workloadPrint;
     QPushButton* m_obligationsPrint;
-    bool m_leaving = false;
 };
 
-} // namespace bkd::obligations
+} // namespace bkd::app

@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace bkd::obligations {
+namespace bkd::app {
 
 ConclusionChooser::ConclusionChooser(const dossier::Context& context,
                                      reports::PrintService& printing, ui::Dialogs& dialogs,
                                      QWidget* parent)
-    : QWidget(parent), m_ctx(context), m_printing(printing), m_dialogs(dialogs) {
+    : MenuWindow(parent), m_ctx(context), m_printing(printing), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("conclusionChooser"));
     setWindowTitle(QStringLiteral("Kesimpulan dan Cetak Laporan"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -47,8 +47,7 @@ ConclusionChooser::ConclusionChooser(const dossier::Context& context,
 
     connect(m_list, &QListWidget::currentRowChanged, this, &ConclusionChooser::choose);
     connect(m_workloadPrint, &QPushButton::clicked, this, [this] {
-        m_leaving = true;
-        hide();
+        handOver();
         emit workloadConclusionRequested();
     });
     connect(m_obligationsPrint, &QPushButton::clicked, this, &ConclusionChooser::openObligations);
@@ -58,7 +57,6 @@ ConclusionChooser::ConclusionChooser(const dossier::Context& context,
 }
 
 void ConclusionChooser::open() {
-    m_leaving = false;
     for (Result written : {m_printing.writeLogo(), m_printing.writePhoto()})
         if (!written) {
             m_dialogs.failure(this, QStringLiteral("Gambar tidak dapat disiapkan untuk laporan"),
@@ -82,20 +80,9 @@ void ConclusionChooser::openObligations() {
     emit obligationConclusionRequested();
 }
 
-void ConclusionChooser::leave() {
+void ConclusionChooser::cleanUp(Ending) {
     // Back to the menu: the pictures written for the sheets go with the window.
-    m_leaving = true;
     m_printing.removePictures();
-    hide();
-    emit finished();
 }
 
-void ConclusionChooser::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (!m_leaving && isVisible()) {
-        m_printing.removePictures();
-        emit finished();
-    }
-}
-
-} // namespace bkd::obligations
+} // namespace bkd::app
