@@ -72,9 +72,7 @@ void BM_ConclusionFormOpen(benchmark::State& state) {
     store::Database db(conclusionDossier());
     evaluation::ConclusionService service(db);
     const dossier::Workspace ws(bench::benchFolder(), bench::benchFolder());
-    reports::PrintService printing(db, ws, [&db](const QString& startYear) {
-        return obligations::printedWorks(db, startYear);
-    });
+    reports::PrintService printing(db, ws, obligations::printedSources(db));
     bench::SilentDialogs dialogs;
     reports::ReportPreview preview(dialogs);
     dossier::Context context;

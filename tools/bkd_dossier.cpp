@@ -245,9 +245,7 @@ int report(const QStringList& args) {
     if (!layout)
         return failWith(layout.error());
     const ResultOf<reports::Datasets> data =
-        reports::reportData(db, year, semester, [&db](const QString& startYear) {
-            return obligations::printedWorks(db, startYear);
-        });
+        reports::reportData(db, year, semester, obligations::printedSources(db));
     if (!data)
         return failWith(QStringLiteral("%1: %2").arg(package, data.error()));
     const ResultOf<reports::Pictures> pictures = reports::identityPictures(db);

@@ -1,6 +1,7 @@
 #include "AppRoot.h"
 
 #include "dossier/Scratch.h"
+#include "workload/Catalogues.h"
 #include "ui/Dialogs.h"
 #include "ui/Widgets.h"
 
@@ -13,9 +14,7 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_maintenance(m_session.database(), m_accounts), m_identity(m_session.database(), m_context),
       m_workloadItems(m_session.database()),
       m_printService(m_session.database(), m_session.workspace(),
-                     [this](const QString& startYear) {
-                         return obligations::printedWorks(m_session.database(), startYear);
-                     }),
+                     obligations::printedSources(m_session.database())),
       m_conclusions(m_session.database()), m_obligationRegister(m_session.database()),
       m_obligationConclusions(m_session.database()), m_saver(m_session, m_progress, m_dialogs),
       m_main(MainWindowServices{m_session, m_context, m_accounts, m_institution, m_settings,
@@ -52,8 +51,6 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
         if (m_options.quit)
             m_options.quit();
     });
-    QObject::connect(&m_main, &MainWindow::settingsRequested, &m_settingsWindow,
-                     &SettingsWindow::open);
     QObject::connect(&m_settingsWindow, &SettingsWindow::institutionChangeRequested, &m_main,
                      &MainWindow::loadInstitutionForChange);
     QObject::connect(&m_settingsWindow, &SettingsWindow::importDone, &m_main,
@@ -72,32 +69,45 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     QObject::connect(&m_assessorInput, &assessors::AssessorInputWindow::versionRequested,
                      &m_versionWindow, &VersionWindow::open);
 
-    // A window opened from the menu shows in place of the main window, which comes back when the
-    // window is finished.
-    QObject::connect(&m_main, &MainWindow::identityRequested, &m_identityForm, [this] {
-        m_identityForm.open();
-        m_main.hide();
+    // What each menu entry opens. A window of the menu shows in place of the main window, which
+    // comes back when the window is finished; the settings show beside it.
+    const auto openField = [this](const QString& kind) {
+        m_workloadEditor.open(
+            {kind, m_context.academicYear(), m_context.semester(), m_context.lecturerId()});
+    };
+    const Route routes[] = {
+        {MenuEntry::Identity, &m_identityForm, [this] { m_identityForm.open(); }},
+        {MenuEntry::Education, &m_workloadEditor, [=] { openField(workload::kEducation); }},
+        {MenuEntry::Research, &m_workloadEditor, [=] { openField(workload::kResearch); }},
+        {MenuEntry::CommunityService, &m_workloadEditor,
+         [=] { openField(workload::kCommunityService); }},
+        {MenuEntry::Supporting, &m_workloadEditor, [=] { openField(workload::kSupporting); }},
+        {MenuEntry::SpecialObligations, &m_obligations,
+         [this] { m_obligations.open(obligations::ObligationWindow::Mode::Entry); }},
+        {MenuEntry::Print, &m_printForm, [this] { m_printForm.open(); }},
+        {MenuEntry::Conclusions, &m_chooser, [this] { m_chooser.open(); }},
+        {MenuEntry::Settings, nullptr, [this] { m_settingsWindow.open(); }},
+    };
+    for (const Route& route : routes)
+        m_routes.insert(int(route.entry), route);
+    QObject::connect(&m_main, &MainWindow::entryOpened, [this](MenuEntry entry) {
+        const Route route = m_routes.value(int(entry));
+        if (!route.open)
+            return;
+        route.open();
+        if (route.window)
+            m_main.hide();
     });
-    QObject::connect(&m_main, &MainWindow::workloadRequested, &m_workloadEditor,
-                     [this](const QString& kind) {
-                         m_workloadEditor.open({kind, m_context.academicYear(),
-                                                m_context.semester(), m_context.lecturerId()});
-                         m_main.hide();
-                     });
-    QObject::connect(&m_main, &MainWindow::printRequested, &m_printForm, [this] {
-        m_printForm.open();
-        m_main.hide();
-    });
-    QObject::connect(&m_identityForm, &identity::IdentityForm::finished, &m_main,
-                     [this] { m_main.show(); });
-    QObject::connect(&m_printForm, &reports::PrintForm::finished, &m_main,
-                     [this] { m_main.show(); });
-    QObject::connect(&m_main, &MainWindow::conclusionsRequested, &m_chooser, [this] {
-        m_chooser.open();
-        m_main.hide();
-    });
-    QObject::connect(&m_chooser, &app::ConclusionChooser::finished, &m_main,
-                     [this] { m_main.show(); });
+    for (ui::MenuWindow* window : {static_cast<ui::MenuWindow*>(&m_identityForm),
+                                   static_cast<ui::MenuWindow*>(&m_workloadEditor),
+                                   static_cast<ui::MenuWindow*>(&m_obligations),
+                                   static_cast<ui::MenuWindow*>(&m_printForm),
+                                   static_cast<ui::MenuWindow*>(&m_chooser),
+                                   static_cast<ui::MenuWindow*>(&m_conclusionForm),
+                                   static_cast<ui::MenuWindow*>(&m_obligationConclusion)})
+        QObject::connect(window, &ui::MenuWindow::finished, &m_main, [this] { m_main.show(); });
+
+    // The windows that one of them opens in its place.
     QObject::connect(&m_chooser, &app::ConclusionChooser::workloadConclusionRequested,
                      &m_conclusionForm, [this] {
                          m_conclusionForm.open();
@@ -105,22 +115,11 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
                          (void)m_conclusions.ensureRecord(m_context.academicYear(),
                                                           m_context.semester());
                      });
-    QObject::connect(&m_conclusionForm, &evaluation::ConclusionForm::finished, &m_main,
-                     [this] { m_main.show(); });
-    QObject::connect(&m_workloadEditor, &workload::WorkloadEditor::finished, &m_main,
-                     [this] { m_main.show(); });
-
-    QObject::connect(&m_main, &MainWindow::obligationsRequested, &m_obligations, [this] {
-        m_obligations.open(obligations::ObligationWindow::Mode::Entry);
-        m_main.hide();
-    });
     QObject::connect(&m_chooser, &app::ConclusionChooser::obligationConclusionRequested,
                      &m_obligations, [this] {
                          m_chooser.hide();
                          m_obligations.open(obligations::ObligationWindow::Mode::Conclusion);
                      });
-    QObject::connect(&m_obligations, &obligations::ObligationWindow::finished, &m_main,
-                     [this] { m_main.show(); });
     QObject::connect(&m_obligations, &obligations::ObligationWindow::conclusionRequested,
                      &m_obligationConclusion, [this](const obligations::Period& period) {
                          m_obligationConclusion.open(period);
@@ -130,8 +129,6 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
                      });
     QObject::connect(&m_obligationConclusion, &obligations::ObligationConclusionForm::backRequested,
                      &m_obligations, [this] { m_obligations.show(); });
-    QObject::connect(&m_obligationConclusion, &obligations::ObligationConclusionForm::finished,
-                     &m_main, [this] { m_main.show(); });
 }
 
 AppRoot::~AppRoot() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConclusionChooser.h"
 #include "MainWindow.h"
 #include "SettingsWindow.h"
 #include "VersionWindow.h"
@@ -15,7 +16,6 @@
 #include "evaluation/WorkloadConclusion.h"
 #include "identity/IdentityForm.h"
 #include "identity/IdentityService.h"
-#include "app/ConclusionChooser.h"
 #include "obligations/ObligationConclusionForm.h"
 #include "obligations/ObligationRegister.h"
 #include "obligations/ObligationWindow.h"
@@ -27,6 +27,7 @@
 #include "workload/WorkloadEditor.h"
 #include "workload/WorkloadItems.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 
@@ -61,6 +62,14 @@ public:
     bool hasEnded() const { return m_refused || m_main.hasEnded(); }
 
 private:
+    // A menu entry: the window it opens in place of the main window (none for one that opens
+    // beside it) and how.
+    struct Route {
+        MenuEntry entry{};
+        ui::MenuWindow* window = nullptr;
+        std::function<void()> open;
+    };
+
     dossier::Session m_session;
     ui::Dialogs& m_dialogs;
     AppOptions m_options;
@@ -94,6 +103,7 @@ private:
     obligations::ObligationWindow m_obligations;
     obligations::ObligationConclusionForm m_obligationConclusion;
     QList<QWidget*> m_windows;
+    QHash<int, Route> m_routes;
 };
 
 } // namespace bkd::app

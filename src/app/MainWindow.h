@@ -1,16 +1,11 @@
 #pragma once
 
-#include "dossier/Institution.h"
+#include "MenuPanel.h"
 
-#include <QMap>
 #include <QTimer>
 #include <QWidget>
 
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace bkd::dossier {
 class Accounts;
@@ -26,6 +21,9 @@ class DossierSaver;
 
 namespace bkd::app {
 
+class InstitutionPanel;
+class LoginPanel;
+
 struct MainWindowServices {
     dossier::Session& session;
     dossier::Context& context;
@@ -36,7 +34,8 @@ struct MainWindowServices {
     ui::DossierSaver& saver;
 };
 
-// The hub: login panel, institution panel and main menu, one layout at a time.
+// The frame of the program: the header and one of its three panels at a time (login,
+// institution, menu); the start-up and the exit.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -66,83 +65,39 @@ public:
     QTimer& institutionCheckTimer() { return m_institutionTimer; }
 
 signals:
-    void identityRequested();
-    void workloadRequested(const QString& kind);
-    void obligationsRequested();
-    void printRequested();
-    void conclusionsRequested();
-    void settingsRequested();
+    // A menu entry whose checks passed and that opens a window.
+    void entryOpened(MenuEntry entry);
     void administratorRequested();
     void ended();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildHeader();
-    void buildMenu();
-    void buildLogin();
-    void buildInstitution();
     void setLayoutSize(int w, int h);
-    void enableLoginControls();
-
     void fillUserList();
-    void registerAccount();
     void checkInstitution();
-    void login();
     void completeLogin();
-    void administratorLogin();
-    void reactToListText(const QString& text);
-    void insertLogo();
-    void saveInstitution();
-    void chooseInstitutionType(int index);
-    void applyInstitution(const dossier::InstitutionData& data);
-    void refreshContextDisplay();
+    void showInstitutionSaved();
     void refreshVersionLine();
-    void menuEntry(int number);
+    void choose(MenuEntry entry);
     bool requireIdentity(const QString& caption);
     void endProgram();
 
-    MainWindowServices m_s;
+    MainWindowServices m_services;
     Layout m_layout = Layout::Login;
     bool m_ended = false;
     QTimer m_userListTimer;
     QTimer m_institutionTimer;
 
-    // header
     QWidget* m_header = nullptr;
     QLabel* m_logo = nullptr;
     QLabel* m_institutionName = nullptr;
     QLabel* m_versionLine = nullptr;
-    // menu
-    QGroupBox* m_menuPanel = nullptr;
-    QMap<int, QPushButton*> m_menuButtons;
-    QLabel* m_contextName = nullptr;
-    QLabel* m_contextYear = nullptr;
-    QLabel* m_contextSemester = nullptr;
-    // login
-    QGroupBox* m_loginPanel = nullptr;
-    QComboBox* m_userList = nullptr;
-    QLineEdit* m_password = nullptr;
-    QLabel* m_nameCaption = nullptr;
-    QLabel* m_passwordCaption = nullptr;
-    QPushButton* m_loginButton = nullptr;
-    QPushButton* m_registerButton = nullptr;
-    QPushButton* m_adminButton = nullptr;
-    QPushButton* m_exitButton = nullptr;
-    QLabel* m_notFound = nullptr;
-    QLabel* m_registerHint = nullptr; // what "Simpan" does, while there is no account
-    // institution
-    QGroupBox* m_institutionPanel = nullptr;
-    QComboBox* m_type = nullptr;
-    int m_selectedType = 0;
-    std::array<QLineEdit*, 6> m_fields{};
-    std::array<QLabel*, 5> m_rowCaptions{};
-    std::array<QString, 5> m_roles;
-    QLabel* m_logoPreview = nullptr;
-    QString m_logoName;
-    QByteArray m_logoBytes;
+    LoginPanel* m_login = nullptr;
+    InstitutionPanel* m_institution = nullptr;
+    MenuPanel* m_menu = nullptr;
 };
 
 } // namespace bkd::app

@@ -106,9 +106,13 @@ ResultOf<QStringList> Accounts::listUsers() {
 }
 
 Result Accounts::hashClearTextPasswords() {
+    return dossier::hashClearTextPasswords(m_db);
+}
+
+Result hashClearTextPasswords(store::Database& db) {
     QList<QPair<qint64, QString>> clear;
     {
-        Statement st(m_db, "SELECT rowid AS account_rowid, passdb FROM xy WHERE passdb <> ''");
+        Statement st(db, "SELECT rowid AS account_rowid, passdb FROM xy WHERE passdb <> ''");
         while (st.next())
             if (!isPasswordHash(st.text("passdb")))
                 clear.append({st.integer("account_rowid"), st.text("passdb")});
@@ -117,14 +121,14 @@ Result Accounts::hashClearTextPasswords() {
     }
     if (clear.isEmpty())
         return Result::success();
-    store::Transaction tx(m_db);
+    store::Transaction tx(db);
     if (!tx.ok())
         return Result::failure(tx.error());
     for (const auto& [rowid, password] : clear) {
         const QString hash = hashPassword(password);
         if (hash.isEmpty())
             return hashFailure();
-        Statement st(m_db, "UPDATE xy SET passdb = :passdb WHERE rowid = :row");
+        Statement st(db, "UPDATE xy SET passdb = :passdb WHERE rowid = :row");
         if (Result r = st.bind("passdb", hash).bind("row", QString::number(rowid)).run(); !r)
             return r;
     }

@@ -50,6 +50,9 @@ private:
     const Settings& m_settings;
 };
 
+// Replaces every password of the dossier still kept in clear text by its hash.
+Result hashClearTextPasswords(store::Database& db);
+
 // Makes the name the login name of the account of assessor slot 1 or 2.
 Result nameAssessorAccount(store::Database& db, int slot, const QString& name);
 

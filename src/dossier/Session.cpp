@@ -1,7 +1,9 @@
 #include "Session.h"
 
+#include "Accounts.h"
 #include "DossierCheck.h"
 #include "store/Platform.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,10 @@ Result Session::open(const QString& rescued, const Progress& progress) {
     m_loaded = true;
     m_packageLock = std::move(packageLock);
     m_files.markRunning();
+    // Once per dossier; both stay in its package. A dossier that cannot take them still opens:
+    // the first read says what is wrong with it.
+    (void)store::ensureItemIndex(m_db);
+    (void)hashClearTextPasswords(m_db);
     return Result::success();
 }
 

@@ -47,7 +47,8 @@ public:
     Found prepare();
 
     // Makes the package found by prepare() (or, when given, the rescued copy) the working dossier
-    // and marks the run as under way. The package is held until the session ends, so that no
+    // and marks the run as under way, then brings the dossier up to date (the index that lists
+    // items without reading their documents, passwords of an older dossier hashed). The package is held until the session ends, so that no
     // command writes it meanwhile (InUse when one is at it).
     Result open(const QString& rescued = {}, const Progress& progress = {});
 

@@ -1,6 +1,7 @@
 #include "ObligationRegister.h"
 
 #include "dossier/LecturerRecord.h"
+#include "evaluation/WorkloadConclusion.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -254,6 +255,13 @@ QHash<QString, QString> storedColumns(const Work& w) {
         row.insert(QLatin1String(kCaptionColumns[i]), w.documentCaptions[i]);
     }
     return row;
+}
+
+reports::PrintedSources printedSources(store::Database& db) {
+    return {[&db](const QString& academicYear, const QString& semester) {
+                return evaluation::ConclusionService(db).printedRecord(academicYear, semester);
+            },
+            [&db](const QString& startYear) { return printedWorks(db, startYear); }};
 }
 
 ResultOf<QList<QHash<QString, QString>>> printedWorks(store::Database& db,

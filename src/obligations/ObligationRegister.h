@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/Decimal.h"
+#include "reports/ReportData.h"
 #include "store/Documents.h"
 #include "store/Result.h"
 
@@ -73,6 +74,10 @@ QHash<QString, QString> storedColumns(const Work& work);
 // The works of the period that starts in `startYear`, one row each under their columns' names, as a
 // printed sheet lists them; none when the text is not a year.
 ResultOf<QList<QHash<QString, QString>>> printedWorks(store::Database& db, const QString& startYear);
+
+// The sources the printed sheets take the conclusion of a year and semester and the works of a
+// period from.
+reports::PrintedSources printedSources(store::Database& db);
 
 // A stored work is found by its title and year; several rows may carry them (uploads made before
 // the work was saved each made a row), and they are one work.

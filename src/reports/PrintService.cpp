@@ -16,7 +16,7 @@ ResultOf<Document> PrintService::prepare(int number, const QString& academicYear
     const ResultOf<Template> layout = loadTemplate(m_ws.templateFile(number));
     if (!layout)
         return Result::with(Result::Status::Invalid, layout.error());
-    const ResultOf<Datasets> data = reportData(m_db, academicYear, semester, m_printedWorks);
+    const ResultOf<Datasets> data = reportData(m_db, academicYear, semester, m_sources);
     if (!data)
         return Result(data);
     return layoutReport(layout.value(), data.value(), picturesIn(m_ws.programDir()));

@@ -18,8 +18,8 @@ namespace bkd::reports {
 class PrintService {
 public:
     PrintService(store::Database& db, const dossier::Workspace& workspace,
-                 WorksOfPeriod printedWorks)
-        : m_db(db), m_ws(workspace), m_printedWorks(std::move(printedWorks)) {}
+                 PrintedSources sources)
+        : m_db(db), m_ws(workspace), m_sources(std::move(sources)) {}
 
     // Template 1 to 4 filled; Invalid when the template cannot be read.
     ResultOf<Document> prepare(int number, const QString& academicYear, const QString& semester);
@@ -37,7 +37,7 @@ private:
 
     store::Database& m_db;
     const dossier::Workspace& m_ws;
-    WorksOfPeriod m_printedWorks;
+    PrintedSources m_sources;
 };
 
 } // namespace bkd::reports

@@ -1,7 +1,6 @@
 #include "ReportData.h"
 
 #include "dossier/LecturerRecord.h"
-#include "evaluation/WorkloadConclusion.h"
 #include "workload/Catalogues.h"
 #include "workload/WorkloadItems.h"
 
@@ -33,14 +32,15 @@ ResultOf<Datasets> workloadReportData(store::Database& db, const QString& academ
 }
 
 ResultOf<Datasets> reportData(store::Database& db, const QString& academicYear,
-                              const QString& semester, const WorksOfPeriod& printedWorks) {
+                              const QString& semester, const PrintedSources& sources) {
     ResultOf<Datasets> workload = workloadReportData(db, academicYear, semester);
     if (!workload)
         return workload;
     Datasets data = std::move(workload).value();
     {
-        ResultOf<QList<store::TextRow>> conclusion =
-            evaluation::ConclusionService(db).printedRecord(academicYear, semester);
+        ResultOf<Dataset> conclusion = sources.conclusion
+                                           ? sources.conclusion(academicYear, semester)
+                                           : ResultOf<Dataset>(Dataset());
         if (!conclusion)
             return Result(conclusion);
         data.insert(kConclusion, std::move(conclusion).value());
@@ -48,8 +48,8 @@ ResultOf<Datasets> reportData(store::Database& db, const QString& academicYear,
     {
         // The works of the identity record's period, from the register that keeps them.
         ResultOf<Dataset> works =
-            printedWorks
-                ? printedWorks(data.value(kIdentity).value(0).value(QStringLiteral("tahun")))
+            sources.works
+                ? sources.works(data.value(kIdentity).value(0).value(QStringLiteral("tahun")))
                 : ResultOf<Dataset>(Dataset());
         if (!works)
             return Result(works);

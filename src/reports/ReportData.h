@@ -25,15 +25,19 @@ inline const QString kObligations = QStringLiteral("obligations");
 ResultOf<Datasets> workloadReportData(store::Database& db, const QString& academicYear,
                                       const QString& semester);
 
-// The special-obligation works of the period that starts in a year (the identity record's `tahun`),
-// as the register that keeps them lists them; handed in by whoever prints.
-using WorksOfPeriod = std::function<ResultOf<Dataset>(const QString& startYear)>;
+// What the sheets print of the evaluations, handed in by whoever prints: the stored conclusion
+// record of an academic year and semester, and the special-obligation works of the period that
+// starts in a year (the identity record's `tahun`), as the services that keep them give them.
+struct PrintedSources {
+    std::function<ResultOf<Dataset>(const QString& academicYear, const QString& semester)>
+        conclusion;
+    std::function<ResultOf<Dataset>(const QString& startYear)> works;
+};
 
 // Everything the four templates print for one academic year and semester: the workload datasets,
-// the stored conclusion record of that year and semester, and the special-obligation works of
-// the identity record's period (none without `printedWorks`).
+// the conclusion and the works of the identity record's period (none of either without a source).
 ResultOf<Datasets> reportData(store::Database& db, const QString& academicYear,
-                              const QString& semester, const WorksOfPeriod& printedWorks);
+                              const QString& semester, const PrintedSources& sources);
 
 // The logo and the photo of the identity record, as the pictures "pt.jpg" and "ft.jpg".
 ResultOf<Pictures> identityPictures(store::Database& db);

@@ -11,21 +11,6 @@ const char* k4 = "    ";
 const char* kTab = " \t";
 } // namespace
 
-QString kindOfMenuEntry(int entry) {
-    switch (entry) {
-    case 2:
-        return kEducation;
-    case 3:
-        return kResearch;
-    case 4:
-        return kCommunityService;
-    case 6:
-        return kSupporting;
-    default:
-        return QString();
-    }
-}
-
 QStringList activityCatalogue(const QString& kind) {
     if (kind == kEducation)
         return {

@@ -12,8 +12,6 @@ inline const QString kCommunityService = QStringLiteral("KINERJA BIDANG PENGABDI
 inline const QString kSupporting = QStringLiteral("KINERJA PENUNJANG LAINNYA");
 inline const QStringList kWorkloadKinds = {kEducation, kResearch, kCommunityService, kSupporting};
 
-// The kind edited from a main-menu entry (2, 3, 4 and 6); empty for any other entry.
-QString kindOfMenuEntry(int entry);
 
 // The activity catalogue of a kind: each entry is a code letter, a separator and a title.
 QStringList activityCatalogue(const QString& kind);

@@ -100,18 +100,13 @@ bool havePoppler() {
            !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
 }
 
-// The works of a period as the program hands them to the sheets.
-reports::WorksOfPeriod printedWorksOf(store::Database& db) {
-    return [&db](const QString& startYear) { return obligations::printedWorks(db, startYear); };
-}
-
 // Template 1 to 4 laid with the dossier's data of 2016/2017 Ganjil, a square logo and photo.
 reports::Document laidSheet(store::Database& db, int number) {
     const ResultOf<reports::Template> t =
         reports::loadTemplate(QStringLiteral(":/carried/%1.fr3").arg(number));
     EXPECT_TRUE(t) << t.error().toStdString();
     const ResultOf<reports::Datasets> data =
-        reports::reportData(db, "2016/2017", "Ganjil", printedWorksOf(db));
+        reports::reportData(db, "2016/2017", "Ganjil", obligations::printedSources(db));
     EXPECT_TRUE(data) << data.error().toStdString();
     QImage logo(200, 200, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
@@ -214,7 +209,7 @@ protected:
 
 TEST_F(ReportsTest, OnlyTheYearAndSemesterPrintAndItemsComeInTheirOrder) {
     const ResultOf<reports::Datasets> data =
-        reports::reportData(db, "2016/2017", "Ganjil", printedWorksOf(db));
+        reports::reportData(db, "2016/2017", "Ganjil", obligations::printedSources(db));
     ASSERT_TRUE(data);
     QStringList education;
     for (const reports::Row& row : data.value().value(reports::kEducation))

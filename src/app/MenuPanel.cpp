@@ -1,0 +1,96 @@
+#include "MenuPanel.h"
+
+#include "dossier/Context.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace bkd::app {
+
+namespace {
+struct MenuLine {
+    MenuEntry entry;
+    const char* caption;
+};
+constexpr MenuLine kMenu[] = {{MenuEntry::Identity, "IDENTITAS"},
+                              {MenuEntry::Education, "KINERJA BIDANG PENDIDIKAN"},
+                              {MenuEntry::Research, "KINERJA BIDANG PENELITIAN"},
+                              {MenuEntry::CommunityService, "KINERJA BIDANG PENGABDIAN MASYARAKAT"},
+                              {MenuEntry::Supporting, "KINERJA PENUNJANG LAINNYA"},
+                              {MenuEntry::SpecialObligations, "KEWAJIBAN KHUSUS"},
+                              {MenuEntry::Print, "CETAK RENCANA DAN LAPORAN BKD"},
+                              {MenuEntry::Conclusions, "KESIMPULAN DAN CETAK LAPORAN WAJIB KHUSUS"},
+                              {MenuEntry::Settings, "SETTING DATA"},
+                              {MenuEntry::Exit, "KELUAR"}};
+} // namespace
+
+QLabel* boldLabel(const QString& text, QWidget* parent, int pointSize) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    if (pointSize)
+        font.setPointSize(pointSize);
+    label->setFont(font);
+    return label;
+}
+
+MenuPanel::MenuPanel(const dossier::Context& context, QWidget* parent)
+    : QGroupBox(QStringLiteral("UTAMA"), parent), m_ctx(context) {
+    setObjectName(QStringLiteral("menuPanel"));
+    auto* outer = new QHBoxLayout(this);
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
+    int row = 0;
+    for (const MenuLine& line : kMenu) {
+        const int number = int(line.entry);
+        auto* button = new QPushButton(QString::number(number), this);
+        button->setObjectName(QStringLiteral("menuButton%1").arg(number));
+        button->setFixedSize(60, 30);
+        auto* icon = new QLabel(QStringLiteral("\u25B8"), this);
+        auto* caption = new QLabel(QString::fromLatin1(line.caption), this);
+        caption->setObjectName(QStringLiteral("menuCaption%1").arg(number));
+        grid->addWidget(button, row, 0);
+        grid->addWidget(icon, row, 1);
+        grid->addWidget(caption, row, 2);
+        const MenuEntry entry = line.entry;
+        connect(button, &QPushButton::clicked, this, [this, entry] { emit chosen(entry); });
+        m_buttons.insert(number, button);
+        ++row;
+    }
+    grid->setColumnStretch(2, 1);
+    outer->addLayout(grid, 3);
+
+    auto* lines = new QGridLayout;
+    auto addLine = [&](int r, const QString& caption, QLabel*& value, const char* name) {
+        lines->addWidget(new QLabel(caption, this), r, 0);
+        lines->addWidget(new QLabel(QStringLiteral(":"), this), r, 1);
+        value = boldLabel(QString(), this);
+        value->setObjectName(QLatin1String(name));
+        lines->addWidget(value, r, 2);
+    };
+    addLine(0, QStringLiteral("Nama"), m_name, "contextName");
+    addLine(1, QStringLiteral("Tahun Akademik"), m_year, "contextYear");
+    addLine(2, QStringLiteral("Semester"), m_semester, "contextSemester");
+    lines->setRowStretch(3, 1);
+    outer->addLayout(lines, 2);
+
+    connect(&m_ctx, &dossier::Context::changed, this, &MenuPanel::showContext);
+}
+
+void MenuPanel::enableForAssessor(bool assessor) {
+    for (MenuEntry entry : {MenuEntry::Identity, MenuEntry::Education, MenuEntry::Research,
+                            MenuEntry::CommunityService, MenuEntry::Supporting,
+                            MenuEntry::SpecialObligations})
+        m_buttons[int(entry)]->setEnabled(!assessor);
+}
+
+void MenuPanel::showContext() {
+    m_name->setText(m_ctx.fullName());
+    m_name->setToolTip(m_ctx.fullName()); // a long name with titles is cut
+    m_year->setText(m_ctx.academicYear());
+    m_semester->setText(m_ctx.semester());
+}
+
+} // namespace bkd::app
