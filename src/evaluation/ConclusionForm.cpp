@@ -6,17 +6,13 @@
 #include "ui/Dialogs.h"
 #include "ui/Widgets.h"
 
-#include <QCloseEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
-#include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,15 +37,10 @@ QLabel* valueLabel(const char* name, QWidget* parent) {
 ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService& printing,
                                reports::ReportPreview& preview, const dossier::Context& context,
                                ui::Dialogs& dialogs, int saveDelayMs, QWidget* parent)
-    : MenuWindow(parent), m_service(service), m_printing(printing), m_preview(preview), m_ctx(context),
-      m_dialogs(dialogs) {
+    : ConclusionWindow(printing, preview, dialogs, saveDelayMs, parent), m_service(service),
+      m_ctx(context) {
     setObjectName(QStringLiteral("conclusionForm"));
     setWindowTitle(QStringLiteral("KESIMPULAN"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(saveDelayMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] { save(false); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ui::makeTitle(QStringLiteral("KESIMPULAN"), this));
@@ -92,26 +83,16 @@ ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService
     m_uncounted = new QLabel(this);
     m_uncounted->setObjectName(QStringLiteral("uncountedNote"));
     layout->addWidget(m_uncounted);
-    m_saveStatus = new QLabel(this);
-    m_saveStatus->setObjectName(QStringLiteral("saveStatus"));
-    layout->addWidget(m_saveStatus);
+    layout->addWidget(makeSaveStatus("saveStatus"));
 
     auto* scans = new QGridLayout;
-    auto* upload = new QToolButton(this);
-    upload->setObjectName(QStringLiteral("uploadScanButton"));
-    upload->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    upload->setToolTip(QStringLiteral("Upload File"));
-    auto* download = new QToolButton(this);
-    download->setObjectName(QStringLiteral("downloadScanButton"));
-    download->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    download->setToolTip(QStringLiteral("Download File"));
-    m_scanLabel = new QLabel(this);
-    m_scanLabel->setObjectName(QStringLiteral("scanName"));
+    const ScanControls scan =
+        makeScanControls("uploadScanButton", "downloadScanButton", "scanName");
     scans->addWidget(new QLabel(QStringLiteral("Upload Hasil Print"), this), 0, 0);
-    scans->addWidget(upload, 0, 1);
-    scans->addWidget(m_scanLabel, 0, 2);
+    scans->addWidget(scan.upload, 0, 1);
+    scans->addWidget(scan.name, 0, 2);
     scans->addWidget(new QLabel(QStringLiteral("Download Hasil Print"), this), 1, 0);
-    scans->addWidget(download, 1, 1);
+    scans->addWidget(scan.download, 1, 1);
     scans->setColumnStretch(2, 1);
     layout->addLayout(scans);
 
@@ -134,27 +115,24 @@ ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService
 
     connect(saveButton, &QPushButton::clicked, this, [this] {
         // One save, one message: a pending automatic save is taken over by the button.
-        m_saveTimer.stop();
+        saveTimer().stop();
         // After a failed read the sums are read again; a conclusion is saved only once judged.
         if (m_judged || compute())
-            save(true);
+            saveNow(true);
     });
     connect(printButton, &QPushButton::clicked, this, &ConclusionForm::print);
-    connect(upload, &QToolButton::clicked, this, &ConclusionForm::uploadScan);
-    connect(download, &QToolButton::clicked, this, &ConclusionForm::downloadScan);
+    connect(scan.upload, &QToolButton::clicked, this, [this] { uploadScan(false); });
     connect(back, &QPushButton::clicked, this, &ConclusionForm::leave);
 }
 
 void ConclusionForm::open() {
-    const ResultOf<QString> stored = m_service.scanName(m_ctx.academicYear(), m_ctx.semester());
-    m_scanName = stored.value();
-    m_scanLabel->setText(m_scanName);
-    m_saveTimer.stop();
+    showScanName(m_service.scanName(m_ctx.academicYear(), m_ctx.semester()).value());
+    saveTimer().stop();
     const bool judged = compute();
     show();
     raise();
     if (judged)
-        m_saveTimer.start();
+        armSave(false);
 }
 
 bool ConclusionForm::compute() {
@@ -199,63 +177,27 @@ bool ConclusionForm::compute() {
     return true;
 }
 
-void ConclusionForm::save(bool asked) {
-    if (!m_judged)
-        return;
-    const Result saved =
-        m_service.save(m_ctx.academicYear(), m_ctx.semester(), m_conclusion, m_header,
-                       m_ctx.fullName(), m_ctx.lecturerId(), decimalPoint());
-    if (!saved) {
-        m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
-        return;
-    }
-    // A save the user asked for is said; the automatic one only shows in the status line.
-    m_saveStatus->setText(QStringLiteral("Kesimpulan tersimpan pukul %1")
-                              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
-    if (asked)
-        m_dialogs.info(this, QStringLiteral("Data sudah disimpan"));
+Result ConclusionForm::storeConclusion() {
+    return m_service.save(m_ctx.academicYear(), m_ctx.semester(), m_conclusion, m_header,
+                          m_ctx.fullName(), m_ctx.lecturerId(), decimalPoint());
 }
 
 void ConclusionForm::print() {
     if (Result written = m_printing.writeLogo(); !written)
         m_dialogs.failure(this, QStringLiteral("Logo tidak dapat disiapkan untuk laporan"),
                           written);
-    const ResultOf<reports::Document> prepared =
-        m_printing.prepare(3, m_ctx.academicYear(), m_ctx.semester());
-    if (!prepared) {
-        m_dialogs.failure(this,
-                          prepared.status() == Result::Status::Invalid
-                              ? QStringLiteral("Template laporan tidak dapat dibaca: 3.fr3")
-                              : QStringLiteral("Laporan tidak dapat disiapkan"),
-                          prepared);
-        return;
-    }
     QString period = m_ctx.academicYear() + QLatin1Char(' ') + m_ctx.semester();
     period.replace(QLatin1Char('/'), QLatin1Char('-'));
-    m_preview.showDocument(prepared.value(), QStringLiteral("Lembar Koreksi Asesor"),
-                           QStringLiteral("Lembar Koreksi Asesor %1.pdf").arg(period.trimmed()));
+    printSheet(3, m_ctx.academicYear(), m_ctx.semester(), QStringLiteral("Lembar Koreksi Asesor"),
+               QStringLiteral("Lembar Koreksi Asesor %1.pdf").arg(period.trimmed()));
 }
 
-void ConclusionForm::uploadScan() {
-    const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
-    if (file.isEmpty())
-        return;
-    const Result stored = m_service.uploadScan(m_ctx.academicYear(), m_ctx.semester(), file);
-    if (!stored) {
-        m_dialogs.failure(this, QStringLiteral("Upload gagal"), stored);
-        return;
-    }
-    m_scanName = QFileInfo(file).fileName();
-    m_scanLabel->setText(m_scanName);
-    m_dialogs.info(this, QStringLiteral("Upload berhasil"));
+Result ConclusionForm::storeScan(const QString& file) {
+    return m_service.uploadScan(m_ctx.academicYear(), m_ctx.semester(), file);
 }
 
-void ConclusionForm::downloadScan() {
-    if (m_scanName.isEmpty())
-        return;
-    m_dialogs.download(this, m_scanName, [&](const QString& folder) {
-        return m_service.downloadScan(m_ctx.academicYear(), m_ctx.semester(), m_scanName, folder);
-    });
+Result ConclusionForm::fetchScan(const QString& storedName, const QString& folder) {
+    return m_service.downloadScan(m_ctx.academicYear(), m_ctx.semester(), storedName, folder);
 }
 
 void ConclusionForm::cleanUp(Ending ending) {
@@ -264,7 +206,7 @@ void ConclusionForm::cleanUp(Ending ending) {
         m_printing.removePictures();
     else
         m_printing.removePhoto();
-    m_preview.hide();
+    ConclusionWindow::cleanUp(ending);
 }
 
 } // namespace bkd::evaluation

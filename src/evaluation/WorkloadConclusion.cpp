@@ -226,15 +226,7 @@ Result ConclusionService::save(const QString& academicYear, const QString& semes
 
 ResultOf<QString> ConclusionService::scanName(const QString& academicYear,
                                               const QString& semester) {
-    Statement st(m_db, QStringLiteral("SELECT ae FROM xy WHERE %1 ORDER BY rowid LIMIT 1")
-                           .arg(QLatin1String(kRecord)));
-    st.bind("tahun", academicYear).bind("semester", semester);
-    QString name;
-    if (st.next())
-        name = st.text("ae");
-    if (!st.ok())
-        return st.result();
-    return name;
+    return store::documentName(m_db, kScanSlot, recordOf(academicYear, semester));
 }
 
 Result ConclusionService::uploadScan(const QString& academicYear, const QString& semester,

@@ -6,17 +6,12 @@
 #include "ui/Dialogs.h"
 #include "ui/Widgets.h"
 
-#include <QCloseEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
-#include <QTime>
 #include <QToolButton>
-#include <utility>
 #include <QVBoxLayout>
 
 namespace bkd::obligations {
@@ -35,15 +30,10 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
                                                    const dossier::Context& context,
                                                    ui::Dialogs& dialogs, int saveDelayMs,
                                                    QWidget* parent)
-    : MenuWindow(parent), m_conclusions(conclusions), m_printing(printing), m_preview(preview),
-      m_ctx(context), m_dialogs(dialogs) {
+    : ConclusionWindow(printing, preview, dialogs, saveDelayMs, parent),
+      m_conclusions(conclusions), m_ctx(context) {
     setObjectName(QStringLiteral("obligationConclusionForm"));
     setWindowTitle(QStringLiteral("KESIMPULAN WAJIB KHUSUS"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(saveDelayMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, &ObligationConclusionForm::save);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ui::makeTitle(QStringLiteral("KESIMPULAN"), this));
@@ -83,19 +73,13 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
     bold.setBold(true);
     m_text->setFont(bold);
     layout->addWidget(m_text);
-    m_saveStatus = named("obligationSaveStatus", this);
-    layout->addWidget(m_saveStatus);
+    layout->addWidget(makeSaveStatus("obligationSaveStatus"));
 
     auto* bottom = new QGridLayout;
     auto* print = new QPushButton(QStringLiteral("Cetak"), this);
     print->setObjectName(QStringLiteral("printObligationButton"));
-    auto* upload = new QToolButton(this);
-    upload->setObjectName(QStringLiteral("uploadObligationScan"));
-    upload->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    auto* download = new QToolButton(this);
-    download->setObjectName(QStringLiteral("downloadObligationScan"));
-    download->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    m_scanLabel = named("obligationScanName", this);
+    const ScanControls scan =
+        makeScanControls("uploadObligationScan", "downloadObligationScan", "obligationScanName");
     auto* back = new QPushButton(QStringLiteral("Kembali"), this);
     back->setObjectName(QStringLiteral("obligationConclusionBack"));
     auto* saveButton = new QPushButton(QStringLiteral("Simpan dan Laporkan"), this);
@@ -103,10 +87,10 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
     bottom->addWidget(new QLabel(QStringLiteral("Print Pernyataan Asesor"), this), 0, 0);
     bottom->addWidget(print, 0, 1);
     bottom->addWidget(new QLabel(QStringLiteral("Upload Hasil Print"), this), 1, 0);
-    bottom->addWidget(upload, 1, 1);
-    bottom->addWidget(m_scanLabel, 1, 2);
+    bottom->addWidget(scan.upload, 1, 1);
+    bottom->addWidget(scan.name, 1, 2);
     bottom->addWidget(new QLabel(QStringLiteral("Download Hasil Print"), this), 2, 0);
-    bottom->addWidget(download, 2, 1);
+    bottom->addWidget(scan.download, 2, 1);
     bottom->addWidget(back, 3, 0);
     bottom->addWidget(saveButton, 3, 2, Qt::AlignRight);
     bottom->setColumnStretch(2, 1);
@@ -114,14 +98,11 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
     resize(700, 560);
 
     connect(print, &QPushButton::clicked, this, &ObligationConclusionForm::print);
-    connect(upload, &QToolButton::clicked, this, &ObligationConclusionForm::uploadScan);
-    connect(download, &QToolButton::clicked, this, &ObligationConclusionForm::downloadScan);
+    connect(scan.upload, &QToolButton::clicked, this, [this] { uploadScan(true); });
     connect(saveButton, &QPushButton::clicked, this, [this] {
         // After a failed read the works are read again; only a judged conclusion is saved.
-        if (m_judged || evaluate()) {
-            m_saveAsked = true;
-            m_saveTimer.start();
-        }
+        if (m_judged || evaluate())
+            armSave(true);
     });
     connect(back, &QPushButton::clicked, this, [this] {
         handOver();
@@ -138,10 +119,9 @@ void ObligationConclusionForm::open(const Period& period) {
     m_position->setText(m_ctx.functionalPosition());
     for (int y = 0; y < 3; ++y)
         m_yearHeads[size_t(y)]->setText(QString::number(period.first + y));
-    m_saveTimer.stop();
+    saveTimer().stop();
     evaluate();
-    m_scanName = m_conclusions.scanName(period).value();
-    m_scanLabel->setText(m_scanName);
+    showScanName(m_conclusions.scanName(period).value());
     show();
     raise();
 }
@@ -171,72 +151,31 @@ bool ObligationConclusionForm::evaluate() {
         m_text->setText(c.text());
         m_text->setStyleSheet(c.met ? QStringLiteral("color: black")
                                     : QStringLiteral("color: red"));
-        m_saveTimer.start();
+        armSave(false);
     }
     return true;
 }
 
-void ObligationConclusionForm::save() {
-    const bool asked = std::exchange(m_saveAsked, false);
-    if (!m_judged)
-        return;
-    const Result saved =
-        m_conclusions.save(m_period, m_conclusion, m_ctx.functionalPosition(), m_identity->text(),
-                           m_ctx.fullName(), m_ctx.lecturerId());
-    if (!saved) {
-        m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
-        return;
-    }
-    // A save the user asked for is said; the automatic one only shows in the status line.
-    m_saveStatus->setText(QStringLiteral("Kesimpulan tersimpan pukul %1")
-                              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
-    if (asked)
-        m_dialogs.info(this, QStringLiteral("Data sudah disimpan"));
+Result ObligationConclusionForm::storeConclusion() {
+    return m_conclusions.save(m_period, m_conclusion, m_ctx.functionalPosition(),
+                              m_identity->text(), m_ctx.fullName(), m_ctx.lecturerId());
 }
 
 void ObligationConclusionForm::print() {
-    const ResultOf<reports::Document> prepared =
-        m_printing.prepare(4, m_ctx.academicYear(), m_ctx.semester());
-    if (!prepared) {
-        m_dialogs.failure(this,
-                          prepared.status() == Result::Status::Invalid
-                              ? QStringLiteral("Template laporan tidak dapat dibaca: 4.fr3")
-                              : QStringLiteral("Laporan tidak dapat disiapkan"),
-                          prepared);
-        return;
-    }
-    m_preview.showDocument(prepared.value(), QStringLiteral("Kesimpulan Wajib Khusus"),
-                           QStringLiteral("Kesimpulan Wajib Khusus %1-%2.pdf")
-                               .arg(m_period.first)
-                               .arg(m_period.last()));
+    printSheet(4, m_ctx.academicYear(), m_ctx.semester(),
+               QStringLiteral("Kesimpulan Wajib Khusus"),
+               QStringLiteral("Kesimpulan Wajib Khusus %1-%2.pdf")
+                   .arg(m_period.first)
+                   .arg(m_period.last()));
 }
 
-void ObligationConclusionForm::uploadScan() {
-    const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.*)"));
-    if (file.isEmpty()) {
-        m_dialogs.info(this, QStringLiteral("Upload gagal"));
-        return;
-    }
-    const Result stored = m_conclusions.uploadScan(m_period, file, m_ctx.lecturerId());
-    if (!stored) {
-        m_dialogs.failure(this, QStringLiteral("Upload gagal"), stored);
-        return;
-    }
-    m_scanName = QFileInfo(file).fileName();
-    m_scanLabel->setText(m_scanName);
-    m_dialogs.info(this, QStringLiteral("Upload berhasil"));
+Result ObligationConclusionForm::storeScan(const QString& file) {
+    return m_conclusions.uploadScan(m_period, file, m_ctx.lecturerId());
 }
 
-void ObligationConclusionForm::downloadScan() {
-    if (m_scanName.isEmpty())
-        return;
-    m_dialogs.download(this, m_scanName, [&](const QString& folder) {
-        return m_conclusions.downloadScan(m_period, m_scanName, folder);
-    });
+Result ObligationConclusionForm::fetchScan(const QString& storedName, const QString& folder) {
+    return m_conclusions.downloadScan(m_period, storedName, folder);
 }
 
-void ObligationConclusionForm::cleanUp(Ending) {
-    m_preview.hide();
-}
 
 } // namespace bkd::obligations

@@ -507,15 +507,7 @@ ResultOf<QPair<QString, QString>> ObligationConclusions::identity() {
 }
 
 ResultOf<QString> ObligationConclusions::scanName(const Period& period) {
-    Statement st(m_db, QStringLiteral("SELECT aj FROM xy WHERE %1 ORDER BY rowid LIMIT 1")
-                           .arg(QLatin1String(kConclusionRecord)));
-    store::bindFilter(st, conclusionOf(period));
-    QString name;
-    if (st.next())
-        name = st.text("aj");
-    if (!st.ok())
-        return st.result();
-    return name;
+    return store::documentName(m_db, kScanSlot, conclusionOf(period));
 }
 
 Result ObligationConclusions::uploadScan(const Period& period, const QString& file,

@@ -24,6 +24,18 @@ Result unreadable(const QFile& in) {
 }
 } // namespace
 
+ResultOf<QString> documentName(Database& db, DocumentSlot slot, const RowFilter& filter) {
+    Statement st(db, QStringLiteral("SELECT \"%1\" FROM xy WHERE %2 ORDER BY rowid LIMIT 1")
+                         .arg(QLatin1String(slot.nameColumn), QLatin1String(filter.where)));
+    bindFilter(st, filter);
+    QString name;
+    if (st.next())
+        name = st.text(slot.nameColumn);
+    if (!st.ok())
+        return st.result();
+    return name;
+}
+
 ResultOf<int> storeDocument(Database& db, DocumentSlot slot, const QString& displayName,
                             const QString& file, const RowFilter& filter) {
     QFile in(file);

@@ -26,6 +26,9 @@ struct RowFilter {
 // Binds the filter's values to a statement whose text carries its condition.
 void bindFilter(Statement& st, const RowFilter& filter);
 
+// The name stored in the slot of the first row the filter finds; empty when there is none.
+ResultOf<QString> documentName(Database& db, DocumentSlot slot, const RowFilter& filter);
+
 // Stores the file into the slot of every row the filter finds, streaming its content. The value is
 // the number of rows that received it; no row: NothingMatched. A failure (the file unreadable, a
 // database error) stores nothing.
