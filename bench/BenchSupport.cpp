@@ -81,7 +81,7 @@ bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes) {
     store::Statement identity(db, "INSERT INTO xy (user, passdb, a, jpt, pt, x, y, id, b1) VALUES "
                                   "('BUDI', 'X', 'IDENTITAS DOSEN', 'UNIVERSITAS', 'UNIV', "
                                   "'2016/2017', 'Ganjil', '1', '1')");
-    if (!identity.exec())
+    if (!identity.run())
         return false;
     const char* kinds[4] = {"KINERJA BIDANG PENDIDIKAN", "KINERJA BIDANG PENELITIAN",
                             "KINERJA BIDANG PENGABDIAN MASYARAKAT", "KINERJA PENUNJANG LAINNYA"};
@@ -94,11 +94,11 @@ bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes) {
             .bind("no", QString::number(i % 10 + 1))
             .bind("tahun", QStringLiteral("%1/%2").arg(2000 + i / 40).arg(2001 + i / 40))
             .bind("size", QString::number(documentBytes));
-        if (!st.exec() ||
+        if (!st.run() ||
             !store::writeBlob(db, "xy", "n", db.lastInsertRowId(), random, documentBytes))
             return false;
     }
-    return db.execute("COMMIT");
+    return db.execute("COMMIT").ok();
 }
 
 bool writeRandomFile(const QString& path, qint64 size, quint32 seed) {

@@ -42,7 +42,7 @@ QString conclusionDossier() {
                     .bind("no", QString::number(k))
                     .bind("h", QStringLiteral("0.%1").arg(k % 10))
                     .bind("size", QString::number(mb << 20));
-                if (!st.exec())
+                if (!st.run())
                     qFatal("cannot insert an item");
             }
         if (!db.execute("INSERT INTO xy (a, x, y, c, b1, b2, b3, b4, b5, b6) VALUES "

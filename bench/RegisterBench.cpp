@@ -41,11 +41,11 @@ QString registerDossier() {
                 .bind("c", QStringLiteral("Universitas Contoh %1").arg(gen.bounded(400)))
                 .bind("d", QLatin1String(fields[gen.bounded(12)]))
                 .bind("g", QStringLiteral("%1").arg(100000000000000000LL + i));
-            if (!st.exec())
+            if (!st.run())
                 qFatal("insert failed");
         }
-        db.execute("INSERT INTO cek (h, i) VALUES ('V1', '1')");
-        db.execute("COMMIT");
+        (void)db.execute("INSERT INTO cek (h, i) VALUES ('V1', '1')");
+        (void)db.execute("COMMIT");
         return path;
     }();
     return file;
@@ -53,7 +53,7 @@ QString registerDossier() {
 
 void BM_PickerSearch_Program(benchmark::State& state) {
     store::Database db(registerDossier());
-    db.open(true);
+    (void)db.open(true);
     assessors::AssessorModel model;
     qint64 rows = 0;
     for (auto _ : state) {
@@ -115,7 +115,7 @@ void BM_DocumentUpload_Program(benchmark::State& state) {
     for (auto _ : state) {
         if (state.range(0) == 0) {
             state.PauseTiming();
-            db.execute("UPDATE xy SET m = '', n = '' WHERE a = 'IDENTITAS DOSEN'");
+            (void)db.execute("UPDATE xy SET m = '', n = '' WHERE a = 'IDENTITAS DOSEN'");
             state.ResumeTiming();
         }
         const qint64 before = bench::residentBytes();

@@ -59,7 +59,7 @@ QString fieldDossier() {
 
 void BM_FieldLoad_Items(benchmark::State& state) {
     store::Database db(fieldDossier());
-    db.open(true);
+    (void)db.open(true);
     workload::WorkloadItems items(db);
     for (auto _ : state) {
         std::array<workload::WorkloadItem, workload::kMaxItems> all;
@@ -72,7 +72,7 @@ void BM_FieldLoad_Items(benchmark::State& state) {
 // Peer: the cheapest query over the same rows, reading nothing but the key.
 void BM_FieldLoad_KeysOnly(benchmark::State& state) {
     store::Database db(fieldDossier());
-    db.open(true);
+    (void)db.open(true);
     for (auto _ : state) {
         store::Statement st(db, "SELECT no FROM xy WHERE a = :a AND tahun = :t AND semester = :s");
         st.bind("a", scope().kind).bind("t", scope().academicYear).bind("s", scope().semester);
@@ -85,7 +85,7 @@ void BM_FieldLoad_KeysOnly(benchmark::State& state) {
 
 void BM_FieldLoad_Editor(benchmark::State& state) {
     store::Database db(fieldDossier());
-    db.open(true);
+    (void)db.open(true);
     workload::WorkloadItems items(db);
     bench::SilentDialogs dialogs;
     workload::WorkloadEditor editor(items, dialogs);
@@ -99,7 +99,7 @@ void BM_FieldLoad_Editor(benchmark::State& state) {
 
 void BM_ItemSave(benchmark::State& state) {
     store::Database db(fieldDossier());
-    db.open(true);
+    (void)db.open(true);
     workload::WorkloadItems items(db);
     qint64 growth = 0;
     int round = 0;

@@ -47,8 +47,8 @@ int spreadsheet(const uint8_t* data, size_t size, const char* name) {
 
 int package(const uint8_t* data, size_t size) {
     const QString file = writeInput(data, size, "package.ext");
-    const dossier::MemberInfo info = dossier::inspectPackage(file);
-    if (!info.ok || info.size > kUnpackCap)
+    const ResultOf<dossier::ContentSum> info = dossier::inspectPackage(file);
+    if (!info || info.value().size > kUnpackCap)
         return 0;
     const QString target = scratch().filePath(QStringLiteral("ds.dat"));
     if (dossier::unpackDatabase(file, target))

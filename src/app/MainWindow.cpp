@@ -129,8 +129,8 @@ void MainWindow::start() {
     showLoginLayout();
     dossier::Session& session = m_services.session;
     const dossier::Session::Found found = session.prepare();
-    for (const QString& error : found.carriedErrors)
-        m_services.dialogs.message(this, QString(), error, Dialogs::Icon::None);
+    if (!found.carried)
+        m_services.dialogs.message(this, QString(), found.carried.error(), Dialogs::Icon::None);
     if (found.packageName.isEmpty())
         return; // "Database tidak ditemukan" stays; a rescued copy waits in the recovery folder
     m_login->hideNotFound();

@@ -95,8 +95,8 @@ ResultOf<QString> registerVersion(store::Database& db) {
 
 Result setRegisterVersion(store::Database& db, const QString& text) {
     store::Transaction tx(db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     {
         store::Statement st(db, "UPDATE cek SET h = :h WHERE i NOT NULL");
         if (Result r = st.bind("h", text).run(); !r)

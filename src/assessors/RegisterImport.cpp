@@ -15,8 +15,8 @@ ImportOutcome storeAssessors(store::Database& db, const Sheet& sheet,
                 0};
     const int total = int(sheet.rows.size()) - 1;
     store::Transaction tx(db);
-    if (!tx.ok())
-        return {Result::failure(tx.error()), 0};
+    if (!tx.begun())
+        return {tx.begun(), 0};
     store::Statement insert(db, "INSERT INTO cek (a, b, c, d, g) VALUES (:a, :b, :c, :d, :g)");
     int stored = 0;
     for (int r = 1; r < sheet.rows.size(); ++r) {

@@ -43,8 +43,8 @@ Result Accounts::registerLecturer(const QString& name, const QString& password) 
     if (hash.isEmpty())
         return hashFailure();
     store::Transaction tx(m_db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     Statement st(m_db, "INSERT INTO xy (user, passdb) VALUES (:user, :passdb)");
     if (Result r = st.bind("user", name).bind("passdb", hash).run(); !r)
         return r;
@@ -122,8 +122,8 @@ Result hashClearTextPasswords(store::Database& db) {
     if (clear.isEmpty())
         return Result::success();
     store::Transaction tx(db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     for (const auto& [rowid, password] : clear) {
         const QString hash = hashPassword(password);
         if (hash.isEmpty())

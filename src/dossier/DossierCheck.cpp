@@ -28,8 +28,8 @@ Result checkDossierDatabase(const QString& file) {
         return refused(QStringLiteral("tidak ditemukan"));
     store::Database db(file);
     db.setReadOnly(true);
-    if (!db.open(true))
-        return refused(QStringLiteral("tidak dapat dibuka sebagai database (%1)").arg(db.lastError()));
+    if (Result opened = db.open(true); !opened)
+        return refused(QStringLiteral("tidak dapat dibuka sebagai database (%1)").arg(opened.error()));
     if (!store::hasTable(db, "xy"))
         return refused(QStringLiteral("bukan database dossier (tabel xy tidak ada)"));
     // The pages and their links, without comparing every index to its table: what the full

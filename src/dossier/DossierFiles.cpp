@@ -11,18 +11,13 @@
 namespace bkd::dossier {
 
 namespace {
-bool writeResource(const QString& resource, const QString& target, QStringList& errors) {
+void writeResource(const QString& resource, const QString& target, QStringList& errors) {
     QFile in(resource);
     QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (!in.open(QIODevice::ReadOnly))
         errors << in.errorString();
-        return false;
-    }
-    if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
+    else if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
         errors << QStringLiteral("%1: %2").arg(target, out.errorString());
-        return false;
-    }
-    return true;
 }
 } // namespace
 
@@ -30,7 +25,7 @@ bool DossierFiles::isFirstRun() const {
     return !QFileInfo::exists(m_ws.registerFile());
 }
 
-QStringList DossierFiles::writeCarriedFiles() {
+Result DossierFiles::writeCarriedFiles() {
     QStringList errors;
     const bool first = isFirstRun();
     if (first && !m_ws.ensureFolders())
@@ -41,7 +36,9 @@ QStringList DossierFiles::writeCarriedFiles() {
         writeResource(QStringLiteral(":/carried/%1.fr3").arg(i), m_ws.templateFile(i), errors);
     if (first)
         writeResource(QStringLiteral(":/carried/ses.ext1"), m_ws.registerFile(), errors);
-    return errors;
+    if (!errors.isEmpty())
+        return Result::failure(errors.join(QLatin1Char('\n')));
+    return Result::success();
 }
 
 QString DossierFiles::findPackage() const {
@@ -56,10 +53,9 @@ QString DossierFiles::rescueUnsavedWork(const QString& package) {
     if (!QFileInfo::exists(m_ws.sessionMarker()) || !QFileInfo::exists(working))
         return QString();
     if (!package.isEmpty()) {
-        MemberInfo info = inspectPackage(package);
-        quint32 crc = 0;
-        qint64 size = 0;
-        if (info.ok && fileCrc(working, crc, size) && size == info.size && crc == info.crc)
+        const ResultOf<ContentSum> packed = inspectPackage(package);
+        const ResultOf<ContentSum> current = fileSum(working);
+        if (packed && current && packed.value() == current.value())
             return QString(); // nothing was changed since the package was written
     }
     if (!QDir().mkpath(m_ws.recoveryDir()))
@@ -71,21 +67,24 @@ QString DossierFiles::rescueUnsavedWork(const QString& package) {
     return QFile::rename(working, target) ? target : QString();
 }
 
-bool DossierFiles::useRescued(const QString& rescued) {
+Result DossierFiles::useRescued(const QString& rescued) {
     const QString temporary = m_ws.workFile(QStringLiteral(".ds.dat.restore"));
     QFile::remove(temporary);
-    if (!QFile::copy(rescued, temporary))
-        return false;
+    QFile copy(rescued);
+    if (!copy.copy(temporary))
+        return Result::failure(QStringLiteral("%1: %2").arg(rescued, copy.errorString()));
     QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner);
-    return platform::replaceFile(temporary, m_ws.workingDatabase()).ok();
+    return platform::replaceFile(temporary, m_ws.workingDatabase());
 }
 
-bool DossierFiles::markRunning() {
+Result DossierFiles::markRunning() {
     QFile marker(m_ws.sessionMarker());
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    marker.write(QByteArray::number(QCoreApplication::applicationPid()));
-    return true;
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        marker.write(QByteArray::number(QCoreApplication::applicationPid())) < 0 ||
+        !marker.flush())
+        return Result::failure(QStringLiteral("%1: %2").arg(marker.fileName(),
+                                                            marker.errorString()));
+    return Result::success();
 }
 
 void DossierFiles::clearRunMark() {

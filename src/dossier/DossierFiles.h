@@ -17,8 +17,9 @@ public:
     const Workspace& workspace() const { return m_ws; }
 
     bool isFirstRun() const;
-    // Templates on every start, the register only on the first run. Returns the errors met.
-    QStringList writeCarriedFiles();
+    // Templates on every start, the register only on the first run; a failure says each file
+    // that could not be written, one per line.
+    Result writeCarriedFiles();
 
     // The package beside the program: the first "*.ext" by name, ignoring case; empty if none.
     QString findPackage() const;
@@ -27,9 +28,9 @@ public:
     // moves that copy into the recovery folder and returns its new path; otherwise empty.
     QString rescueUnsavedWork(const QString& package);
     // Makes a rescued copy the working database again (the rescued copy stays where it is).
-    bool useRescued(const QString& rescued);
+    Result useRescued(const QString& rescued);
 
-    bool markRunning();
+    Result markRunning();
     void clearRunMark();
 
     // Exit after a successful pack: the working copy and the templates go.

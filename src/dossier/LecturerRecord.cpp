@@ -205,8 +205,8 @@ Result LecturerRecord::saveLecturer(const LecturerData& data, const Targets& tar
     const bool close = mode == SaveMode::Close;
     const QString name = fullName(data.frontTitle, data.name, data.backTitle);
     store::Transaction tx(m_db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     const ResultOf<qint64> record = rowid();
     if (!record && record.status() != Result::Status::NothingMatched)
         return record;

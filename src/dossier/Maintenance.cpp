@@ -16,15 +16,15 @@ using store::Statement;
 
 Result Maintenance::clear(const QString& user) {
     store::Transaction tx(m_db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     {
         Statement st(m_db, "DELETE FROM xy WHERE user <> :user");
         if (Result r = st.bind("user", user).run(); !r)
             return r;
     }
-    if (!m_db.execute("DELETE FROM xy WHERE a <> 'IDENTITAS DOSEN'"))
-        return Result::failure(m_db.lastError());
+    if (Result r = m_db.execute("DELETE FROM xy WHERE a <> 'IDENTITAS DOSEN'"); !r)
+        return r;
     if (Result r = m_accounts.insertAssessorAccounts(); !r)
         return r;
     return tx.commit();
@@ -41,8 +41,13 @@ Result createBlankPackage(const QString& target) {
     const QString dbFile = scratch.filePath(QStringLiteral("ds.dat"));
     {
         store::Database db(dbFile);
-        if (!db.open() || !store::createDossierSchema(db) || !store::copyRegisterFrom(db, carried))
-            return Result::failure(db.lastError());
+        Result made = db.open();
+        if (made)
+            made = store::createDossierSchema(db);
+        if (made)
+            made = store::copyRegisterFrom(db, carried);
+        if (!made)
+            return made;
     }
     return packDatabase(dbFile, target);
 }

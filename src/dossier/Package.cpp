@@ -340,10 +340,10 @@ bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st,
 
 } // namespace
 
-bool fileCrc(const QString& path, quint32& crc, qint64& size) {
+ResultOf<ContentSum> fileSum(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return Result::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
     std::vector<uint8_t> buffer(kChunk);
     uint32_t value = 0;
     qint64 total = 0;
@@ -351,15 +351,13 @@ bool fileCrc(const QString& path, quint32& crc, qint64& size) {
     for (;;) {
         qint64 got = file.read(reinterpret_cast<char*>(buffer.data()), kChunk);
         if (got < 0)
-            return false;
+            return Result::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
         if (got == 0)
             break;
         value = crc32_gzip_refl(value, buffer.data(), uint64_t(got));
         total += got;
     }
-    crc = value;
-    size = total;
-    return true;
+    return ContentSum{total, value};
 }
 
 void removePackLeftovers(const QString& target) {
@@ -378,21 +376,16 @@ void removePackLeftovers(const QString& target) {
             folder.remove(entry);
 }
 
-MemberInfo inspectPackage(const QString& package) {
-    MemberInfo info;
+ResultOf<ContentSum> inspectPackage(const QString& package) {
     ZipArchive archive;
-    zip_int64_t index = locateMember(archive, package, info.error);
+    QString error;
+    zip_int64_t index = locateMember(archive, package, error);
     if (index < 0)
-        return info;
+        return Result::failure(error);
     zip_stat_t st;
-    if (zip_stat_index(archive.za, zip_uint64_t(index), 0, &st) != 0) {
-        info.error = archive.error();
-        return info;
-    }
-    info.ok = true;
-    info.size = qint64(st.size);
-    info.crc = st.crc;
-    return info;
+    if (zip_stat_index(archive.za, zip_uint64_t(index), 0, &st) != 0)
+        return Result::failure(archive.error());
+    return ContentSum{qint64(st.size), st.crc};
 }
 
 Result packDatabase(const QString& database, const QString& target, const Progress& progress,

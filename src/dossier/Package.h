@@ -12,11 +12,11 @@ inline constexpr const char* kPackageMember = "ds.dat";
 
 using Progress = std::function<void(int percent)>;
 
-struct MemberInfo {
-    bool ok = false;
-    QString error;
+// The size and CRC-32 (the zip one) of some content.
+struct ContentSum {
     qint64 size = 0;
     quint32 crc = 0;
+    bool operator==(const ContentSum&) const = default;
 };
 
 // Writes `database` into a new package at `target`. The archive is written under a temporary name
@@ -37,9 +37,9 @@ Result unpackDatabase(const QString& package, const QString& target, const Progr
 void removePackLeftovers(const QString& target);
 
 // Size and CRC of the member "ds.dat", from the archive's directory.
-MemberInfo inspectPackage(const QString& package);
+ResultOf<ContentSum> inspectPackage(const QString& package);
 
-// CRC-32 (the zip one) of a whole file.
-bool fileCrc(const QString& file, quint32& crc, qint64& size);
+// Size and CRC of a whole file.
+ResultOf<ContentSum> fileSum(const QString& file);
 
 } // namespace bkd::dossier

@@ -26,7 +26,7 @@ Result Session::claimWorkspace() {
 
 Session::Found Session::prepare() {
     Found found;
-    found.carriedErrors = m_files.writeCarriedFiles();
+    found.carried = m_files.writeCarriedFiles();
     found.packageName = m_files.findPackage();
     const QString package =
         found.packageName.isEmpty() ? QString() : m_ws.programFile(found.packageName);
@@ -44,8 +44,9 @@ Result Session::open(const QString& rescued, const Progress& progress) {
         return held;
     Result opened = Result::success();
     if (!rescued.isEmpty()) {
-        if (!m_files.useRescued(rescued))
-            opened = Result::failure(QStringLiteral("%1 tidak dapat dipulihkan").arg(rescued));
+        if (Result used = m_files.useRescued(rescued); !used)
+            opened = Result::failure(
+                QStringLiteral("%1 tidak dapat dipulihkan: %2").arg(rescued, used.error()));
     } else {
         opened = openPackage(packagePath(), Access::ReadWrite, progress);
     }
@@ -54,7 +55,7 @@ Result Session::open(const QString& rescued, const Progress& progress) {
     m_db.setPath(m_ws.workingDatabase());
     m_loaded = true;
     m_packageLock = std::move(packageLock);
-    m_files.markRunning();
+    (void)m_files.markRunning(); // without the mark only the rescue after a crash is lost
     // Once per dossier; both stay in its package. A dossier that cannot take them still opens:
     // the first read says what is wrong with it.
     (void)store::ensureItemIndex(m_db);

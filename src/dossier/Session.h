@@ -40,7 +40,7 @@ public:
     // Start-up, before anything is opened: the carried files written (their errors), the package
     // beside the program, and the working copy rescued from a run that did not end in order.
     struct Found {
-        QStringList carriedErrors;
+        Result carried; // the carried files written, or which were not
         QString packageName; // empty when there is none
         QString rescued;     // path of the rescued copy, empty when nothing was rescued
     };

@@ -191,8 +191,8 @@ Result ConclusionService::save(const QString& academicYear, const QString& semes
                                const QString& fullName, const QString& lecturerId,
                                QChar decimalPoint) {
     store::Transaction tx(m_db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     if (ResultOf<bool> made = ensureRecord(academicYear, semester); !made)
         return made;
     Statement st(

@@ -40,8 +40,8 @@ ResultOf<IdentityRecord> IdentityService::load() {
 Result IdentityService::save(const IdentityRecord& record, const Targets& targets, SaveMode mode) {
     const bool close = mode == SaveMode::Close;
     store::Transaction tx(m_db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     if (Result r = m_record.saveLecturer(record, targets, mode); !r)
         return r;
     if (!close) {

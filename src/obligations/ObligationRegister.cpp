@@ -348,8 +348,8 @@ Result ObligationRegister::upload(const WorkKey& key, int slot, const QString& f
     if (Result r = checkSlot(slot); !r)
         return r;
     store::Transaction tx(m_db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     if (Result stored = store::storeDocument(m_db, workSlot(slot), QFileInfo(file).fileName(), file,
                                              workRows(key));
         !stored)
@@ -462,8 +462,8 @@ Result ObligationConclusions::save(const Period& period, const ObligationConclus
                                    const QString& position, const QString& identityLine,
                                    const QString& fullName, const QString& lecturerId) {
     store::Transaction tx(m_db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     if (ResultOf<bool> made = ensureRecord(period, lecturerId); !made)
         return made;
     {
@@ -513,8 +513,8 @@ ResultOf<QString> ObligationConclusions::scanName(const Period& period) {
 Result ObligationConclusions::uploadScan(const Period& period, const QString& file,
                                          const QString& lecturerId) {
     store::Transaction tx(m_db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     if (Result stored = store::storeDocument(m_db, kScanSlot, QFileInfo(file).fileName(), file,
                                              conclusionOf(period));
         !stored)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QtGlobal>
 
 class QIODevice;
@@ -14,9 +16,9 @@ class Database;
 // when every column after it is empty; a dossier row always has values after its document slots
 // (NIDN, year, semester), so storing a document there costs about twice its size for a moment.
 // The row must already hold a blob of the right size (zeroblob(n)) in that column.
-bool writeBlob(Database& db, const char* table, const char* column, qint64 rowid, QIODevice& in,
+Result writeBlob(Database& db, const char* table, const char* column, qint64 rowid, QIODevice& in,
                qint64 size);
 // Writes the whole blob into the device; an empty or NULL column writes nothing.
-bool readBlob(Database& db, const char* table, const char* column, qint64 rowid, QIODevice& out);
+Result readBlob(Database& db, const char* table, const char* column, qint64 rowid, QIODevice& out);
 
 } // namespace bkd::store

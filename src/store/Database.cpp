@@ -21,12 +21,12 @@ void Database::setPath(const QString& path) {
     m_path = path;
 }
 
-bool Database::open(bool mustExist) {
+Result Database::open(bool mustExist) {
     if (m_db)
-        return true;
+        return Result::success();
     if (m_path.isEmpty()) {
         m_error = QStringLiteral("no database file");
-        return false;
+        return Result::failure(m_error);
     }
     // Each connection is used from one thread only.
     int flags = m_readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
@@ -37,7 +37,7 @@ bool Database::open(bool mustExist) {
     if (rc != SQLITE_OK) {
         m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
-        return false;
+        return Result::failure(m_error);
     }
     // "x" must never silently become a column reference or a literal depending on the schema.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -47,7 +47,7 @@ bool Database::open(bool mustExist) {
     sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
     m_db = db;
     m_error.clear();
-    return true;
+    return Result::success();
 }
 
 void Database::close() {
@@ -60,23 +60,23 @@ void Database::close() {
 sqlite3* Database::handle() {
     clearUpperVectorState();
     if (!m_db)
-        open();
+        (void)open();
     return m_db;
 }
 
-bool Database::execute(const char* sql) {
+Result Database::execute(const char* sql) {
     sqlite3* db = handle();
     if (!db)
-        return false;
+        return Result::failure(m_error);
     char* msg = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
-    m_full = (rc & 0xff) == SQLITE_FULL;
     if (rc != SQLITE_OK) {
         m_error = QString::fromUtf8(msg ? msg : "error");
         sqlite3_free(msg);
-        return false;
+        return (rc & 0xff) == SQLITE_FULL ? Result::with(Result::Status::NoSpace, m_error)
+                                          : Result::failure(m_error);
     }
-    return true;
+    return Result::success();
 }
 
 bool Database::inTransaction() const {

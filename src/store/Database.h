@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "Result.h"
+
 struct sqlite3;
 
 namespace bkd::store {
@@ -23,20 +25,18 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     // Opens the file if it is not open yet. With mustExist the file is not created.
-    bool open(bool mustExist = false);
+    Result open(bool mustExist = false);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
     // The raw handle, opening the connection on demand; nullptr when that fails.
     sqlite3* handle();
 
-    // Runs statements that take no values (schema, pragmas).
-    bool execute(const char* sql);
+    // Runs statements that take no values (schema, pragmas); NoSpace on a full disk.
+    Result execute(const char* sql);
     // True while a transaction is open (SQLite may have rolled one back by itself, on a full
     // disk for instance).
     bool inTransaction() const;
-    // The last failure of execute() was a full disk.
-    bool lastFailureWasFull() const { return m_full; }
 
     int changes() const;
     qint64 lastInsertRowId() const;
@@ -47,7 +47,6 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
-    bool m_full = false;
     QString m_error;
 };
 

@@ -43,8 +43,8 @@ ResultOf<int> storeDocument(Database& db, DocumentSlot slot, const QString& disp
         return unreadable(in);
     const qint64 size = in.size();
     Transaction tx(db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     QList<qint64> rows;
     {
         Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1")
@@ -65,12 +65,12 @@ ResultOf<int> storeDocument(Database& db, DocumentSlot slot, const QString& disp
         up.bind("name", displayName)
             .bind("size", QString::number(size))
             .bind("row", QString::number(rowid));
-        if (!up.exec())
+        if (!up.run())
             return up.result();
         if (!in.seek(0))
             return unreadable(in);
-        if (!writeBlob(db, "xy", slot.contentColumn, rowid, in, size))
-            return Result::failure(db.lastError());
+        if (Result written = writeBlob(db, "xy", slot.contentColumn, rowid, in, size); !written)
+            return written;
     }
     if (Result committed = tx.commit(); !committed)
         return committed;
@@ -92,18 +92,18 @@ ResultOf<qint64> insertWithDocument(Database& db, const QList<QPair<const char*,
     names << QLatin1String(slot.nameColumn) << QLatin1String(slot.contentColumn);
     params << QStringLiteral(":docname") << QStringLiteral("zeroblob(:docsize)");
     Transaction tx(db);
-    if (!tx.ok())
-        return Result::failure(tx.error());
+    if (!tx.begun())
+        return tx.begun();
     Statement st(db, QStringLiteral("INSERT INTO xy (%1) VALUES (%2)")
                          .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
     for (const auto& [name, value] : columns)
         st.bind(name, value);
     st.bind("docname", displayName).bind("docsize", QString::number(size));
-    if (!st.exec())
+    if (!st.run())
         return st.result();
     const qint64 rowid = db.lastInsertRowId();
-    if (!writeBlob(db, "xy", slot.contentColumn, rowid, in, size))
-        return Result::failure(db.lastError());
+    if (Result written = writeBlob(db, "xy", slot.contentColumn, rowid, in, size); !written)
+        return written;
     if (Result committed = tx.commit(); !committed)
         return committed;
     return rowid;
@@ -130,9 +130,9 @@ Result fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter,
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return Result::failure(QStringLiteral("%1: %2").arg(target, out.errorString()));
-    if (!readBlob(db, "xy", slot.contentColumn, rowid, out)) {
+    if (Result read = readBlob(db, "xy", slot.contentColumn, rowid, out); !read) {
         out.cancelWriting();
-        return Result::failure(db.lastError());
+        return read;
     }
     if (!out.commit())
         return Result::failure(QStringLiteral("%1: %2").arg(target, out.errorString()));

@@ -29,10 +29,11 @@ static const char* kRegisterTable = "CREATE TABLE IF NOT EXISTS cek ("
                                     "e VARCHAR(150), f VARCHAR(50), g VARCHAR(50), h VARCHAR(10), "
                                     "i VARCHAR(10))";
 
-bool createDossierSchema(Database& db) {
+Result createDossierSchema(Database& db) {
     // Dossiers hold whole documents: large pages mean far fewer pages to walk and write for each
     // of them. Takes effect only on a file that has no tables yet.
-    db.execute("PRAGMA page_size = 65536");
+    if (Result r = db.execute("PRAGMA page_size = 65536"); !r)
+        return r;
     QByteArray sql = "CREATE TABLE IF NOT EXISTS xy (";
     for (size_t i = 0; i < kDossierColumns.size(); ++i) {
         if (i)
@@ -42,7 +43,11 @@ bool createDossierSchema(Database& db) {
         sql += isBlobColumn(kDossierColumns[i]) ? "\" BLOB" : "\" TEXT";
     }
     sql += ")";
-    return db.execute(sql.constData()) && db.execute(kRegisterTable) && ensureItemIndex(db);
+    if (Result r = db.execute(sql.constData()); !r)
+        return r;
+    if (Result r = db.execute(kRegisterTable); !r)
+        return r;
+    return ensureItemIndex(db);
 }
 
 QString textColumnList() {
@@ -53,27 +58,27 @@ QString textColumnList() {
     return names.join(QLatin1Char(','));
 }
 
-bool ensureItemIndex(Database& db) {
+Result ensureItemIndex(Database& db) {
     // Documents sit in the middle of a row; without this index, reading the year or the later
     // file names of an item means following the overflow pages of every document before them.
     return db.execute("CREATE INDEX IF NOT EXISTS xy_items ON xy "
                       "(a, tahun, semester, no, b, c, d, e, f, g, h, i, j, m, p, ae, ah, aj)");
 }
 
-bool createRegisterSchema(Database& db) {
+Result createRegisterSchema(Database& db) {
     return db.execute(kRegisterTable);
 }
 
-bool copyRegisterFrom(Database& db, const QString& registerFile) {
+Result copyRegisterFrom(Database& db, const QString& registerFile) {
     {
         Statement attach(db, "ATTACH DATABASE :file AS carried");
-        if (!attach.bind("file", registerFile).exec())
-            return false;
+        if (Result r = attach.bind("file", registerFile).run(); !r)
+            return r;
     }
-    bool ok = db.execute("INSERT INTO cek (a,b,c,d,e,f,g,h,i) "
-                         "SELECT a,b,c,d,e,f,g,h,i FROM carried.cek");
-    db.execute("DETACH DATABASE carried");
-    return ok;
+    Result copied = db.execute("INSERT INTO cek (a,b,c,d,e,f,g,h,i) "
+                               "SELECT a,b,c,d,e,f,g,h,i FROM carried.cek");
+    (void)db.execute("DETACH DATABASE carried");
+    return copied;
 }
 
 bool hasTable(Database& db, const char* table) {

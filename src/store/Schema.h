@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+#include "Result.h"
 #include <array>
 
 namespace bkd::store {
@@ -15,14 +17,14 @@ bool isBlobColumn(const char* column);
 QString textColumnList();
 
 // A blank dossier: table `xy` and the register table `cek`.
-bool createDossierSchema(Database& db);
+Result createDossierSchema(Database& db);
 // The index that lets a field's items be read without walking past their documents: every column
 // the item list reads is in it, so the rows themselves (and their blobs) are not touched.
-bool ensureItemIndex(Database& db);
+Result ensureItemIndex(Database& db);
 // The register table `cek` alone.
-bool createRegisterSchema(Database& db);
+Result createRegisterSchema(Database& db);
 // Copies every row of table `cek` of the register file into the database's `cek`.
-bool copyRegisterFrom(Database& db, const QString& registerFile);
+Result copyRegisterFrom(Database& db, const QString& registerFile);
 
 // True when the database opens and holds the table.
 bool hasTable(Database& db, const char* table);

@@ -79,12 +79,6 @@ bool Statement::next() {
     return false;
 }
 
-bool Statement::exec() {
-    while (next()) {
-    }
-    return ok();
-}
-
 void Statement::reset() {
     if (!m_stmt)
         return;
@@ -95,7 +89,8 @@ void Statement::reset() {
 }
 
 Result Statement::run() {
-    exec();
+    while (next()) {
+    }
     return result();
 }
 

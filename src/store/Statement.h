@@ -32,8 +32,6 @@ public:
 
     // Steps once; true while a row is available. Errors end the iteration and set error().
     bool next();
-    // Runs to completion; true on success.
-    bool exec();
     // Makes the statement ready to run again with new values (the old ones are cleared).
     void reset();
     // Runs to completion; the result carries SQLite's error text.

@@ -16,16 +16,15 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // False when the transaction could not begin; error() then says why.
-    bool ok() const { return m_open; }
-    const QString& error() const { return m_error; }
+    // Whether the transaction began, and why not.
+    const Result& begun() const { return m_begun; }
     Result commit();
 
 private:
     Database& m_db;
     QByteArray m_name;
     bool m_open = false;
-    QString m_error;
+    Result m_begun;
 };
 
 } // namespace bkd::store

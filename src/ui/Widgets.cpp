@@ -102,7 +102,7 @@ void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstr
         return false;
     };
     if (!main.isEmpty())
-        for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
             auto* shortcut = new QShortcut(key, window);
             shortcut->setContext(Qt::WindowShortcut);
             QObject::connect(shortcut, &QShortcut::activated, window, [main, press] {

@@ -256,7 +256,7 @@ TEST_F(MainWindowTest, MenuEntriesOpenTheirFieldAndWriteNoPictureBeforeTheirWind
     }
     store::Statement photo(h.root->session().database(),
                            "UPDATE xy SET ak = :ak WHERE user = 'BUDI'");
-    ASSERT_TRUE(photo.bindBlob("ak", test::jpegBytes(30, 40)).exec());
+    ASSERT_TRUE(photo.bindBlob("ak", test::jpegBytes(30, 40)).run());
     // Entry 7 opens the register of special obligations, which writes no picture.
     h.click("menuButton7");
     EXPECT_TRUE(h.window<obligations::ObligationWindow>().isVisible());
@@ -510,7 +510,7 @@ TEST_F(MainWindowTest, SeveralPackagesLoadAndWriteBackTheFirstByName) {
     h.login("BUDI", "RAHASIA");
     h.click("menuButton11");
     EXPECT_EQ(readFile(h.packagePath("b-second.ext")), "second");
-    EXPECT_TRUE(dossier::inspectPackage(h.packagePath("A-first.ext")).ok);
+    EXPECT_TRUE(dossier::inspectPackage(h.packagePath("A-first.ext")).ok());
 }
 
 TEST_F(MainWindowTest, UnsavedWorkOfACrashedRunCanBeContinued) {

@@ -131,7 +131,7 @@ TEST_F(SettingsWindowTest, ExportWritesThePackageNameIntoTheChosenFolder) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Ekspor database berhasil"});
     EXPECT_EQ(QDir(h.tmp.path("usb")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"dosen.ext"});
-    EXPECT_TRUE(dossier::inspectPackage(h.tmp.path("usb/dosen.ext")).ok);
+    EXPECT_TRUE(dossier::inspectPackage(h.tmp.path("usb/dosen.ext")).ok());
 
     h.dialogs.saveNext(h.tmp.path("missing-folder/x.ext"));
     h.click("exportButton");
@@ -181,7 +181,7 @@ TEST_F(SettingsWindowTest, ImportChecksTheFileAndEndsTheProgram) {
 TEST_F(SettingsWindowTest, InstitutionChangeShowsTheStoredValuesAndRoleCaptions) {
     store::Statement logo(h.root->session().database(),
                           "UPDATE xy SET logo = :logo WHERE user = 'BUDI'");
-    ASSERT_TRUE(logo.bindBlob("logo", test::jpegBytes()).exec());
+    ASSERT_TRUE(logo.bindBlob("logo", test::jpegBytes()).run());
     loginAndOpenSettings("BUDI", "RAHASIA");
     h.click("changeInstitutionButton");
     EXPECT_FALSE(h.window<app::SettingsWindow>().isVisible());

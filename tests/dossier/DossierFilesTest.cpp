@@ -21,7 +21,7 @@ protected:
 
 TEST_F(DossierFilesTest, FirstRunWritesEverythingLaterRunsKeepTheRegister) {
     ASSERT_TRUE(files.isFirstRun());
-    EXPECT_TRUE(files.writeCarriedFiles().isEmpty());
+    EXPECT_TRUE(files.writeCarriedFiles());
     EXPECT_TRUE(QFileInfo(ws.stagingDir()).isDir());
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(readFile(ws.templateFile(i)),
@@ -31,7 +31,7 @@ TEST_F(DossierFilesTest, FirstRunWritesEverythingLaterRunsKeepTheRegister) {
 
     ASSERT_TRUE(writeFile(ws.registerFile(), "changed register"));
     ASSERT_TRUE(writeFile(ws.templateFile(2), "stale"));
-    EXPECT_TRUE(files.writeCarriedFiles().isEmpty());
+    EXPECT_TRUE(files.writeCarriedFiles());
     EXPECT_EQ(readFile(ws.registerFile()), "changed register");
     EXPECT_EQ(readFile(ws.templateFile(2)), readFile(":/carried/2.fr3"));
 }
@@ -79,7 +79,7 @@ TEST_F(DossierFilesTest, UnsavedWorkOfAnInterruptedRunIsRescued) {
 }
 
 TEST_F(DossierFilesTest, RemovingWorkingFilesKeepsRegisterAndPackage) {
-    ASSERT_TRUE(files.writeCarriedFiles().isEmpty());
+    ASSERT_TRUE(files.writeCarriedFiles());
     ASSERT_TRUE(writeFile(ws.workingDatabase(), "db"));
     ASSERT_TRUE(writeFile(ws.programFile("d.ext"), "package"));
     ASSERT_TRUE(files.markRunning());

@@ -64,9 +64,10 @@ TEST_F(PackageTest, RoundTripGivesOneDeflatedMemberAndTheSameBytes) {
         EXPECT_EQ(seen.value(seen.size() - 1), 100);
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 
-        dossier::MemberInfo info = dossier::inspectPackage(file("p.ext"));
-        EXPECT_TRUE(info.ok);
-        EXPECT_EQ(info.size, data.size());
+        const ResultOf<dossier::ContentSum> info = dossier::inspectPackage(file("p.ext"));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info.value().size, data.size());
+        EXPECT_EQ(info.value(), dossier::fileSum(file("in.dat")).value());
 
         ASSERT_TRUE(dossier::unpackDatabase(file("p.ext"), file("out.dat")).ok());
         EXPECT_EQ(readFile(file("out.dat")), data);

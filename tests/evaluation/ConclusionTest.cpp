@@ -244,7 +244,7 @@ protected:
         ASSERT_EQ(h.main().currentLayout(), app::MainWindow::Layout::Menu);
         store::Statement pictures(h.root->session().database(),
                                   "UPDATE xy SET logo = :p, ak = :p WHERE a = 'IDENTITAS DOSEN'");
-        ASSERT_TRUE(pictures.bindBlob("p", test::jpegBytes(30, 30)).exec());
+        ASSERT_TRUE(pictures.bindBlob("p", test::jpegBytes(30, 30)).run());
     }
 
     void openForm() {

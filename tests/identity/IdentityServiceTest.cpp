@@ -119,7 +119,7 @@ TEST_F(IdentityServiceTest, SaveRewritesOnlyRowsWhoseValuesChange) {
     const auto rewritten = [&] {
         store::Statement st(db, "SELECT group_concat(a, '|') AS rows FROM rewritten");
         const QString rows = st.next() ? st.text("rows") : QString();
-        db.execute("DELETE FROM rewritten");
+        (void)db.execute("DELETE FROM rewritten");
         return rows;
     };
     ASSERT_TRUE(service.save(filled("BUDI", "0011"), targets, IdentityService::SaveMode::Button));

@@ -264,7 +264,7 @@ TEST_F(ObligationWindowsTest, PositionDecidesWhoEntersAndWhichKinds) {
          {std::pair{"Lektor Kepala", 8}, std::pair{"Lektor", -1}, std::pair{"Profesor", 6}}) {
         ASSERT_TRUE(store::Statement(db, "UPDATE xy SET no = :p WHERE a = 'IDENTITAS DOSEN'")
                         .bind("p", QString(position))
-                        .exec());
+                        .run());
         h.root->context().setFunctionalPosition(position);
         h.click("menuButton7");
         if (kinds < 0) {

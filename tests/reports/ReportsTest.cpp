@@ -444,7 +444,7 @@ protected:
         ASSERT_EQ(h.main().currentLayout(), app::MainWindow::Layout::Menu);
         store::Statement logo(h.root->session().database(),
                               "UPDATE xy SET logo = :l WHERE a = 'IDENTITAS DOSEN'");
-        ASSERT_TRUE(logo.bindBlob("l", test::jpegBytes(40, 40)).exec());
+        ASSERT_TRUE(logo.bindBlob("l", test::jpegBytes(40, 40)).run());
     }
     AppHarness h;
 };

@@ -73,7 +73,7 @@ TEST_F(StoreTest, AwkwardValuesAreStoredAndFoundAsText) {
                                 "Ünïcödé"};
     for (const QString& v : values) {
         Statement ins(db, "INSERT INTO xy (a, b) VALUES (:a, :b)");
-        ASSERT_TRUE(ins.bind("a", v).bind("b", v + QStringLiteral("!")).exec()) << v.toStdString();
+        ASSERT_TRUE(ins.bind("a", v).bind("b", v + QStringLiteral("!")).run()) << v.toStdString();
     }
     for (const QString& v : values) {
         Statement sel(db, "SELECT b FROM xy WHERE a = :a");
@@ -98,7 +98,7 @@ TEST_F(StoreTest, BlobsStreamInAndOutUnchanged) {
     for (char& c : content)
         c = char(gen.bounded(256));
     Statement ins(db, "INSERT INTO xy (a, n) VALUES ('doc', zeroblob(:size))");
-    ASSERT_TRUE(ins.bind("size", QString::number(content.size())).exec());
+    ASSERT_TRUE(ins.bind("size", QString::number(content.size())).run());
     qint64 rowid = db.lastInsertRowId();
     QBuffer in(&content);
     in.open(QIODevice::ReadOnly);
@@ -120,7 +120,7 @@ TEST_F(StoreTest, BlobsStreamInAndOutUnchanged) {
 TEST_F(StoreTest, FailedStatementLeavesTableAsItWas) {
     ASSERT_TRUE(db.execute("INSERT INTO xy (a) VALUES ('one')"));
     Statement bad(db, "UPDATE xy SET nosuchcolumn = :v");
-    EXPECT_FALSE(bad.bind("v", QStringLiteral("x")).exec());
+    EXPECT_FALSE(bad.bind("v", QStringLiteral("x")).run());
     EXPECT_EQ(test::countRows(db, "a = 'one'"), 1);
 }
 

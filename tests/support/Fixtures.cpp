@@ -32,7 +32,7 @@ bool insertRow(store::Database& db, const Row& row) {
     store::Statement st(db, sql);
     for (const QString& c : columns)
         st.bind(c.toUtf8().constData(), row.value(c));
-    return st.exec();
+    return st.run().ok();
 }
 
 bool makeDossierDatabase(const QString& file, const QList<Row>& rows) {

@@ -350,7 +350,7 @@ protected:
             db.setPath(path("c.dat"));
             ASSERT_TRUE(store::Statement(db, "UPDATE xy SET aj = CAST(X'414E4452C9204F924E45494C' "
                                              "AS TEXT) WHERE user = 'CICI'")
-                            .exec());
+                            .run());
         }
         ASSERT_EQ(bkdDossier({"pack", path("c.dat"), path("fakultas/c.ext")}).code, 0);
         ASSERT_TRUE(test::writeFile(path("fakultas/d.ext"), "bukan paket"));
