@@ -1,28 +1,21 @@
 #include "dossier/Passwords.h"
 #include "obligations/ObligationRegister.h"
-#include "reports/PrintForm.h"
 #include "reports/Render.h"
 #include "reports/ReportData.h"
-#include "reports/ReportPreview.h"
 #include "store/Database.h"
 #include "store/Statement.h"
-#include "support/AppHarness.h"
+#include "support/Fixtures.h"
 #include "support/ReportChecks.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace bkd;
-using test::AppHarness;
 using test::readFile;
 using test::writeFile;
 
@@ -113,38 +106,10 @@ reports::Document laidSheet(store::Database& db, int number) {
     return reports::layoutReport(t.value(), data.value(), {{"pt.jpg", logo}, {"ft.jpg", logo}});
 }
 
-test::Row identityRow() {
-    return {{"user", "BUDI"},
-            {"a", "IDENTITAS DOSEN"},
-            {"jpt", "UNIVERSITAS"},
-            {"pt", "UNIVERSITAS NEGERI WIRODA"},
-            {"fakultas", "TEKNIK"},
-            {"jurusan", "INFORMATIKA"},
-            {"kajur", "DR. KAJUR"},
-            {"a3", "FAKULTAS"},
-            {"a4", "JURUSAN/PRODI"},
-            {"a5", "Ketua Jurusan/Prodi"},
-            {"aj", "DR. BUDI, M.T."},
-            {"ag", "111222"},
-            {"c", "0011"},
-            {"x", "2016/2017"},
-            {"y", "Ganjil"},
-            {"u", "DOSEN BIASA"},
-            {"z", "PROF. SATU"},
-            {"aa", "123456789012345"},
-            {"ab", "DR. DUA"},
-            {"ac", "987654321098765"},
-            {"b1", "1"},
-            {"id", "0011"},
-            {"tahun", "2015"},
-            {"semester", "2017"},
-            {"c1", "Kesimpulan: Memenuhi syarat UU"}};
-}
-
 class ReportsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QList<test::Row> rows = {identityRow()};
+        QList<test::Row> rows = {test::sheetIdentityRow()};
         const QStringList kinds = {"KINERJA BIDANG PENDIDIKAN", "KINERJA BIDANG PENELITIAN",
                                    "KINERJA BIDANG PENGABDIAN MASYARAKAT",
                                    "KINERJA PENUNJANG LAINNYA"};
@@ -315,7 +280,7 @@ TEST_F(ReportsTest, ConclusionSheetsShowTheirTables) {
 
 // A dossier of the size most lecturers have: two items per field, three works.
 QList<test::Row> smallDossier(const QString& activity, const QString& name) {
-    test::Row identity = identityRow();
+    test::Row identity = test::sheetIdentityRow();
     identity.insert("aj", name);
     QList<test::Row> rows = {identity};
     for (const char* kind : {"KINERJA BIDANG PENDIDIKAN", "KINERJA BIDANG PENELITIAN",
@@ -425,142 +390,6 @@ TEST_F(SheetsTest, LongTextsStayInsideTheirCellsAndEveryWordPrints) {
         EXPECT_EQ(counted, 8 * 1200) << "every word of every row";
         EXPECT_NE(findWord(sheet, "1.2.3"), nullptr) << "the number whole";
     }
-}
-
-// The print form as a lecturer uses it.
-class PrintFormTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::Row identity = identityRow();
-        identity.insert("passdb", dossier::hashPassword("RAHASIA"));
-        ASSERT_TRUE(test::makeDossierPackage(h.packagePath(), {identity,
-                                                               {{"a", "KINERJA BIDANG PENDIDIKAN"},
-                                                                {"no", "1"},
-                                                                {"tahun", "2016/2017"},
-                                                                {"semester", "Ganjil"},
-                                                                {"b", "Mengajar Kalkulus"}}}));
-        h.start();
-        h.login("BUDI", "RAHASIA");
-        ASSERT_EQ(h.main().currentLayout(), app::MainWindow::Layout::Menu);
-        store::Statement logo(h.root->session().database(),
-                              "UPDATE xy SET logo = :l WHERE a = 'IDENTITAS DOSEN'");
-        ASSERT_TRUE(logo.bindBlob("l", test::jpegBytes(40, 40)).run());
-    }
-    AppHarness h;
-};
-
-TEST_F(PrintFormTest, PlanAndReportArePreviewedPrintedAndSaved) {
-    h.click("menuButton8");
-    auto& form = h.window<reports::PrintForm>();
-    ASSERT_TRUE(form.isVisible());
-    EXPECT_FALSE(h.main().isVisible());
-    EXPECT_EQ(readFile(h.ws.logoPicture()), test::jpegBytes(40, 40)) << "pt.jpg for the sheets";
-    auto* list = h.find<QListWidget>("reportList");
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), "Laporan Rencana Beban Kerja Dosen");
-    EXPECT_EQ(list->item(1)->text(), "Laporan Kinerja Dosen");
-    EXPECT_TRUE(h.visible("printPlanButton"));
-    EXPECT_FALSE(h.visible("printReportButton"));
-    list->setCurrentRow(1);
-    list->setCurrentRow(0);
-    EXPECT_TRUE(h.visible("printPlanButton")) << "one Cetak, the plan's";
-    EXPECT_FALSE(h.visible("printReportButton"));
-
-    h.click("printPlanButton");
-    auto& preview = h.window<reports::ReportPreview>();
-    ASSERT_TRUE(preview.isVisible());
-    EXPECT_EQ(preview.windowTitle(), "Laporan Rencana Beban Kerja Dosen");
-    EXPECT_EQ(preview.document().pages.size(), 2u);
-    EXPECT_EQ(preview.find("kalkulus"), 1);
-    EXPECT_EQ(preview.currentPage(), 1);
-    EXPECT_EQ(h.text("previewFound"), "1 ditemukan");
-
-    list->setCurrentRow(1);
-    h.click("printReportButton");
-    EXPECT_EQ(preview.windowTitle(), "Laporan Kinerja Dosen");
-    EXPECT_GE(preview.document().outline.size(), 5u);
-    h.click("previewNext");
-    EXPECT_EQ(preview.currentPage(), 1);
-    const int cached = preview.cachedPages();
-    h.click("previewFirst");
-    h.click("previewNext");
-    EXPECT_EQ(preview.cachedPages(), cached) << "a page seen before is not drawn again";
-    preview.setZoom(reports::ReportPreview::Fit::Percent, 150);
-    EXPECT_NEAR(preview.scale(), preview.logicalDpiX() / 25.4 * 1.5, 0.01);
-
-    // Going to a page shows its top; PageDown and PageUp go on through the pages, Home and End
-    // to the ends of the document.
-    preview.setZoom(reports::ReportPreview::Fit::Percent, 150);
-    auto* bar = h.find<QScrollArea>("previewScroll")->verticalScrollBar();
-    bar->setValue(bar->maximum());
-    h.click("previewFirst");
-    EXPECT_EQ(bar->value(), 0) << "the first page opens at its top";
-    auto press = [&](Qt::Key key) { QTest::keyClick(h.find<QScrollArea>("previewScroll"), key); };
-    for (int i = 0; i < 40 && preview.currentPage() == 0; ++i)
-        press(Qt::Key_PageDown);
-    EXPECT_EQ(preview.currentPage(), 1) << "PageDown goes on into the next page";
-    EXPECT_EQ(bar->value(), 0) << "at its top";
-    press(Qt::Key_PageUp);
-    EXPECT_EQ(preview.currentPage(), 0);
-    EXPECT_EQ(bar->value(), bar->maximum()) << "the foot of the page before";
-    press(Qt::Key_End);
-    EXPECT_EQ(preview.currentPage(), int(preview.document().pages.size()) - 1);
-    press(Qt::Key_Home);
-    EXPECT_EQ(preview.currentPage(), 0);
-
-    h.dialogs.saveNext(h.tmp.path("laporan.pdf"));
-    h.click("previewSavePdf");
-    EXPECT_TRUE(
-        h.dialogs.lastProposedName().endsWith("/Laporan Kinerja Dosen 2016-2017 Ganjil.pdf"))
-        << h.dialogs.lastProposedName().toStdString();
-    EXPECT_EQ(QFileInfo(h.dialogs.lastProposedName()).absolutePath(),
-              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        << "proposed in the user's documents";
-    const QList<test::ScriptedDialogs::Shown> saved = h.dialogs.takeMessages();
-    ASSERT_EQ(saved.size(), 1);
-    EXPECT_EQ(saved[0].text, "PDF berhasil disimpan");
-    EXPECT_EQ(saved[0].detail, QDir::toNativeSeparators(h.tmp.path("laporan.pdf")))
-        << "the file it wrote is named";
-    EXPECT_TRUE(readFile(h.tmp.path("laporan.pdf")).startsWith("%PDF"));
-    h.dialogs.saveNext(h.tmp.path("no-folder/laporan.pdf"));
-    h.click("previewSavePdf");
-    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"PDF gagal disimpan, silahkan coba lagi"});
-
-    h.dialogs.printNext(h.tmp.path("printed.pdf"));
-    h.click("previewPrint");
-    EXPECT_TRUE(readFile(h.tmp.path("printed.pdf")).startsWith("%PDF")) << "sent to the printer";
-    h.dialogs.printNext(QString()); // cancelled
-    h.click("previewPrint");
-
-    ASSERT_TRUE(writeFile(h.ws.photoPicture(), test::jpegBytes()));
-    h.click("printBackButton");
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(preview.isVisible());
-    EXPECT_TRUE(h.main().isVisible());
-    EXPECT_FALSE(QFileInfo::exists(h.ws.logoPicture()));
-    EXPECT_FALSE(QFileInfo::exists(h.ws.photoPicture()));
-}
-
-TEST_F(PrintFormTest, TemplateThatCannotBeReadIsSaid) {
-    h.click("menuButton8");
-    ASSERT_TRUE(writeFile(h.ws.templateFile(2), "{ not a template"));
-    h.click("printPlanButton");
-    const QList<test::ScriptedDialogs::Shown> shown = h.dialogs.takeMessages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, "Template laporan tidak dapat dibaca: 2.fr3");
-    EXPECT_FALSE(shown[0].detail.isEmpty());
-    EXPECT_FALSE(h.window<reports::ReportPreview>().isVisible());
-
-    // A changed template prints changed.
-    ASSERT_TRUE(writeFile(h.ws.templateFile(2),
-                          R"({"bands": [{"type": "block", "dataset": "identity", "height": 10,
-                              "items": [{"type": "text", "x": 0, "y": 0, "w": 190, "h": 8,
-                                         "text": "DIUBAH {aj}"}]}]})"));
-    h.click("printPlanButton");
-    auto& preview = h.window<reports::ReportPreview>();
-    ASSERT_TRUE(preview.isVisible());
-    EXPECT_EQ(preview.find("DIUBAH DR. BUDI"), 1);
-    h.click("printBackButton");
 }
 
 } // namespace

@@ -18,4 +18,32 @@ void expectTextInsideBoxes(const reports::Document& doc) {
             }
 }
 
+Row sheetIdentityRow() {
+    return {{"user", "BUDI"},
+            {"a", "IDENTITAS DOSEN"},
+            {"jpt", "UNIVERSITAS"},
+            {"pt", "UNIVERSITAS NEGERI WIRODA"},
+            {"fakultas", "TEKNIK"},
+            {"jurusan", "INFORMATIKA"},
+            {"kajur", "DR. KAJUR"},
+            {"a3", "FAKULTAS"},
+            {"a4", "JURUSAN/PRODI"},
+            {"a5", "Ketua Jurusan/Prodi"},
+            {"aj", "DR. BUDI, M.T."},
+            {"ag", "111222"},
+            {"c", "0011"},
+            {"x", "2016/2017"},
+            {"y", "Ganjil"},
+            {"u", "DOSEN BIASA"},
+            {"z", "PROF. SATU"},
+            {"aa", "123456789012345"},
+            {"ab", "DR. DUA"},
+            {"ac", "987654321098765"},
+            {"b1", "1"},
+            {"id", "0011"},
+            {"tahun", "2015"},
+            {"semester", "2017"},
+            {"c1", "Kesimpulan: Memenuhi syarat UU"}};
+}
+
 } // namespace bkd::test

@@ -1,7 +1,11 @@
-#include "assessors/Spreadsheet.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace bkd::test {
+int (*g_childProcess)(int argc, char** argv) = nullptr;
+}
 
 namespace {
 QtMessageHandler g_standard = nullptr;
@@ -16,8 +20,9 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const int read = bkd::assessors::runXlsReaderChild(argc, argv); read >= 0)
-        return read; // started as the reader of an .xls file
+    if (bkd::test::g_childProcess)
+        if (const int done = bkd::test::g_childProcess(argc, argv); done >= 0)
+            return done; // started as a child of itself (the reader of an .xls file)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_standard = qInstallMessageHandler(quietHandler);
