@@ -16,12 +16,12 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_printService(m_session.database(), m_session.workspace(),
                      obligations::printedSources(m_session.database())),
       m_conclusions(m_session.database()), m_obligationRegister(m_session.database()),
-      m_obligationConclusions(m_session.database()), m_saver(m_session, m_progress, m_dialogs),
+      m_obligationConclusions(m_session.database()), m_packer(m_session, m_progress, m_dialogs),
       m_main(MainWindowServices{m_session, m_context, m_accounts, m_institution, m_settings,
-                                m_dialogs, m_saver},
+                                m_dialogs, m_packer},
              m_options.timerDelayMs),
-      m_settingsWindow(m_session, m_context, m_accounts, m_maintenance, m_dialogs, m_saver),
-      m_versionWindow(m_session, m_dialogs, m_saver), m_assessorInput(m_session, m_dialogs),
+      m_settingsWindow(m_session, m_context, m_accounts, m_maintenance, m_dialogs, m_packer),
+      m_versionWindow(m_session, m_dialogs, m_packer), m_assessorInput(m_session, m_dialogs),
       m_picker(m_session.database(), m_accounts, m_dialogs),
       m_identityForm(m_identity, m_context, m_dialogs, m_picker),
       m_workloadEditor(m_workloadItems, m_dialogs), m_preview(m_dialogs),
@@ -41,7 +41,7 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     // Every window fits the screen and opens centred on the one it came from.
     auto* placer = new ui::WindowPlacer(&m_main);
     for (QWidget* window : m_windows)
-        if (window != &m_main)
+        if (window != &m_main && window != &m_progress) // the progress places itself
             placer->watch(window);
 
     QObject::connect(&m_main, &MainWindow::ended, [this] {

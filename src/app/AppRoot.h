@@ -22,7 +22,7 @@
 #include "reports/PrintForm.h"
 #include "reports/PrintService.h"
 #include "reports/ReportPreview.h"
-#include "ui/DossierSaver.h"
+#include "ui/DossierPacker.h"
 #include "ui/ProgressWindow.h"
 #include "workload/WorkloadEditor.h"
 #include "workload/WorkloadItems.h"
@@ -87,7 +87,7 @@ private:
     obligations::ObligationConclusions m_obligationConclusions;
 
     ui::ProgressWindow m_progress;
-    ui::DossierSaver m_saver;
+    ui::DossierPacker m_packer;
     MainWindow m_main;
     SettingsWindow m_settingsWindow;
     VersionWindow m_versionWindow;

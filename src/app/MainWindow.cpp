@@ -9,7 +9,7 @@
 #include "dossier/Session.h"
 #include "obligations/SpecialObligations.h"
 #include "ui/Dialogs.h"
-#include "ui/DossierSaver.h"
+#include "ui/DossierPacker.h"
 #include "ui/Widgets.h"
 
 #include <QCloseEvent>
@@ -145,7 +145,7 @@ void MainWindow::start() {
                            "tersimpan?")
                 .arg(QFileInfo(found.rescued).fileName()),
             Dialogs::Icon::Question, true);
-    if (Result opened = session.open(useRescued ? found.rescued : QString()); !opened) {
+    if (Result opened = m_services.packer.open(useRescued ? found.rescued : QString()); !opened) {
         m_services.dialogs.failure(
             this,
             opened.status() == Result::Status::NoSpace
@@ -271,7 +271,7 @@ void MainWindow::choose(MenuEntry entry) {
 }
 
 void MainWindow::exitWithPacking() {
-    if (!m_services.saver.save(this, m_services.session.packagePath()))
+    if (!m_services.packer.save(this, m_services.session.packagePath()))
         return;
     m_services.session.close();
     endProgram();

@@ -16,7 +16,7 @@ class Settings;
 } // namespace bkd::dossier
 namespace bkd::ui {
 class Dialogs;
-class DossierSaver;
+class DossierPacker;
 } // namespace bkd::ui
 
 namespace bkd::app {
@@ -31,7 +31,7 @@ struct MainWindowServices {
     dossier::InstitutionService& institution;
     const dossier::Settings& settings;
     ui::Dialogs& dialogs;
-    ui::DossierSaver& saver;
+    ui::DossierPacker& packer;
 };
 
 // The frame of the program: the header and one of its three panels at a time (login,

@@ -5,7 +5,7 @@
 #include "dossier/Maintenance.h"
 #include "dossier/Session.h"
 #include "ui/Dialogs.h"
-#include "ui/DossierSaver.h"
+#include "ui/DossierPacker.h"
 #include "ui/Widgets.h"
 
 #include <QFileInfo>
@@ -50,9 +50,9 @@ QLineEdit* passwordField(const char* name, QWidget* parent) {
 
 SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& context,
                                dossier::Accounts& accounts, dossier::Maintenance& maintenance,
-                               ui::Dialogs& dialogs, ui::DossierSaver& saver, QWidget* parent)
+                               ui::Dialogs& dialogs, ui::DossierPacker& packer, QWidget* parent)
     : QWidget(parent), m_session(session), m_ctx(context), m_accounts(accounts),
-      m_maintenance(maintenance), m_dialogs(dialogs), m_saver(saver) {
+      m_maintenance(maintenance), m_dialogs(dialogs), m_packer(packer) {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(QStringLiteral("Setting Data"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -205,7 +205,7 @@ void SettingsWindow::exportPackage() {
         return;
     // Only the folder of the chosen path is used: the package keeps its own name.
     const QString target = QFileInfo(chosen).absolutePath() + QLatin1Char('/') + name;
-    if (m_saver.save(this, target))
+    if (m_packer.save(this, target))
         m_dialogs.info(this, QStringLiteral("Ekspor database berhasil"));
 }
 

@@ -14,7 +14,7 @@ class Session;
 } // namespace bkd::dossier
 namespace bkd::ui {
 class Dialogs;
-class DossierSaver;
+class DossierPacker;
 } // namespace bkd::ui
 
 namespace bkd::app {
@@ -25,7 +25,7 @@ class SettingsWindow : public QWidget {
 public:
     SettingsWindow(dossier::Session& session, dossier::Context& context,
                    dossier::Accounts& accounts, dossier::Maintenance& maintenance,
-                   ui::Dialogs& dialogs, ui::DossierSaver& saver, QWidget* parent = nullptr);
+                   ui::Dialogs& dialogs, ui::DossierPacker& packer, QWidget* parent = nullptr);
 
     // Opened from the menu: the user's name, empty password fields.
     void open();
@@ -47,7 +47,7 @@ private:
     dossier::Accounts& m_accounts;
     dossier::Maintenance& m_maintenance;
     ui::Dialogs& m_dialogs;
-    ui::DossierSaver& m_saver;
+    ui::DossierPacker& m_packer;
     QLabel* m_userCaption;
     QLineEdit* m_oldPassword;
     QLineEdit* m_newPassword;

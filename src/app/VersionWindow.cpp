@@ -3,7 +3,7 @@
 #include "assessors/AssessorRegister.h"
 #include "dossier/Session.h"
 #include "ui/Dialogs.h"
-#include "ui/DossierSaver.h"
+#include "ui/DossierPacker.h"
 #include "ui/Widgets.h"
 
 #include <QLabel>
@@ -14,8 +14,8 @@
 namespace bkd::app {
 
 VersionWindow::VersionWindow(dossier::Session& session, ui::Dialogs& dialogs,
-                             ui::DossierSaver& saver, QWidget* parent)
-    : QWidget(parent), m_session(session), m_dialogs(dialogs), m_saver(saver) {
+                             ui::DossierPacker& packer, QWidget* parent)
+    : QWidget(parent), m_session(session), m_dialogs(dialogs), m_packer(packer) {
     setObjectName(QStringLiteral("versionWindow"));
     setWindowTitle(QStringLiteral("Versi Program"));
     ui::removeTitleBarButtons(this);
@@ -46,7 +46,7 @@ void VersionWindow::save() {
                           ui::Dialogs::Icon::Error, stored.error());
         return;
     }
-    if (!m_saver.save(this, m_session.packagePath()))
+    if (!m_packer.save(this, m_session.packagePath()))
         return;
     m_dialogs.info(this, QStringLiteral("Data Sudah Disimpan"));
     hide();

@@ -9,7 +9,7 @@ class Session;
 }
 namespace bkd::ui {
 class Dialogs;
-class DossierSaver;
+class DossierPacker;
 } // namespace bkd::ui
 
 namespace bkd::app {
@@ -19,7 +19,7 @@ namespace bkd::app {
 class VersionWindow : public QWidget {
     Q_OBJECT
 public:
-    VersionWindow(dossier::Session& session, ui::Dialogs& dialogs, ui::DossierSaver& saver,
+    VersionWindow(dossier::Session& session, ui::Dialogs& dialogs, ui::DossierPacker& packer,
                   QWidget* parent = nullptr);
 
     void open();
@@ -29,7 +29,7 @@ private:
 
     dossier::Session& m_session;
     ui::Dialogs& m_dialogs;
-    ui::DossierSaver& m_saver;
+    ui::DossierPacker& m_packer;
     QLineEdit* m_text;
 };
 

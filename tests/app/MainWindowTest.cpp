@@ -113,6 +113,17 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     EXPECT_TRUE(h.dialogs.takeMessages().isEmpty());
 }
 
+TEST_F(MainWindowTest, TheStartUpUnpacksBehindItsProgressWindow) {
+    makeReadyDossier(true);
+    h.start();
+    const auto& progress = h.window<ui::ProgressWindow>();
+    EXPECT_EQ(progress.findChild<QLabel*>("progressText")->text(), "PROSES MEMBUKA DATABASE");
+    ASSERT_FALSE(progress.trail().isEmpty());
+    EXPECT_EQ(progress.trail().last(), 100);
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_TRUE(h.visible("loginButton"));
+}
+
 TEST_F(MainWindowTest, AnOlderDossierGetsTheItemIndexAtStart) {
     makeReadyDossier(true);
     QTemporaryDir scratch;
