@@ -1,5 +1,7 @@
 // Packing and unpacking a dossier of about 300 MB of incompressible documents, each beside the
-// standard tools on the same file, and the start-up to a usable login panel on that dossier.
+// standard tools on the same file (zip -6, unzip, cp with and without sync), the start-up to a
+// usable login panel on that dossier and the exit's packing, each with the time to the first drawn
+// frame of its progress window.
 //
 //   ./bench_package [--benchmark_repetitions=3]
 //   BKD_BENCH_ROWS / BKD_BENCH_DOC_KB change the size (default 1000 rows x 300 KB).
@@ -7,6 +9,8 @@
 #include "app/AppRoot.h"
 #include "dossier/Package.h"
 #include "ui/Dialogs.h"
+#include "ui/DossierPacker.h"
+#include "ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,6 +83,30 @@ void BM_Pack_Zip6(benchmark::State& state) {
     setBytes(state);
 }
 
+// The floor of packing: the same bytes copied and made durable.
+void BM_Copy_Fsync(benchmark::State& state) {
+    const QString target = data().folder + QStringLiteral("/copy.dat");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        if (bench::runCommand(QStringLiteral("sh"),
+                              {"-c", QStringLiteral("cp '%1' '%2' && sync '%2'").arg(data().db, target)}) != 0)
+            state.SkipWithError("cp failed");
+    }
+    setBytes(state);
+}
+
+// The floor of unpacking: the same bytes copied.
+void BM_Copy(benchmark::State& state) {
+    const QString target = data().folder + QStringLiteral("/copy.dat");
+    for (auto _ : state) {
+        if (bench::runCommand(QStringLiteral("cp"), {data().db, target}) != 0)
+            state.SkipWithError("cp failed");
+    }
+    setBytes(state);
+}
+
 void BM_Unpack_Program(benchmark::State& state) {
     const QString target = data().folder + QStringLiteral("/unpacked.dat");
     qint64 growth = 0;
@@ -104,32 +132,100 @@ void BM_Unpack_Unzip(benchmark::State& state) {
     setBytes(state);
 }
 
-// From the start of the program to the login panel holding the user list.
-void BM_StartupToLogin(benchmark::State& state) {
+// A program folder holding the benchmark's package, and its working directory.
+dossier::Workspace programWithPackage() {
     const QString program = data().folder + QStringLiteral("/program");
-    const QString work = data().folder + QStringLiteral("/windata");
     QDir().mkpath(program);
     QFile::remove(program + QStringLiteral("/dosen.ext"));
     QFile::copy(data().package, program + QStringLiteral("/dosen.ext"));
+    return dossier::Workspace(data().folder + QStringLiteral("/windata"), program);
+}
+
+ui::ProgressWindow* progressOf(const app::AppRoot& root) {
+    for (QWidget* w : root.windows())
+        if (auto* progress = qobject_cast<ui::ProgressWindow*>(w))
+            return progress;
+    qFatal("no progress window");
+}
+
+// Records when a widget is first drawn.
+class FirstFrame : public QObject {
+public:
+    explicit FirstFrame(QWidget* watched) { watched->installEventFilter(this); }
+    void restart() {
+        m_clock.start();
+        m_ms = -1;
+    }
+    double ms() const { return m_ms; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_ms < 0)
+            m_ms = double(m_clock.nsecsElapsed()) / 1e6;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    double m_ms = -1;
+};
+
+// From the start of the program to the login panel holding the user list, and from the start to
+// the first drawn frame of the progress window of the unpacking.
+void BM_StartupToLogin(benchmark::State& state) {
+    const dossier::Workspace workspace = programWithPackage();
     bench::SilentDialogs dialogs;
+    double firstFrame = 0;
     for (auto _ : state) {
         app::AppOptions options;
         options.timerDelayMs = 0;
-        app::AppRoot root(dossier::Workspace(work, program), dialogs, options);
+        app::AppRoot root(workspace, dialogs, options);
+        FirstFrame progress(progressOf(root));
+        progress.restart();
         root.start();
+        firstFrame = std::max(firstFrame, progress.ms());
         while (root.mainWindow().userListTimer().isActive())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.PauseTiming();
         root.mainWindow().exitWithoutPacking();
         state.ResumeTiming();
     }
+    state.counters["first_progress_frame_ms"] = firstFrame;
+}
+
+// The exit's packing as the program runs it, behind its progress window, with the time to that
+// window's first drawn frame.
+void BM_ExitPacking(benchmark::State& state) {
+    const dossier::Workspace workspace = programWithPackage();
+    bench::SilentDialogs dialogs;
+    app::AppOptions options;
+    options.timerDelayMs = 0;
+    app::AppRoot root(workspace, dialogs, options);
+    root.start();
+    while (root.mainWindow().userListTimer().isActive())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ui::DossierPacker packer(root.session(), *progressOf(root), dialogs);
+    FirstFrame progress(progressOf(root));
+    double firstFrame = 0;
+    for (auto _ : state) {
+        progress.restart();
+        if (!packer.save(nullptr, root.session().packagePath()))
+            state.SkipWithError("pack failed");
+        firstFrame = std::max(firstFrame, progress.ms());
+    }
+    state.counters["first_progress_frame_ms"] = firstFrame;
+    setBytes(state);
+    root.mainWindow().exitWithoutPacking();
 }
 
 BENCHMARK(BM_Pack_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Copy_Fsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Pack_Zip6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Unpack_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Unpack_Unzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_StartupToLogin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExitPacking)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <isa-l/crc.h>
@@ -24,6 +23,8 @@ namespace bkd::dossier {
 namespace {
 
 constexpr qint64 kChunk = 1 << 20;
+// Members from this size on carry ZIP64 sizes.
+qint64 kZip64From = 0xF0000000LL;
 
 const QString kLargerThanDeclared =
     QStringLiteral("ds.dat di dalam paket lebih besar dari ukuran yang tercatat (paket rusak)");
@@ -44,13 +45,8 @@ bool replaceFile(const QString& source, const QString& target, QString& error) {
 }
 
 // Temporary files beside a package are named after it, so that what a killed pack left can be told
-// apart from everything else in the folder: ".NAME.new-TIME-RANDOM" and ".NAME.deflate-XXXXXX".
-QString siblingPrefix(const QString& target, const char* tag) {
-    QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-           QLatin1String(tag) + QLatin1Char('-');
-}
-
+// apart from everything else in the folder: ".NAME.new-TIME-RANDOM" (and ".NAME.deflate-XXXXXX"
+// of earlier versions).
 QString uniqueSibling(const QString& target, const char* tag) {
     QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
@@ -76,30 +72,157 @@ struct ZipFile {
     }
 };
 
-// Raw deflate of the database into a scratch file, with the CRC and sizes that the zip entry needs.
-struct Deflated {
-    std::unique_ptr<QTemporaryFile> data;
-    qint64 size = 0;
-    qint64 compressedSize = 0;
-    quint32 crc = 0;
-    QString error;
+// The package written straight from the database: a local header, the deflated stream in large
+// writes, then the central directory; the CRC and sizes are computed while the stream is written
+// and patched into the local header at the end. ZIP64 fields only for a member of 4 GiB or more.
+class PackageWriter {
+public:
+    explicit PackageWriter(QFile& out) : m_out(out) {}
+
+    bool write(const QString& source, bool zip64, const Progress& progress, int from, int to);
+    const QString& error() const { return m_error; }
+    quint32 crc() const { return m_crc; }
+    qint64 size() const { return m_size; }
+
+private:
+    bool put(const QByteArray& bytes);
+    bool flushBuffer();
+    QByteArray localHeader() const;
+    QByteArray centralDirectory(qint64 offset) const;
+    bool fail(const QString& error) {
+        m_error = error;
+        return false;
+    }
+
+    QFile& m_out;
+    QString m_error;
+    bool m_zip64 = false;
+    quint16 m_dosTime = 0;
+    quint16 m_dosDate = 0;
+    quint32 m_crc = 0;
+    qint64 m_size = 0;
+    qint64 m_compressed = 0;
+    std::vector<uint8_t> m_buffer;
+    size_t m_filled = 0;
 };
 
-Deflated deflateFile(const QString& source, const QString& target, const Progress& progress,
-                     int from, int to) {
-    Deflated out;
+void le(QByteArray& out, quint64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+constexpr quint32 kMax32 = 0xffffffffu;
+constexpr qint64 kWriteChunk = 8 << 20;
+
+QByteArray PackageWriter::localHeader() const {
+    const QByteArray name(kPackageMember);
+    QByteArray h;
+    le(h, 0x04034b50, 4);
+    le(h, m_zip64 ? 45 : 20, 2); // version needed
+    le(h, 0, 2);                 // flags
+    le(h, 8, 2);                 // deflate
+    le(h, m_dosTime, 2);
+    le(h, m_dosDate, 2);
+    le(h, m_crc, 4);
+    le(h, m_zip64 ? kMax32 : quint32(m_compressed), 4);
+    le(h, m_zip64 ? kMax32 : quint32(m_size), 4);
+    le(h, name.size(), 2);
+    le(h, m_zip64 ? 20 : 0, 2);
+    h += name;
+    if (m_zip64) {
+        le(h, 0x0001, 2);
+        le(h, 16, 2);
+        le(h, quint64(m_size), 8);
+        le(h, quint64(m_compressed), 8);
+    }
+    return h;
+}
+
+QByteArray PackageWriter::centralDirectory(qint64 offset) const {
+    const QByteArray name(kPackageMember);
+    QByteArray cd;
+    le(cd, 0x02014b50, 4);
+    le(cd, (3 << 8) | (m_zip64 ? 45 : 20), 2); // made by: Unix
+    le(cd, m_zip64 ? 45 : 20, 2);
+    le(cd, 0, 2);
+    le(cd, 8, 2);
+    le(cd, m_dosTime, 2);
+    le(cd, m_dosDate, 2);
+    le(cd, m_crc, 4);
+    le(cd, m_zip64 ? kMax32 : quint32(m_compressed), 4);
+    le(cd, m_zip64 ? kMax32 : quint32(m_size), 4);
+    le(cd, name.size(), 2);
+    le(cd, m_zip64 ? 28 : 0, 2);
+    le(cd, 0, 2);                   // comment
+    le(cd, 0, 2);                   // disk
+    le(cd, 0, 2);                   // internal attributes
+    le(cd, quint64(0100644) << 16, 4); // a regular file, rw-r--r--
+    le(cd, m_zip64 ? kMax32 : 0, 4);   // the local header is at 0
+    cd += name;
+    if (m_zip64) {
+        le(cd, 0x0001, 2);
+        le(cd, 24, 2);
+        le(cd, quint64(m_size), 8);
+        le(cd, quint64(m_compressed), 8);
+        le(cd, 0, 8);
+    }
+    const qint64 cdSize = cd.size();
+    if (m_zip64) {
+        const qint64 zip64End = offset + cdSize;
+        le(cd, 0x06064b50, 4);
+        le(cd, 44, 8);
+        le(cd, (3 << 8) | 45, 2);
+        le(cd, 45, 2);
+        le(cd, 0, 4);
+        le(cd, 0, 4);
+        le(cd, 1, 8);
+        le(cd, 1, 8);
+        le(cd, quint64(cdSize), 8);
+        le(cd, quint64(offset), 8);
+        le(cd, 0x07064b50, 4); // locator
+        le(cd, 0, 4);
+        le(cd, quint64(zip64End), 8);
+        le(cd, 1, 4);
+    }
+    le(cd, 0x06054b50, 4);
+    le(cd, 0, 2);
+    le(cd, 0, 2);
+    le(cd, 1, 2);
+    le(cd, 1, 2);
+    le(cd, quint32(cdSize), 4);
+    le(cd, m_zip64 ? kMax32 : quint32(offset), 4);
+    le(cd, 0, 2);
+    return cd;
+}
+
+bool PackageWriter::flushBuffer() {
+    if (m_filled &&
+        m_out.write(reinterpret_cast<const char*>(m_buffer.data()), qint64(m_filled)) !=
+            qint64(m_filled))
+        return fail(m_out.errorString());
+    m_filled = 0;
+    return true;
+}
+
+bool PackageWriter::put(const QByteArray& bytes) {
+    return flushBuffer() && m_out.write(bytes) == bytes.size() ? true : fail(m_out.errorString());
+}
+
+bool PackageWriter::write(const QString& source, bool zip64, const Progress& progress, int from,
+                          int to) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        out.error = in.errorString();
-        return out;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
     const qint64 total = in.size();
-    out.data = std::make_unique<QTemporaryFile>(siblingPrefix(target, "deflate") +
-                                                QStringLiteral("XXXXXX"));
-    if (!out.data->open()) {
-        out.error = out.data->errorString();
-        return out;
-    }
+    m_zip64 = zip64;
+    const QDateTime now = QDateTime::currentDateTime();
+    m_dosTime = quint16((now.time().hour() << 11) | (now.time().minute() << 5) |
+                        (now.time().second() / 2));
+    m_dosDate = quint16(((std::max(now.date().year(), 1980) - 1980) << 9) |
+                        (now.date().month() << 5) | now.date().day());
+    if (!put(localHeader()))
+        return false;
+    const qint64 dataStart = m_out.pos();
 
     isal_zstream stream;
     isal_deflate_init(&stream);
@@ -110,17 +233,18 @@ Deflated deflateFile(const QString& source, const QString& target, const Progres
     stream.gzip_flag = IGZIP_DEFLATE;
     stream.flush = NO_FLUSH;
 
-    std::vector<uint8_t> inBuffer(kChunk), outBuffer(kChunk + kChunk / 4);
+    // The deflated stream gathers in a large buffer: few writes, each of many megabytes.
+    m_buffer.assign(size_t(kWriteChunk + kChunk), 0);
+    m_filled = 0;
+    std::vector<uint8_t> inBuffer(kChunk);
     uint32_t crc = 0;
     qint64 done = 0;
     int lastPercent = -1;
     bool end = false;
     while (!end) {
-        qint64 got = in.read(reinterpret_cast<char*>(inBuffer.data()), kChunk);
-        if (got < 0) {
-            out.error = in.errorString();
-            return out;
-        }
+        const qint64 got = in.read(reinterpret_cast<char*>(inBuffer.data()), kChunk);
+        if (got < 0)
+            return fail(in.errorString());
         done += got;
         end = got == 0 || done >= total;
         store::clearUpperVectorState(); // the progress window may have repainted
@@ -129,69 +253,35 @@ Deflated deflateFile(const QString& source, const QString& target, const Progres
         stream.avail_in = uint32_t(got);
         stream.end_of_stream = end ? 1 : 0;
         do {
-            stream.next_out = outBuffer.data();
-            stream.avail_out = uint32_t(outBuffer.size());
-            if (isal_deflate(&stream) != COMP_OK) {
-                out.error = QStringLiteral("kompresi ds.dat gagal");
-                return out;
-            }
-            qint64 produced = qint64(outBuffer.size()) - stream.avail_out;
-            if (produced &&
-                out.data->write(reinterpret_cast<char*>(outBuffer.data()), produced) != produced) {
-                out.error = out.data->errorString();
-                return out;
-            }
+            if (m_buffer.size() - m_filled < size_t(kChunk) && !flushBuffer())
+                return false;
+            stream.next_out = m_buffer.data() + m_filled;
+            stream.avail_out = uint32_t(m_buffer.size() - m_filled);
+            const uint32_t room = stream.avail_out;
+            if (isal_deflate(&stream) != COMP_OK)
+                return fail(QStringLiteral("kompresi ds.dat gagal"));
+            m_filled += room - stream.avail_out;
         } while (stream.avail_in > 0 || (end && stream.internal_state.state != ZSTATE_END));
-        int percent = total ? from + int((to - from) * done / total) : to;
+        const int percent = total ? from + int((to - from) * done / total) : to;
         if (percent != lastPercent) {
             report(progress, percent);
             lastPercent = percent;
         }
     }
-    if (!out.data->flush()) {
-        out.error = out.data->errorString();
-        return out;
-    }
-    out.size = done;
-    out.compressedSize = out.data->size();
-    out.crc = crc;
-    return out;
-}
-
-// A libzip source that hands over the already deflated stream with its CRC and sizes, so that
-// libzip copies it into the archive without compressing it again.
-zip_int64_t deflatedSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    auto* d = static_cast<Deflated*>(state);
-    switch (cmd) {
-    case ZIP_SOURCE_OPEN:
-        return d->data->seek(0) ? 0 : -1;
-    case ZIP_SOURCE_READ:
-        return d->data->read(static_cast<char*>(data), qint64(len));
-    case ZIP_SOURCE_CLOSE:
-        return 0;
-    case ZIP_SOURCE_STAT: {
-        auto* st = static_cast<zip_stat_t*>(data);
-        zip_stat_init(st);
-        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
-                    ZIP_STAT_MTIME;
-        st->size = zip_uint64_t(d->size);
-        st->comp_size = zip_uint64_t(d->compressedSize);
-        st->comp_method = ZIP_CM_DEFLATE;
-        st->crc = d->crc;
-        st->mtime = time(nullptr);
-        return sizeof(zip_stat_t);
-    }
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(nullptr, data, len);
-    case ZIP_SOURCE_FREE:
-        return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                              -1);
-    default:
-        return -1;
-    }
+    if (!flushBuffer())
+        return false;
+    m_crc = crc;
+    m_size = done;
+    m_compressed = m_out.pos() - dataStart;
+    if (!m_zip64 && (m_size >= qint64(kMax32) || m_compressed >= qint64(kMax32)))
+        return fail(QStringLiteral("ds.dat terlalu besar untuk paket tanpa ZIP64"));
+    const qint64 directory = m_out.pos();
+    if (!put(centralDirectory(directory)))
+        return false;
+    // The header written first, now with the CRC and sizes.
+    if (!m_out.seek(0) || !put(localHeader()) || !m_out.flush())
+        return fail(m_out.errorString());
+    return true;
 }
 
 // Opens the archive and returns the index of its one member "ds.dat", or -1.
@@ -396,10 +486,6 @@ Result packDatabase(const QString& database, const QString& target, const Progre
         return fail(QStringLiteral("folder %1 tidak ada").arg(folder));
 
     removePackLeftovers(target);
-    Deflated deflated = deflateFile(database, target, progress, 0, 60);
-    if (!deflated.error.isEmpty())
-        return fail(deflated.error);
-
     const QString temporary = uniqueSibling(target, "new");
     struct Cleanup {
         QString path;
@@ -409,33 +495,18 @@ Result packDatabase(const QString& database, const QString& target, const Progre
         }
     } cleanup{temporary};
 
-    {
-        ZipArchive archive;
-        int code = 0;
-        archive.za = zip_open(platform::nativePath(temporary).constData(),
-                              ZIP_CREATE | ZIP_EXCL | ZIP_TRUNCATE, &code);
-        if (!archive.za)
-            return fail(QStringLiteral("paket tidak dapat dibuat (kode zip %1)").arg(code));
-        zip_source_t* source = zip_source_function(archive.za, deflatedSource, &deflated);
-        if (!source)
-            return fail(archive.error());
-        if (zip_file_add(archive.za, kPackageMember, source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
-            return fail(archive.error());
-        }
-        if (progress) {
-            zip_register_progress_callback_with_state(
-                archive.za, 0.01,
-                [](zip_t*, double share, void* ud) {
-                    (*static_cast<const Progress*>(ud))(60 + int(20 * share));
-                },
-                nullptr, const_cast<Progress*>(&progress));
-        }
-        if (zip_close(archive.za) != 0)
-            return fail(archive.error());
-        archive.za = nullptr;
-    }
-    deflated.data.reset();
+    QFile out(temporary);
+    if (!out.open(QIODevice::ReadWrite | QIODevice::NewOnly))
+        return fail(QStringLiteral("paket tidak dapat dibuat: %1").arg(out.errorString()));
+    // ZIP64 only where a 32-bit size may not hold the member (deflate adds a little to data that
+    // does not compress).
+    const qint64 inputSize = QFileInfo(database).size();
+    PackageWriter writer(out);
+    if (!writer.write(database, inputSize >= kZip64From, progress, 0, 70))
+        return fail(writer.error());
+    if (!platform::syncFile(out))
+        return fail(out.errorString());
+    out.close();
     if (beforeCheck)
         beforeCheck(temporary);
 
@@ -449,16 +520,11 @@ Result packDatabase(const QString& database, const QString& target, const Progre
         zip_stat_t st;
         if (zip_get_num_entries(archive.za, 0) != 1 ||
             zip_stat_index(archive.za, zip_uint64_t(index), 0, &st) != 0 ||
-            qint64(st.size) != deflated.size || st.crc != deflated.crc ||
+            qint64(st.size) != writer.size() || st.crc != writer.crc() ||
             QString::fromUtf8(st.name) != QLatin1String(kPackageMember))
             return fail(QStringLiteral("paket baru tidak lolos pemeriksaan, paket lama tetap"));
-        if (!inflateMember(archive, index, st, nullptr, progress, 80, 99, error))
+        if (!inflateMember(archive, index, st, nullptr, progress, 70, 99, error))
             return fail(error);
-    }
-    {
-        QFile written(temporary);
-        if (!written.open(QIODevice::ReadWrite) || !platform::syncFile(written))
-            return fail(written.errorString());
     }
     QString error;
     if (!replaceFile(temporary, target, error))
@@ -513,6 +579,10 @@ Result unpackDatabase(const QString& package, const QString& target, const Progr
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                       QFile::ReadOther);
     return Result::success();
+}
+
+void writeZip64From(qint64 size) {
+    kZip64From = size;
 }
 
 } // namespace bkd::dossier

@@ -42,4 +42,7 @@ ResultOf<ContentSum> inspectPackage(const QString& package);
 // Size and CRC of a whole file.
 ResultOf<ContentSum> fileSum(const QString& file);
 
+// Packages of a database this size or larger are written with ZIP64 sizes (set low by a test).
+void writeZip64From(qint64 size);
+
 } // namespace bkd::dossier

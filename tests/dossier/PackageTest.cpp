@@ -74,17 +74,33 @@ TEST_F(PackageTest, RoundTripGivesOneDeflatedMemberAndTheSameBytes) {
     }
 }
 
+// Written with 32-bit sizes and, for a member of 4 GiB or more, with ZIP64 ones (forced here on a
+// small one): both read back by the program and by the standard tool.
 TEST_F(PackageTest, StandardToolsAcceptThePackage) {
     const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
-    if (unzip.isEmpty())
-        GTEST_SKIP() << "unzip is not installed";
-    ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(200000, 9)));
-    ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("p.ext")).ok());
-    QProcess p;
-    p.start(unzip, {QStringLiteral("-t"), file("p.ext")});
-    ASSERT_TRUE(p.waitForFinished());
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
-    EXPECT_TRUE(p.readAllStandardOutput().contains("testing: ds.dat"));
+    const QByteArray data = randomBytes(200000, 9) + QByteArray(300000, 'x');
+    ASSERT_TRUE(writeFile(file("in.dat"), data));
+    for (const bool zip64 : {false, true}) {
+        dossier::writeZip64From(zip64 ? 0 : 0xF0000000LL);
+        const Result packed = dossier::packDatabase(file("in.dat"), file("p.ext"));
+        dossier::writeZip64From(0xF0000000LL);
+        ASSERT_TRUE(packed.ok()) << packed.error().toStdString();
+        const QByteArray written = readFile(file("p.ext"));
+        EXPECT_EQ(written.mid(28, 2), zip64 ? QByteArray("\x14\x00", 2) : QByteArray(2, '\0'))
+            << "the local header's extra field: ZIP64 sizes or none";
+        ASSERT_TRUE(dossier::unpackDatabase(file("p.ext"), file("out.dat")).ok());
+        EXPECT_EQ(readFile(file("out.dat")), data);
+        EXPECT_EQ(dossier::inspectPackage(file("p.ext")).value(),
+                  dossier::fileSum(file("in.dat")).value());
+        if (unzip.isEmpty())
+            continue;
+        QProcess p;
+        p.start(unzip, {QStringLiteral("-t"), file("p.ext")});
+        ASSERT_TRUE(p.waitForFinished());
+        const QByteArray said = p.readAllStandardOutput();
+        EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains("testing: ds.dat")) << said.toStdString();
+    }
 }
 
 TEST_F(PackageTest, TheSqliteToolReadsTheDatabaseOfAPackage) {
