@@ -1,6 +1,7 @@
 #include "Recap.h"
 
 #include "dossier/LecturerRecord.h"
+#include "dossier/Package.h"
 #include "store/Platform.h"
 #include "dossier/Scratch.h"
 #include "dossier/Session.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <xlsxwriter.h>
 
@@ -84,12 +86,24 @@ QString withoutCaption(const QString& conclusion) {
 
 PackageOutcome readPackage(const QString& package) {
     PackageOutcome out;
-    dossier::ScratchFolder scratch;
-    if (!scratch.isValid()) {
-        out.failure = QStringLiteral("folder sementara tidak dapat dibuat");
+    // Read in memory where it fits; only a larger dossier needs a scratch copy, and a folder.
+    constexpr qint64 kInMemory = 192LL << 20;
+    const ResultOf<dossier::ContentSum> member = dossier::inspectPackage(package);
+    if (!member) {
+        out.failure = member.error();
         return out;
     }
-    dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
+    std::optional<dossier::ScratchFolder> scratch;
+    if (member.value().size > kInMemory) {
+        scratch.emplace();
+        if (!scratch->isValid()) {
+            out.failure = QStringLiteral("folder sementara tidak dapat dibuat");
+            return out;
+        }
+    }
+    dossier::Session session(dossier::Workspace(scratch ? scratch->path() : QString(),
+                                                QFileInfo(package).absolutePath()));
+    session.setReadInMemoryUpTo(kInMemory);
     if (Result opened = session.openPackage(package, dossier::Session::Access::ReadOnly); !opened) {
         out.failure = opened.error();
         return out;

@@ -192,7 +192,7 @@ int unpack(const QString& package, const QString& folder) {
     dossier::RunLock folderLock(dossier::RunLock::ofWorkspace(session.workspace()));
     if (Result held = holdAgainstRunningProgram(folderLock, folder); !held)
         return failWith(held.error());
-    if (Result opened = session.openPackage(package, dossier::Session::Access::ReadOnly); !opened)
+    if (Result opened = session.openPackage(package, dossier::Session::Access::ReadWrite); !opened)
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
     say(QStringLiteral("%1: ditulis").arg(session.workspace().workingDatabase()));
     return 0;

@@ -28,6 +28,13 @@ Result checkDossierDatabase(const QString& file) {
         return refused(QStringLiteral("tidak ditemukan"));
     store::Database db(file);
     db.setReadOnly(true);
+    return checkDossierDatabase(db);
+}
+
+Result checkDossierDatabase(store::Database& db) {
+    auto refused = [](const QString& why) {
+        return Result::with(Result::Status::Invalid, QStringLiteral("ds.dat ") + why);
+    };
     if (Result opened = db.open(true); !opened)
         return refused(QStringLiteral("tidak dapat dibuka sebagai database (%1)").arg(opened.error()));
     if (!store::hasTable(db, "xy"))

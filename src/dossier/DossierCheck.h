@@ -14,6 +14,8 @@ namespace bkd::dossier {
 // SQLite's quick check, with the tables `xy` and `cek` and all their columns. Invalid, with the
 // reason in words a user can read, otherwise.
 Result checkDossierDatabase(const QString& file);
+// The same checks of a database already opened (read-only).
+Result checkDossierDatabase(store::Database& db);
 
 // The columns of `xy` and `cek` that the database lacks, as "xy.b", "cek.h" (a missing table
 // names the table). Empty for a complete dossier.

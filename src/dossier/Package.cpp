@@ -2,6 +2,7 @@
 #include "store/Platform.h"
 #include "store/VectorState.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -428,6 +429,25 @@ bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st,
     return true;
 }
 
+// Opens the archive and states its member "ds.dat"; its index, or -1.
+zip_int64_t openMember(ZipArchive& archive, const QString& package, zip_stat_t& st,
+                       QString& error) {
+    const zip_int64_t index = locateMember(archive, package, error);
+    if (index >= 0 && zip_stat_index(archive.za, zip_uint64_t(index), 0, &st) != 0) {
+        error = archive.error();
+        return -1;
+    }
+    return index;
+}
+
+// The member written out whole, inflated or as stored.
+bool extractMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st, QIODevice* out,
+                   const Progress& progress, QString& error) {
+    return st.comp_method == ZIP_CM_DEFLATE
+               ? inflateMember(archive, index, st, out, progress, 0, 100, error)
+               : readMember(archive, index, out, qint64(st.size), progress, 0, 100, error);
+}
+
 } // namespace
 
 ResultOf<ContentSum> fileSum(const QString& path) {
@@ -469,12 +489,9 @@ void removePackLeftovers(const QString& target) {
 ResultOf<ContentSum> inspectPackage(const QString& package) {
     ZipArchive archive;
     QString error;
-    zip_int64_t index = locateMember(archive, package, error);
-    if (index < 0)
-        return Result::failure(error);
     zip_stat_t st;
-    if (zip_stat_index(archive.za, zip_uint64_t(index), 0, &st) != 0)
-        return Result::failure(archive.error());
+    if (openMember(archive, package, st, error) < 0)
+        return Result::failure(error);
     return ContentSum{qint64(st.size), st.crc};
 }
 
@@ -534,15 +551,31 @@ Result packDatabase(const QString& database, const QString& target, const Progre
     return Result::success();
 }
 
-Result unpackDatabase(const QString& package, const QString& target, const Progress& progress) {
+ResultOf<QByteArray> unpackToMemory(const QString& package) {
     ZipArchive archive;
     QString error;
-    zip_int64_t index = locateMember(archive, package, error);
+    zip_stat_t st;
+    const zip_int64_t index = openMember(archive, package, st, error);
     if (index < 0)
         return fail(error);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.size));
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    if (!extractMember(archive, index, st, &out, {}, error))
+        return fail(error);
+    out.close();
+    return bytes;
+}
+
+Result unpackDatabase(const QString& package, const QString& target, const Progress& progress,
+                      bool synced) {
+    ZipArchive archive;
+    QString error;
     zip_stat_t st;
-    if (zip_stat_index(archive.za, zip_uint64_t(index), 0, &st) != 0)
-        return fail(archive.error());
+    const zip_int64_t index = openMember(archive, package, st, error);
+    if (index < 0)
+        return fail(error);
 
     const QString folder = QFileInfo(target).absolutePath();
     const QStorageInfo disk(folder);
@@ -564,13 +597,9 @@ Result unpackDatabase(const QString& package, const QString& target, const Progr
                 QFile::remove(path);
         }
     } cleanup{out.fileName()};
-    const bool inflated =
-        st.comp_method == ZIP_CM_DEFLATE
-            ? inflateMember(archive, index, st, &out, progress, 0, 100, error)
-            : readMember(archive, index, &out, qint64(st.size), progress, 0, 100, error);
-    if (!inflated)
+    if (!extractMember(archive, index, st, &out, progress, error))
         return fail(error);
-    if (!platform::syncFile(out))
+    if (synced && !platform::syncFile(out))
         return fail(out.errorString());
     out.close();
     if (!replaceFile(out.fileName(), target, error))

@@ -30,7 +30,14 @@ Result packDatabase(const QString& database, const QString& target, const Progre
 // place when complete). Nothing else in the archive is ever written anywhere; a member that would
 // not fit on the target's disk is refused before anything is written (NoSpace), and one that
 // inflates past its declared size as soon as it does.
-Result unpackDatabase(const QString& package, const QString& target, const Progress& progress = {});
+// `synced`: the file is on the disk before it takes the target's name (a scratch copy that is
+// only read and then thrown away needs not be).
+Result unpackDatabase(const QString& package, const QString& target, const Progress& progress = {},
+                      bool synced = true);
+
+// The member "ds.dat" inflated into memory, with the same checks as unpacking it; for a member
+// whose size (inspectPackage) fits in memory.
+ResultOf<QByteArray> unpackToMemory(const QString& package);
 
 // Removes what a pack of `target` that was killed before its rename left beside it (temporary
 // files of the packer's own naming, never anything else).

@@ -65,6 +65,26 @@ Result Session::open(const QString& rescued, const Progress& progress) {
 
 Result Session::openPackage(const QString& package, Access access, const Progress& progress) {
     m_db.close();
+    if (access == Access::ReadOnly) {
+        // Only read: held in memory where it fits, never written to the disk.
+        const ResultOf<ContentSum> member = inspectPackage(package);
+        if (!member)
+            return member;
+        if (member.value().size <= m_readInMemory) {
+            ResultOf<QByteArray> image = unpackToMemory(package);
+            if (!image)
+                return image;
+            m_db.setImage(std::move(image).value());
+            if (Result checked = checkDossierDatabase(m_db); !checked) {
+                m_db.setPath(QString());
+                return checked;
+            }
+            m_loaded = true;
+            if (progress)
+                progress(100);
+            return Result::success();
+        }
+    }
     const QString target = m_ws.workingDatabase();
     const QString folder = QFileInfo(target).absolutePath();
     // Unpacked beside the working copy and checked there: a package that holds no dossier never
@@ -73,7 +93,7 @@ Result Session::openPackage(const QString& package, Access access, const Progres
     if (!scratch.isValid())
         return Result::failure(QStringLiteral("%1: %2").arg(folder, scratch.errorString()));
     const QString unpacked = scratch.filePath(QStringLiteral("ds.dat"));
-    if (Result r = unpackDatabase(package, unpacked, progress); !r)
+    if (Result r = unpackDatabase(package, unpacked, progress, access == Access::ReadWrite); !r)
         return r;
     if (Result r = checkDossierDatabase(unpacked); !r)
         return r;

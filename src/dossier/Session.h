@@ -21,7 +21,10 @@ namespace bkd::dossier {
 // then on it is the dossier's own.
 class Session {
 public:
+    // ReadOnly: the dossier is only read (the companion command's reports and recap); it is held
+    // in memory up to 192 MiB (or the size set), a larger one goes to a scratch copy.
     enum class Access { ReadWrite, ReadOnly };
+    void setReadInMemoryUpTo(qint64 bytes) { m_readInMemory = bytes; }
 
     explicit Session(Workspace workspace);
     ~Session();
@@ -88,6 +91,7 @@ private:
     store::Database m_db;
     store::Database m_shippedRegister;
     QString m_packageName = QStringLiteral("Edit15");
+    qint64 m_readInMemory = 192LL << 20;
     bool m_loaded = false;
     bool m_registerIsDossier = false;
 };

@@ -15,15 +15,25 @@ Database::~Database() {
 }
 
 void Database::setPath(const QString& path) {
-    if (path == m_path)
+    if (path == m_path && m_image.isNull())
         return;
     close();
     m_path = path;
+    m_image = QByteArray();
+}
+
+void Database::setImage(QByteArray image) {
+    close();
+    m_path.clear();
+    m_image = std::move(image);
+    m_image.detach(); // its bytes are SQLite's to read for as long as the connection lives
 }
 
 Result Database::open(bool mustExist) {
     if (m_db)
         return Result::success();
+    if (!m_image.isNull())
+        return openImage();
     if (m_path.isEmpty()) {
         m_error = QStringLiteral("no database file");
         return Result::failure(m_error);
@@ -33,7 +43,20 @@ Result Database::open(bool mustExist) {
                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                                  (mustExist ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(platform::nativePath(m_path).constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(platform::nativePath(m_path).constData(), &db, flags, nullptr);
+    return take(db, rc);
+}
+
+Result Database::openImage() {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(m_image.data()),
+                                 m_image.size(), m_image.size(), SQLITE_DESERIALIZE_READONLY);
+    return take(db, rc);
+}
+
+Result Database::take(sqlite3* db, int rc) {
     if (rc != SQLITE_OK) {
         m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);

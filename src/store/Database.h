@@ -20,6 +20,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     void setPath(const QString& path);
+    // The database held whole in memory (a serialized SQLite file), read-only; nothing of it is
+    // ever written to disk. Replaces any path.
+    void setImage(QByteArray image);
     const QString& path() const { return m_path; }
     // A read-only connection never writes the file (takes effect at the next open).
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
@@ -44,7 +47,12 @@ public:
     void setLastError(QString error) { m_error = std::move(error); }
 
 private:
+    Result openImage();
+    // Keeps a connection just opened (set up for use), or says why it could not open.
+    Result take(sqlite3* db, int rc);
+
     QString m_path;
+    QByteArray m_image;
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
     QString m_error;

@@ -121,14 +121,27 @@ TEST_F(SessionTest, PackageThatHoldsNoDossierNeverReplacesTheWorkingCopy) {
         << "no scratch copy left behind";
 }
 
+// Held in memory (nothing written to the disk) or, past the size set, in a scratch copy; read
+// either way, changed neither way, and a damaged dossier refused either way.
 TEST_F(SessionTest, ReadOnlySessionCannotChangeTheDossier) {
     ASSERT_TRUE(test::makeDossierPackage(tmp.path("p.ext"), {{{"user", "BUDI"}}}));
-    ASSERT_TRUE(session.openPackage(tmp.path("p.ext"), dossier::Session::Access::ReadOnly));
-    store::Statement read(session.database(), "SELECT user FROM xy");
-    ASSERT_TRUE(read.next());
-    EXPECT_EQ(read.text("user"), "BUDI");
-    store::Statement write(session.database(), "UPDATE xy SET user = 'X'");
-    EXPECT_FALSE(write.run());
+    ASSERT_TRUE(writeFile(tmp.path("notes.txt"), "just text"));
+    ASSERT_TRUE(dossier::packDatabase(tmp.path("notes.txt"), tmp.path("notes.ext")));
+    for (const bool inMemory : {true, false}) {
+        dossier::Session reader{ws};
+        reader.setReadInMemoryUpTo(inMemory ? 1 << 30 : 0);
+        ASSERT_TRUE(reader.openPackage(tmp.path("p.ext"), dossier::Session::Access::ReadOnly));
+        EXPECT_EQ(QFileInfo::exists(ws.workingDatabase()), !inMemory);
+        store::Statement read(reader.database(), "SELECT user FROM xy");
+        ASSERT_TRUE(read.next());
+        EXPECT_EQ(read.text("user"), "BUDI");
+        store::Statement write(reader.database(), "UPDATE xy SET user = 'X'");
+        EXPECT_FALSE(write.run());
+        EXPECT_EQ(reader.openPackage(tmp.path("notes.ext"), dossier::Session::Access::ReadOnly)
+                      .status(),
+                  Result::Status::Invalid);
+        QFile::remove(ws.workingDatabase());
+    }
 }
 
 TEST_F(SessionTest, AdministratorsRegisterIsTheShippedOneUntilTheDossiersIsChosen) {
