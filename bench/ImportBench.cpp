@@ -1,5 +1,6 @@
-// A register of 25,245 assessors in .xlsx (written by libxlsxwriter) and .xls (python3-xlwt, when
-// installed): read and stored into a dossier's register, with peak memory growth. Peers in the
+// A register of 25,245 (and, in .xlsx, 252,450) assessors in .xlsx (written by libxlsxwriter) and
+// .xls (python3-xlwt, when installed): read and stored into a dossier's register as the rows are
+// read, with peak memory growth. Peers in the
 // same run: `unzip -p` of the sheet XML (the floor of reading the .xlsx), Python's openpyxl in
 // read-only mode (when installed), and `cat` of the .xls (the floor of reading its bytes).
 #include "BenchSupport.h"
@@ -34,9 +35,10 @@ QString row(int i, int column) {
     }
 }
 
-QString xlsxFile() {
-    static const QString file = [] {
-        const QString path = bench::benchFolder() + QStringLiteral("/register.xlsx");
+// A register of `count` assessors, written once.
+QString xlsxFile(int count = kAssessors) {
+    {
+        const QString path = bench::benchFolder() + QStringLiteral("/register-%1.xlsx").arg(count);
         if (QFileInfo::exists(path))
             return path;
         lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
@@ -44,7 +46,7 @@ QString xlsxFile() {
         const char* head[] = {"No", "Nama", "Institusi", "Bidang", "E", "F", "Registrasi"};
         for (int c = 0; c < 7; ++c)
             worksheet_write_string(sheet, 0, lxw_col_t(c), head[c], nullptr);
-        for (int i = 1; i <= kAssessors; ++i) {
+        for (int i = 1; i <= count; ++i) {
             worksheet_write_number(sheet, lxw_row_t(i), 0, i, nullptr);
             for (int c = 1; c <= 3; ++c)
                 worksheet_write_string(sheet, lxw_row_t(i), lxw_col_t(c),
@@ -54,8 +56,7 @@ QString xlsxFile() {
         if (workbook_close(book) != LXW_NO_ERROR)
             qFatal("cannot write the register workbook");
         return path;
-    }();
-    return file;
+    }
 }
 
 QString xlsFile() {
@@ -101,9 +102,9 @@ void readAndStore(benchmark::State& state, const QString& workbook) {
         state.ResumeTiming();
         const qint64 before = bench::residentBytes();
         bench::resetPeakResident();
-        const ResultOf<assessors::Sheet> sheet = assessors::readSpreadsheet(workbook);
-        const assessors::ImportOutcome outcome = assessors::storeAssessors(db, sheet.value());
-        if (!sheet || !outcome.result)
+        // As `bkd-dossier register` does: the rows stored as they are read.
+        const assessors::ImportOutcome outcome = assessors::importAssessors(db, workbook, false);
+        if (!outcome.result)
             state.SkipWithError("import failed");
         stored = outcome.stored;
         growth = std::max(growth, bench::peakResidentBytes() - before);
@@ -113,7 +114,7 @@ void readAndStore(benchmark::State& state, const QString& workbook) {
 }
 
 void BM_ImportXlsx(benchmark::State& state) {
-    readAndStore(state, xlsxFile());
+    readAndStore(state, xlsxFile(int(state.range(0))));
 }
 
 void BM_ImportXls(benchmark::State& state) {
@@ -150,7 +151,7 @@ void BM_Xls_Cat(benchmark::State& state) {
             state.SkipWithError("cat failed");
 }
 
-BENCHMARK(BM_ImportXlsx)->Apply(bench::inMilliseconds<5>)->Iterations(1);
+BENCHMARK(BM_ImportXlsx)->Apply(bench::inMilliseconds<5>)->Iterations(1)->Arg(kAssessors)->Arg(10 * kAssessors);
 BENCHMARK(BM_Xlsx_UnzipSheet)->Apply(bench::inMilliseconds<5>);
 BENCHMARK(BM_Xlsx_OpenpyxlReadOnly)->Apply(bench::inMilliseconds<5>)->Iterations(1);
 BENCHMARK(BM_ImportXls)->Apply(bench::inMilliseconds<5>)->Iterations(1);

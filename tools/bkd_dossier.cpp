@@ -269,38 +269,37 @@ int importRegister(const QString& package, const QString& workbook, bool partial
     dossier::RunLock lock(dossier::RunLock::ofPackage(package));
     if (Result held = holdAgainstRunningProgram(lock, package); !held)
         return failWith(held.error());
-    const ResultOf<assessors::Sheet> sheet = assessors::readSpreadsheet(workbook);
-    if (!sheet)
-        return failWith(
-            QStringLiteral("%1: Format excel tidak sesuai (%2)").arg(workbook, sheet.error()));
-    if (!sheet.value().damage.isEmpty()) {
-        if (!partial)
-            return failWith(QStringLiteral("%1: %2; tidak ada yang disimpan (dengan --partial "
-                                           "baris yang terbaca disimpan)")
-                                .arg(workbook, sheet.value().damage));
-        std::fprintf(stderr, "bkd-dossier: %s: %s; baris yang terbaca disimpan (--partial)\n",
-                     qPrintable(workbook), qPrintable(sheet.value().damage));
-    }
+    if (!QFileInfo(workbook).isFile())
+        return failWith(QStringLiteral("%1: Format excel tidak sesuai (%1: file tidak ditemukan)")
+                            .arg(workbook));
     dossier::ScratchFolder scratch;
     dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
     if (Result opened = session.openPackage(package, dossier::Session::Access::ReadWrite); !opened)
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
+    // The rows go into the register as the workbook is read; what is refused is undone whole.
     const assessors::ImportOutcome outcome =
-        assessors::storeAssessors(session.database(), sheet.value());
+        assessors::importAssessors(session.database(), workbook, partial);
     if (outcome.result.status() == Result::Status::NoSpace)
         return failWith(QStringLiteral("%1: ruang disk tidak cukup; tidak ada yang disimpan (%2)")
                             .arg(package, outcome.result.error()));
-    if (!outcome.result) {
-        if (outcome.stored == 0)
-            return failWith(QStringLiteral("%1: Format excel tidak sesuai (%2); tidak ada yang "
-                                           "disimpan")
-                                .arg(workbook, outcome.result.error()));
+    if (!outcome.result && outcome.stored == 0) {
+        if (!outcome.damage.isEmpty())
+            return failWith(QStringLiteral("%1: %2; tidak ada yang disimpan (dengan --partial "
+                                           "baris yang terbaca disimpan)")
+                                .arg(workbook, outcome.damage));
+        return failWith(QStringLiteral("%1: Format excel tidak sesuai (%2); tidak ada yang "
+                                       "disimpan")
+                            .arg(workbook, outcome.result.error()));
+    }
+    if (!outcome.damage.isEmpty())
+        std::fprintf(stderr, "bkd-dossier: %s: %s; baris yang terbaca disimpan (--partial)\n",
+                     qPrintable(workbook), qPrintable(outcome.damage));
+    if (!outcome.result)
         std::fprintf(stderr,
                      "bkd-dossier: %s: baris %d gagal (%s); %d baris sebelumnya "
                      "tersimpan\n",
                      qPrintable(workbook), outcome.stored + 2, qPrintable(outcome.result.error()),
                      outcome.stored);
-    }
     if (Result saved = session.save(package); !saved)
         return failWith(QStringLiteral("%1: %2").arg(package, saved.error()));
     say(QStringLiteral("%1: %2 asesor ditambahkan ke daftar").arg(package).arg(outcome.stored));

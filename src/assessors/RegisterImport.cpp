@@ -4,47 +4,98 @@
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
+#include <utility>
+
 namespace bkd::assessors {
 
-ImportOutcome storeAssessors(store::Database& db, const Sheet& sheet,
-                             const std::function<bool(int, int)>& progress) {
-    if (sheet.columns < 7)
-        return {Result::with(
-                    Result::Status::Invalid,
-                    QStringLiteral("lembar kerja hanya %1 kolom, diperlukan 7").arg(sheet.columns)),
-                0};
-    const int total = int(sheet.rows.size()) - 1;
-    store::Transaction tx(db);
-    if (!tx.begun())
-        return {tx.begun(), 0};
-    store::Statement insert(db, "INSERT INTO cek (a, b, c, d, g) VALUES (:a, :b, :c, :d, :g)");
-    int stored = 0;
-    for (int r = 1; r < sheet.rows.size(); ++r) {
-        const QStringList& row = sheet.rows[r];
-        insert.reset();
-        insert.bind("a", row.value(0))
+namespace {
+// Rows of a sheet inserted into `cek`, columns A, B, C, D and G, inside the caller's transaction.
+class AssessorRows {
+public:
+    explicit AssessorRows(store::Database& db)
+        : m_insert(db, "INSERT INTO cek (a, b, c, d, g) VALUES (:a, :b, :c, :d, :g)") {}
+
+    Result add(const QStringList& row) {
+        m_insert.reset();
+        m_insert.bind("a", row.value(0))
             .bind("b", row.value(1))
             .bind("c", row.value(2))
             .bind("d", row.value(3))
             .bind("g", row.value(6));
-        if (Result done = insert.run(); !done) {
-            // A full disk stores nothing: the rows before would leave the register half full
-            // on a disk that has no room for the rest, and SQLite may have undone them already.
-            if (done.status() == Result::Status::NoSpace)
-                return {done, 0};
-            // Otherwise the rows before the failing one stay, as each was stored on its own
-            // before.
-            if (Result committed = tx.commit(); !committed)
-                return {committed, 0};
-            return {done, stored};
-        }
-        ++stored;
+        Result done = m_insert.run();
+        m_stored += done.ok();
+        return done;
+    }
+    int stored() const { return m_stored; }
+
+private:
+    store::Statement m_insert;
+    int m_stored = 0;
+};
+
+Result narrow(int columns) {
+    return Result::with(Result::Status::Invalid,
+                        QStringLiteral("lembar kerja hanya %1 kolom, diperlukan 7").arg(columns));
+}
+
+// A row that failed: on a full disk nothing stays (the rows before would leave the register half
+// full on a disk without room for the rest, and SQLite may have undone them already); otherwise
+// the rows before it stay, as each was stored on its own before.
+ImportOutcome failedAt(store::Transaction& tx, const Result& failed, int stored) {
+    if (failed.status() == Result::Status::NoSpace)
+        return {failed, 0};
+    if (Result committed = tx.commit(); !committed)
+        return {committed, 0};
+    return {failed, stored};
+}
+} // namespace
+
+ImportOutcome storeAssessors(store::Database& db, const Sheet& sheet,
+                             const std::function<bool(int, int)>& progress) {
+    if (sheet.columns < 7)
+        return {narrow(sheet.columns), 0};
+    const int total = int(sheet.rows.size()) - 1;
+    store::Transaction tx(db);
+    if (!tx.begun())
+        return {tx.begun(), 0};
+    AssessorRows rows(db);
+    for (int r = 1; r < sheet.rows.size(); ++r) {
+        if (Result done = rows.add(sheet.rows[r]); !done)
+            return failedAt(tx, done, rows.stored());
+        const int stored = rows.stored();
         if (progress && (stored % 500 == 0 || stored == total) && !progress(stored, total))
             return {Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan")), 0};
     }
     if (Result committed = tx.commit(); !committed)
         return {committed, 0};
-    return {Result::success(), stored};
+    return {Result::success(), rows.stored()};
+}
+
+ImportOutcome importAssessors(store::Database& db, const QString& workbook, bool partial) {
+    store::Transaction tx(db);
+    if (!tx.begun())
+        return {tx.begun(), 0};
+    AssessorRows rows(db);
+    bool heading = true;
+    Result failed;
+    const ResultOf<Sheet> read = streamSpreadsheet(workbook, [&](const QStringList& row) {
+        if (std::exchange(heading, false))
+            return true;
+        failed = rows.add(row);
+        return failed.ok();
+    });
+    if (!failed)
+        return failedAt(tx, failed, rows.stored());
+    if (!read)
+        return {read, 0};
+    if (read.value().columns < 7)
+        return {narrow(read.value().columns), 0};
+    if (!read.value().damage.isEmpty() && !partial)
+        return {Result::with(Result::Status::Invalid, read.value().damage), 0,
+                read.value().damage};
+    if (Result committed = tx.commit(); !committed)
+        return {committed, 0};
+    return {Result::success(), rows.stored(), read.value().damage};
 }
 
 } // namespace bkd::assessors

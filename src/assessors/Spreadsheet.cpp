@@ -53,8 +53,12 @@ bool appendBounded(QString& text, QStringView more) {
 
 // Collects cells by position and trims the sheet to its used range. The text of a cell and of
 // the whole sheet is bounded: a small file that repeats one long text everywhere is refused.
+// With a sink, each row is handed over once a later one begins (blank rows between included)
+// and not kept: the rows must then come in order.
 class SheetBuilder {
 public:
+    explicit SheetBuilder(const RowSink& sink = {}) : m_sink(sink) {}
+
     bool set(qint64 row, qint64 column, const QString& text, QString& why) {
         if (text.isEmpty())
             return true;
@@ -67,7 +71,7 @@ public:
             why = kTooMuchText;
             return false;
         }
-        const qint64 rows = std::max<qint64>(m_rows.size(), row + 1);
+        const qint64 rows = std::max<qint64>(m_sink ? m_pending + 1 : m_rows.size(), row + 1);
         const qint64 columns = std::max<qint64>(m_columns, column + 1);
         if (row >= kMaxRows || column >= kMaxColumns || rows * columns > kMaxCells) {
             why = QStringLiteral("lembar kerja terlalu besar (lebih dari %1 baris, %2 kolom "
@@ -77,9 +81,12 @@ public:
                       .arg(kMaxCells);
             return false;
         }
-        while (m_rows.size() <= row)
+        if (m_sink && row != m_pending && !handOverBefore(row, why))
+            return false;
+        const qint64 at = m_sink ? 0 : row;
+        while (m_rows.size() <= at)
             m_rows.append(QStringList());
-        QStringList& cells = m_rows[row];
+        QStringList& cells = m_rows[at];
         while (cells.size() <= column)
             cells.append(QString());
         cells[column] = text;
@@ -87,9 +94,19 @@ public:
         return true;
     }
 
+    // The sink said to stop.
+    bool stopped() const { return m_stopped; }
+
+    // The sheet: its rows, or with a sink its width alone (the last row handed over now).
     Sheet take() {
         Sheet sheet;
         sheet.columns = int(m_columns);
+        if (m_sink) {
+            QString ignored;
+            if (m_pending >= 0)
+                (void)handOverBefore(m_pending + 1, ignored);
+            return sheet;
+        }
         for (QStringList& row : m_rows) {
             while (row.size() < m_columns)
                 row.append(QString());
@@ -99,7 +116,30 @@ public:
     }
 
 private:
-    QList<QStringList> m_rows;
+    // Hands over the pending row and the blank ones up to `row`, which becomes the pending one.
+    bool handOverBefore(qint64 row, QString& why) {
+        if (row < m_pending) {
+            why = QStringLiteral("baris lembar kerja tidak berurutan");
+            return false;
+        }
+        for (qint64 r = std::max<qint64>(m_pending, 0); r < row; ++r) {
+            const QStringList cells = r == m_pending && !m_rows.isEmpty() ? m_rows.takeFirst()
+                                                                          : QStringList();
+            if (!m_sink(cells)) {
+                m_stopped = true;
+                why = QStringLiteral("dihentikan");
+                return false;
+            }
+        }
+        m_rows.clear();
+        m_pending = row;
+        return true;
+    }
+
+    RowSink m_sink;
+    QList<QStringList> m_rows; // with a sink, the pending row only
+    qint64 m_pending = -1;
+    bool m_stopped = false;
     qint64 m_columns = 0;
     qint64 m_text = 0;
 };
@@ -295,7 +335,8 @@ QString serialDate(const QString& raw) {
            QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
 }
 
-ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cancelled) {
+ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cancelled,
+                         const RowSink& sink) {
     Zip zip;
     if (Result r = openZip(zip, file); !r)
         return r;
@@ -329,8 +370,10 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
 
     // Shared strings and the styles that show dates.
     QString why;
-    QStringList shared;
-    qint64 sharedText = 0;
+    // All shared strings in one text, each found by where it ends: a register's hundreds of
+    // thousands of names cost their characters, not an object each.
+    QString shared;
+    QList<qsizetype> sharedEnds;
     QList<bool> dateStyles;
     for (const auto& [type, target] : rels.value()) {
         const QString part = resolve(workbook, target);
@@ -356,13 +399,13 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
                     } else if (xml.isEndElement()) {
                         if (xml.name() == QLatin1String("si")) {
                             inItem = false;
-                            shared << current;
-                            sharedText += current.size();
-                            if (sharedText > kMaxSheetText) {
+                            shared += current;
+                            sharedEnds << shared.size();
+                            if (shared.size() > kMaxSheetText) {
                                 why = kTooMuchText;
                                 return false;
                             }
-                            if (shared.size() > kMaxRows * 8)
+                            if (sharedEnds.size() > kMaxRows * 8)
                                 return false;
                         } else if (xml.name() == QLatin1String("rPh")) {
                             --phonetic;
@@ -409,7 +452,7 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
     const ResultOf<zip_int64_t> sheetIndex = memberIndex(zip, sheetPart);
     if (!sheetIndex)
         return invalid(QStringLiteral("lembar kerja pertama tidak ditemukan"));
-    SheetBuilder builder;
+    SheetBuilder builder(sink);
     qint64 row = -1, nextColumn = 0;
     int column = 0;
     QString type, style, value, inlineText;
@@ -456,9 +499,10 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
                     if (type == QLatin1String("s")) {
                         bool ok = false;
                         const int i = value.toInt(&ok);
-                        if (!ok || i < 0 || i >= shared.size())
+                        if (!ok || i < 0 || i >= sharedEnds.size())
                             return false;
-                        text = shared[i];
+                        const qsizetype from = i ? sharedEnds[i - 1] : 0;
+                        text = shared.mid(from, sharedEnds[i] - from);
                     } else if (type == QLatin1String("inlineStr")) {
                         text = inlineText;
                     } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
@@ -500,14 +544,15 @@ QString attribute(const QXmlStreamReader& xml, QLatin1StringView local) {
     return {};
 }
 
-ResultOf<Sheet> readOds(const QString& file, const std::function<bool()>& cancelled) {
+ResultOf<Sheet> readOds(const QString& file, const std::function<bool()>& cancelled,
+                        const RowSink& sink) {
     Zip zip;
     if (Result r = openZip(zip, file); !r)
         return r;
     const ResultOf<zip_int64_t> content = memberIndex(zip, QStringLiteral("content.xml"));
     if (!content)
         return invalid(kNotAWorkbook);
-    SheetBuilder builder;
+    SheetBuilder builder(sink);
     QString why;
     int tables = 0;
     bool inFirst = false;
@@ -707,7 +752,8 @@ const char kCrashArgument[] = "--crash";
 // The .xls reader of the system (freexl) writes past its buffers on some damaged files. It reads
 // in a child process, the running program started again with kXlsChildArgument, so that such a
 // file ends that process, never the program: the sheet comes back on the child's standard output.
-ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancelled) {
+ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancelled,
+                        const RowSink& sink) {
     QProcess child;
     QStringList arguments{QLatin1String(kXlsChildArgument), file};
     if (g_crashNextXlsReader.exchange(false))
@@ -741,6 +787,12 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
         return invalid(QStringLiteral("file .xls rusak"));
     if (code != int(Result::Status::Ok))
         return Result::with(Result::Status(code), error);
+    if (sink) {
+        for (const QStringList& row : std::as_const(sheet.rows))
+            if (!sink(row))
+                return Result::with(Result::Status::Unchanged, QStringLiteral("dihentikan"));
+        sheet.rows.clear();
+    }
     return sheet;
 }
 
@@ -775,7 +827,7 @@ bool writeToStandardOutput(const QByteArray& bytes) {
 
 // --- comma or semicolon separated values -------------------------------------------------------
 
-ResultOf<Sheet> readCsv(const QString& file) {
+ResultOf<Sheet> readCsv(const QString& file, const RowSink& sink) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return invalid(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), in.errorString()));
@@ -802,7 +854,7 @@ ResultOf<Sheet> readCsv(const QString& file) {
             ++semicolons;
     }
     const QChar separator = semicolons > commas ? QLatin1Char(';') : QLatin1Char(',');
-    SheetBuilder builder;
+    SheetBuilder builder(sink);
     QString why, cell;
     qint64 row = 0, column = 0;
     quoted = false;
@@ -919,22 +971,42 @@ QString numberText(const QString& raw) {
     return out;
 }
 
-ResultOf<Sheet> readSpreadsheet(const QString& file, const std::function<bool()>& cancelled) {
+namespace {
+ResultOf<Sheet> read(const QString& file, const std::function<bool()>& cancelled,
+                     const RowSink& sink) {
     if (!QFileInfo(file).isFile())
         return invalid(QStringLiteral("%1: file tidak ditemukan").arg(file));
     switch (kindOf(file)) {
     case Kind::Xlsx:
-        return readXlsx(file, cancelled);
+        return readXlsx(file, cancelled, sink);
     case Kind::Ods:
-        return readOds(file, cancelled);
+        return readOds(file, cancelled, sink);
     case Kind::Xls:
-        return readXls(file, cancelled);
+        return readXls(file, cancelled, sink);
     case Kind::Csv:
-        return readCsv(file);
+        return readCsv(file, sink);
     case Kind::Unknown:
         break;
     }
     return invalid(kNotAWorkbook);
+}
+} // namespace
+
+ResultOf<Sheet> readSpreadsheet(const QString& file, const std::function<bool()>& cancelled) {
+    return read(file, cancelled, {});
+}
+
+ResultOf<Sheet> streamSpreadsheet(const QString& file, const RowSink& sink,
+                                  const std::function<bool()>& cancelled) {
+    bool stopped = false;
+    const RowSink watched = [&](const QStringList& row) {
+        stopped = stopped || !sink(row);
+        return !stopped;
+    };
+    ResultOf<Sheet> sheet = read(file, cancelled, watched);
+    if (stopped)
+        return Result::with(Result::Status::Unchanged, QStringLiteral("dihentikan"));
+    return sheet;
 }
 
 void crashNextXlsReaderForTesting() {

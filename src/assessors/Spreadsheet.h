@@ -26,6 +26,14 @@ struct Sheet {
 // `cancelled`, when given, is asked now and then; a cancelled read is Unchanged.
 ResultOf<Sheet> readSpreadsheet(const QString& file, const std::function<bool()>& cancelled = {});
 
+// The same read with each row handed to `sink` as it is read (row 0 first), not kept: the sheet
+// that comes back holds its width and any damage, no rows. A sink that returns false stops the
+// read (Unchanged). The rows must lie in order in the file (they do in the files that office
+// programs write).
+using RowSink = std::function<bool(const QStringList& row)>;
+ResultOf<Sheet> streamSpreadsheet(const QString& file, const RowSink& sink,
+                                  const std::function<bool()>& cancelled = {});
+
 // For tests: the next .xls reader ends as on a file that crashes it (abnormally, at once).
 void crashNextXlsReaderForTesting();
 

@@ -50,6 +50,35 @@ TEST(SpreadsheetTest, WorkbooksOfIndependentWritersReadAlike) {
     EXPECT_EQ(assessors::readSpreadsheet(fixture("odf.ods")).value().rows[3].value(4), "catatan");
 }
 
+// Handed over row by row, a workbook gives the rows it gives when read whole, without keeping them.
+TEST(SpreadsheetTest, StreamedRowsAreTheRowsOfTheWholeSheet) {
+    for (const char* name : {"openpyxl.xlsx", "xlwt.xls", "odf.ods", "comma-utf8.csv",
+                             "semicolon-cp1252.csv", "damaged.xls"}) {
+        SCOPED_TRACE(name);
+        const ResultOf<Sheet> whole = assessors::readSpreadsheet(fixture(name));
+        ASSERT_TRUE(whole) << whole.error().toStdString();
+        QList<QStringList> streamed;
+        const ResultOf<Sheet> read = assessors::streamSpreadsheet(
+            fixture(name), [&](const QStringList& row) {
+                streamed << row;
+                return true;
+            });
+        ASSERT_TRUE(read) << read.error().toStdString();
+        EXPECT_TRUE(read.value().rows.isEmpty()) << "nothing kept";
+        EXPECT_EQ(read.value().columns, whole.value().columns);
+        EXPECT_EQ(read.value().damage, whole.value().damage);
+        ASSERT_EQ(streamed.size(), whole.value().rows.size());
+        for (int r = 0; r < streamed.size(); ++r)
+            for (int c = 0; c < whole.value().columns; ++c)
+                EXPECT_EQ(streamed[r].value(c), whole.value().rows[r][c]) << r << "," << c;
+    }
+    int seen = 0;
+    const ResultOf<Sheet> stopped = assessors::streamSpreadsheet(
+        fixture("openpyxl.xlsx"), [&](const QStringList&) { return ++seen < 2; });
+    EXPECT_EQ(stopped.status(), Result::Status::Unchanged);
+    EXPECT_EQ(seen, 2) << "no row after the sink said stop";
+}
+
 TEST(SpreadsheetTest, CsvInEitherEncodingAndSeparator) {
     const ResultOf<Sheet> utf8 = assessors::readSpreadsheet(fixture("comma-utf8.csv"));
     ASSERT_TRUE(utf8);
@@ -321,6 +350,28 @@ TEST_F(RegisterImportTest, RowsAreStoredAndRefusalsStoreNothing) {
         assessors::storeAssessors(db, sheet, [](int, int) { return false; });
     EXPECT_EQ(cancelled.result.status(), Result::Status::Unchanged);
     EXPECT_EQ(registered(), 3);
+}
+
+// Stored as read: what is refused (too narrow, unreadable, damaged without leave) stores nothing.
+TEST_F(RegisterImportTest, StreamedImportStoresAsItReadsAndUndoesWhatIsRefused) {
+    const assessors::ImportOutcome done = assessors::importAssessors(db, fixture("xlwt.xls"), false);
+    ASSERT_TRUE(done.result) << done.result.error().toStdString();
+    EXPECT_EQ(done.stored, 3);
+    EXPECT_EQ(registered(), 3);
+    for (const char* refused : {"six-columns.xlsx", "corrupt.xlsx", "damaged.xls"}) {
+        SCOPED_TRACE(refused);
+        const assessors::ImportOutcome outcome =
+            assessors::importAssessors(db, fixture(refused), false);
+        EXPECT_EQ(outcome.result.status(), Result::Status::Invalid);
+        EXPECT_EQ(outcome.stored, 0);
+        EXPECT_EQ(registered(), 3);
+    }
+    const assessors::ImportOutcome partial =
+        assessors::importAssessors(db, fixture("damaged.xls"), true);
+    ASSERT_TRUE(partial.result) << partial.result.error().toStdString();
+    EXPECT_EQ(partial.stored, 87) << "the rows read, after the heading";
+    EXPECT_EQ(partial.damage, "file .xls rusak: hanya 88 dari 151 baris yang terbaca");
+    EXPECT_EQ(registered(), 3 + 87);
 }
 
 TEST_F(RegisterImportTest, FailureAtALaterRowKeepsTheRowsBefore) {
