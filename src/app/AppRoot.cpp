@@ -33,16 +33,10 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_obligations(m_obligationRegister, m_context, m_printService, m_dialogs),
       m_obligationConclusion(m_obligationConclusions, m_printService, m_preview, m_context,
                              m_dialogs, m_options.saveDelayMs) {
-    m_windows = {&m_main,          &m_settingsWindow, &m_versionWindow,
-                 &m_assessorInput, &m_progress,       &m_identityForm,
-                 &m_picker,        &m_workloadEditor, &m_printForm,
-                 &m_preview,       &m_chooser,        &m_conclusionForm,
-                 &m_assessorList,  &m_obligations,    &m_obligationConclusion};
-    // Every window fits the screen and opens centred on the one it came from.
-    auto* placer = new ui::WindowPlacer(&m_main);
-    for (QWidget* window : m_windows)
-        if (window != &m_main && window != &m_progress) // the progress places itself
-            placer->watch(window);
+    // The windows that no menu entry opens; those of the table below join them there.
+    m_windows = {&m_main,          &m_settingsWindow, &m_versionWindow, &m_assessorInput,
+                 &m_progress,      &m_picker,         &m_preview,       &m_conclusionForm,
+                 &m_assessorList,  &m_obligationConclusion};
 
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : m_windows)
@@ -88,8 +82,11 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
         {MenuEntry::Conclusions, &m_chooser, [this] { m_chooser.open(); }},
         {MenuEntry::Settings, nullptr, [this] { m_settingsWindow.open(); }},
     };
-    for (const Route& route : routes)
+    for (const Route& route : routes) {
         m_routes.insert(int(route.entry), route);
+        if (route.window && !m_windows.contains(route.window))
+            m_windows.append(route.window);
+    }
     QObject::connect(&m_main, &MainWindow::entryOpened, [this](MenuEntry entry) {
         const Route route = m_routes.value(int(entry));
         if (!route.open)
@@ -98,14 +95,16 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
         if (route.window)
             m_main.hide();
     });
-    for (ui::MenuWindow* window : {static_cast<ui::MenuWindow*>(&m_identityForm),
-                                   static_cast<ui::MenuWindow*>(&m_workloadEditor),
-                                   static_cast<ui::MenuWindow*>(&m_obligations),
-                                   static_cast<ui::MenuWindow*>(&m_printForm),
-                                   static_cast<ui::MenuWindow*>(&m_chooser),
-                                   static_cast<ui::MenuWindow*>(&m_conclusionForm),
-                                   static_cast<ui::MenuWindow*>(&m_obligationConclusion)})
-        QObject::connect(window, &ui::MenuWindow::finished, &m_main, [this] { m_main.show(); });
+    // Every window fits the screen and opens centred on the one it came from (the progress
+    // places itself); a window of the menu brings the menu back when it is finished.
+    auto* placer = new ui::WindowPlacer(&m_main);
+    for (QWidget* window : m_windows) {
+        if (window != &m_main && window != &m_progress)
+            placer->watch(window);
+        if (auto* menuWindow = qobject_cast<ui::MenuWindow*>(window))
+            QObject::connect(menuWindow, &ui::MenuWindow::finished, &m_main,
+                             [this] { m_main.show(); });
+    }
 
     // The windows that one of them opens in its place.
     QObject::connect(&m_chooser, &app::ConclusionChooser::workloadConclusionRequested,
