@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <cstdio>
@@ -470,19 +469,46 @@ ResultOf<ContentSum> fileSum(const QString& path) {
     return ContentSum{total, value};
 }
 
+namespace {
+bool allOf(QStringView text, bool (*accepted)(QChar)) {
+    for (QChar c : text)
+        if (!accepted(c))
+            return false;
+    return !text.isEmpty();
+}
+bool lowerBase36(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+}
+bool alphanumeric(QChar c) {
+    return c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+// "new-TIME-RANDOM", with libzip's ".XXXXXX" of earlier versions, or "deflate-XXXXXX".
+bool isPackerTail(QStringView tail) {
+    if (tail.startsWith(u"deflate-"))
+        return tail.size() == 14 && allOf(tail.mid(8), alphanumeric);
+    if (!tail.startsWith(u"new-"))
+        return false;
+    tail = tail.mid(4);
+    const qsizetype dot = tail.indexOf(u'.');
+    if (dot >= 0) {
+        if (tail.size() - dot - 1 != 6 || !allOf(tail.mid(dot + 1), alphanumeric))
+            return false;
+        tail = tail.left(dot);
+    }
+    const qsizetype dash = tail.indexOf(u'-');
+    return dash > 0 && allOf(tail.left(dash), lowerBase36) &&
+           allOf(tail.mid(dash + 1), lowerBase36);
+}
+} // namespace
+
 void removePackLeftovers(const QString& target) {
     const QFileInfo info(target);
-    const QString name = QRegularExpression::escape(info.fileName());
-    // libzip writes the archive under a name of its own beside ours (NAME.XXXXXX) and renames it.
-    const QRegularExpression own(
-        QStringLiteral("^\\.%1\\.(new-[0-9a-z]+-[0-9a-z]+(\\.[0-9A-Za-z]{6})?|"
-                       "deflate-[0-9A-Za-z]{6})$")
-            .arg(name));
+    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
     QDir folder(info.absolutePath());
-    const QStringList hidden = folder.entryList(
-        {QStringLiteral(".") + info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    const QStringList hidden =
+        folder.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
     for (const QString& entry : hidden)
-        if (own.match(entry).hasMatch())
+        if (entry.startsWith(prefix) && isPackerTail(QStringView(entry).mid(prefix.size())))
             folder.remove(entry);
 }
 
