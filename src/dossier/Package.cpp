@@ -11,6 +11,7 @@
 #include <QStorageInfo>
 
 #include <cstdio>
+#include <ctime>
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 #include <memory>
@@ -215,11 +216,18 @@ bool PackageWriter::write(const QString& source, bool zip64, const Progress& pro
         return fail(in.errorString());
     const qint64 total = in.size();
     m_zip64 = zip64;
-    const QDateTime now = QDateTime::currentDateTime();
-    m_dosTime = quint16((now.time().hour() << 11) | (now.time().minute() << 5) |
-                        (now.time().second() / 2));
-    m_dosDate = quint16(((std::max(now.date().year(), 1980) - 1980) << 9) |
-                        (now.date().month() << 5) | now.date().day());
+    // The local time of the system's C library: this runs off the window thread, where Qt's own
+    // time zone machinery is best left alone.
+    const std::time_t seconds = std::time(nullptr);
+    std::tm now{};
+#ifdef Q_OS_WIN
+    localtime_s(&now, &seconds);
+#else
+    localtime_r(&seconds, &now);
+#endif
+    m_dosTime = quint16((now.tm_hour << 11) | (now.tm_min << 5) | (now.tm_sec / 2));
+    m_dosDate = quint16(((std::max(now.tm_year + 1900, 1980) - 1980) << 9) |
+                        ((now.tm_mon + 1) << 5) | now.tm_mday);
     if (!put(localHeader()))
         return false;
     const qint64 dataStart = m_out.pos();
