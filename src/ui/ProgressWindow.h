@@ -19,7 +19,10 @@ public:
     // Shows the window with the text and runs the work on a thread of its own, its progress
     // mapped onto 20..100, then hides the window. Meanwhile the windows keep being drawn but take
     // no input (this one is modal and cannot be closed): the program waits for the work.
-    Result run(const QString& text, const std::function<Result(const dossier::Progress&)>& work);
+    // `beside`: on a thread of its own; otherwise on this one, the window drawn again between
+    // the steps the work reports.
+    Result run(const QString& text, const std::function<Result(const dossier::Progress&)>& work,
+               bool beside = true);
     bool isRunning() const { return m_running; }
 
     int value() const;
