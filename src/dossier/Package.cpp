@@ -216,8 +216,7 @@ bool PackageWriter::write(const QString& source, bool zip64, const Progress& pro
         return fail(in.errorString());
     const qint64 total = in.size();
     m_zip64 = zip64;
-    // The local time of the system's C library: this runs off the window thread, where Qt's own
-    // time zone machinery is best left alone.
+    // The member's time: local time, as zip tools write it.
     const std::time_t seconds = std::time(nullptr);
     std::tm now{};
 #ifdef Q_OS_WIN
