@@ -145,7 +145,6 @@ ResultOf<IdentityRecord> LecturerRecord::readRecord(bool withPhoto) {
     record.lecturerId = st.text("id");
     record.periodFirst = st.text("tahun");
     record.periodLast = st.text("semester");
-    record.obligationConclusion = st.text("c1");
     return record;
 }
 

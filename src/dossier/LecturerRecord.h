@@ -70,7 +70,6 @@ struct IdentityRecord {
     Targets targets;
     QString periodFirst; // the special-obligation period: its first year
     QString periodLast;  // and the year it ends in
-    QString obligationConclusion; // the last conclusion of the special obligations
     // Every text column by its name, as the printed sheets name them.
     QHash<QString, QString> columns;
 };
