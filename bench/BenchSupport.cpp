@@ -1,6 +1,5 @@
 #include "BenchSupport.h"
 
-#include "assessors/Spreadsheet.h"
 #include "store/BlobIo.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -118,8 +117,6 @@ bool writeRandomFile(const QString& path, qint64 size, quint32 seed) {
 }
 
 int runBenchmarks(int argc, char** argv) {
-    if (const int read = assessors::runXlsReaderChild(argc, argv); read >= 0)
-        return read; // started as the reader of an .xls file
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

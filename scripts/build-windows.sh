@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows x64 release on Debian 12, from Debian's own packages and source packages:
 #   1. the toolchain and libraries (MinGW-w64, qtbase 6.4.2, SQLite, libzip, zlib, ISA-L,
-#      libsodium, freexl with an iconv of our own, libxlsxwriter, GoogleTest), cached in
+#      libsodium, libxlsxwriter, GoogleTest), cached in
 #      ~/.cache/bkd-windows/<versions> so that a second run builds only the program;
 #   2. the program and its tests, run under Wine;
 #   3. dist/BKD-<version>-windows-x64.zip and dist/BKD-<version>-setup.exe.
@@ -11,7 +11,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 step="${1:-all}"
 
-versions="qt6.4.2-sqlite3.40.1-libzip1.7.3-isal2.30-sodium1.0.18-freexl1.0.6-xlsxwriter1.1.4-gtest1.12.1-r1"
+versions="qt6.4.2-sqlite3.40.1-libzip1.7.3-isal2.30-sodium1.0.18-xlsxwriter1.1.4-gtest1.12.1-r1"
 cache="${BKD_WINDOWS_CACHE:-$HOME/.cache/bkd-windows}/$versions"
 prefix="$cache/prefix"
 src="$cache/src"
@@ -126,27 +126,6 @@ build_sodium() {
   mark_done sodium
 }
 
-build_iconv() {
-  done_marker iconv && return 0
-  log "iconv (code pages through the Windows API)"
-  mkdir -p "$prefix/include" "$prefix/lib" "$cache/build/iconv"
-  cp "$here/scripts/windows/iconv/iconv.h" "$here/scripts/windows/iconv/localcharset.h" \
-    "$prefix/include/"
-  $host-gcc-posix -O2 -c "$here/scripts/windows/iconv/iconv.c" -I"$prefix/include" \
-    -o "$cache/build/iconv/iconv.o"
-  $host-ar rcs "$prefix/lib/libiconv.a" "$cache/build/iconv/iconv.o"
-  mark_done iconv
-}
-
-build_freexl() {
-  done_marker freexl && return 0
-  local dir; dir="$(debian_source freexl freexl)"
-  log "freexl"
-  (cd "$dir" && autoreconf -fi >/dev/null 2>&1)
-  CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" LIBS="-liconv" autotools_cross "$dir"
-  mark_done freexl
-}
-
 build_xlsxwriter() {
   done_marker xlsxwriter && return 0
   local dir; dir="$(debian_source libxlsxwriter xlsxwriter)"
@@ -200,8 +179,6 @@ toolchain() {
   build_libzip
   build_isal
   build_sodium
-  build_iconv
-  build_freexl
   build_xlsxwriter
   build_googletest
   build_qt

@@ -2,7 +2,6 @@
 #include "Help.h"
 #include "Recap.h"
 #include "assessors/RegisterImport.h"
-#include "assessors/Spreadsheet.h"
 #include "dossier/DossierCheck.h"
 #include "dossier/LecturerRecord.h"
 #include "dossier/Maintenance.h"
@@ -316,8 +315,6 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
 }
 
 int main(int argc, char** argv) {
-    if (const int read = assessors::runXlsReaderChild(argc, argv); read >= 0)
-        return read; // started as the reader of an .xls file
     qInstallMessageHandler(quiet);
     // Reports need fonts, and so an application of the GUI kind; no window is ever shown.
     const bool reporting = argc > 1 && qstrcmp(argv[1], "report") == 0;

@@ -1,13 +1,10 @@
 #include "AppRoot.h"
-#include "assessors/Spreadsheet.h"
 #include "ui/Dialogs.h"
 #include "ui/Translation.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    if (const int read = bkd::assessors::runXlsReaderChild(argc, argv); read >= 0)
-        return read; // started as the reader of an .xls file
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BKD"));
     bkd::ui::installIndonesianTranslation();

@@ -1,31 +1,20 @@
 #include "Spreadsheet.h"
 
+#include "XlsWorkbook.h"
+
 #include "store/Database.h"
 #include "store/Platform.h"
 
-#include <QDataStream>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <freexl.h>
 #include <zip.h>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#include <shellapi.h>
-#else
-#include <cerrno>
-#include <unistd.h>
-#endif
 
 namespace bkd::assessors {
 
@@ -38,10 +27,7 @@ Result invalid(const QString& why) {
 const QString kNotAWorkbook = QStringLiteral("bukan file spreadsheet yang dapat dibaca");
 
 const QString kCellTooLong = QStringLiteral("sel berisi lebih dari 32.767 karakter");
-const QString kTooMuchText =
-    QStringLiteral("isi lembar kerja terlalu besar untuk daftar asesor (lebih dari %1 juta "
-                   "karakter)")
-        .arg(kMaxSheetText >> 20);
+const QString kTooMuchText = tooMuchSheetText();
 
 // Adds to a text being read, within the bound of one cell; false beyond it.
 bool appendBounded(QString& text, QStringView more) {
@@ -309,30 +295,11 @@ ResultOf<QHash<QString, QPair<QString, QString>>> relationships(Zip& zip, const 
     return out;
 }
 
-// Built-in number formats that show dates and times.
-bool isDateFormat(int id, const QString& code) {
-    if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47))
-        return true;
-    if (code.isEmpty())
-        return false;
-    QString plain = code;
-    plain.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]|\\\\.")));
-    return plain.contains(QRegularExpression(QStringLiteral("[dDyY]|[mM].*[sS]|[hH]")));
-}
-
-QString serialDate(const QString& raw) {
+// A serial day number written as text; a text that is no number stays as it was written.
+QString serialDateText(const QString& raw) {
     bool ok = false;
     const double serial = raw.toDouble(&ok);
-    if (!ok || serial < 0 || serial > 2958465)
-        return numberText(raw);
-    // Day 0 is 1899-12-30 in the 1900 system as spreadsheet programs count it.
-    const qint64 days = qint64(std::floor(serial));
-    const QDate date = QDate(1899, 12, 30).addDays(days);
-    const int seconds = int(std::lround((serial - double(days)) * 86400.0));
-    if (seconds == 0 || seconds == 86400)
-        return date.toString(Qt::ISODate);
-    return date.toString(Qt::ISODate) + QLatin1Char(' ') +
-           QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
+    return ok && serial >= 0 ? serialDate(serial) : numberText(raw);
 }
 
 ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cancelled,
@@ -512,7 +479,7 @@ ResultOf<Sheet> readXlsx(const QString& file, const std::function<bool()>& cance
                                                            : QStringLiteral("FALSE");
                     } else if (!value.isEmpty()) {
                         const int s = style.toInt();
-                        text = s >= 0 && s < dateStyles.size() && dateStyles[s] ? serialDate(value)
+                        text = s >= 0 && s < dateStyles.size() && dateStyles[s] ? serialDateText(value)
                                                                                 : numberText(value);
                     }
                     if (row < 0 || !builder.set(row, column, text, why))
@@ -658,7 +625,7 @@ ResultOf<Sheet> readOds(const QString& file, const std::function<bool()>& cancel
     return builder.take();
 }
 
-// --- Excel 97-2003 through freexl --------------------------------------------------------------
+// --- Excel 97-2003 ------------------------------------------------------------------------------
 
 QString doubleText(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e21) {
@@ -670,123 +637,64 @@ QString doubleText(double v) {
     return numberText(QString::number(v, 'g', 15));
 }
 
-ResultOf<Sheet> readXlsHere(const QString& file, const std::function<bool()>& cancelled) {
-    // freexl opens by a narrow name; a file whose name the system's code page cannot spell is
-    // read through a copy.
-    QByteArray name = platform::narrowPath(file);
-    QTemporaryDir copyFolder;
-    if (name.isEmpty()) {
-        const QString copy = copyFolder.filePath(QStringLiteral("sheet.xls"));
-        if (!copyFolder.isValid() || !QFile::copy(file, copy))
-            return invalid(QStringLiteral("file .xls tidak dapat dibaca"));
-        name = platform::narrowPath(copy);
-    }
-    const void* handle = nullptr;
-    if (freexl_open(name.constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        return invalid(kNotAWorkbook);
-    }
-    struct Closer {
-        const void* h;
-        ~Closer() { freexl_close(h); }
-    } closer{handle};
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        return invalid(QStringLiteral("lembar kerja pertama tidak dapat dibaca: file .xls rusak "
-                                      "atau memuat sel yang sangat panjang (lebih dari sekitar "
-                                      "8.000 karakter); simpan ulang sebagai .xlsx lalu coba "
-                                      "lagi"));
-    if (rows > unsigned(kMaxRows) || columns > kMaxColumns)
-        return invalid(QStringLiteral("lembar kerja terlalu besar"));
-    SheetBuilder builder;
-    QString why;
-    unsigned int filled = 0;
-    for (unsigned int r = 0; r < rows; ++r) {
-        bool any = false;
-        if (cancelled && r % 2048 == 0 && cancelled())
-            return Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                return invalid(QStringLiteral("sel tidak dapat dibaca"));
-            QString text;
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                text = QString::number(cell.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                text = doubleText(cell.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                text = QString::fromUtf8(cell.value.text_value);
-                break;
-            default:
-                break;
-            }
-            if (!builder.set(r, c, text, why))
-                return invalid(why);
-            any = any || !text.isEmpty();
-        }
-        filled += any;
-    }
-    // The sheet's own dimensions name the rows it holds. When the reader meets a damaged record
-    // it stops there or passes over it, and the rows it did not read come back empty.
-    Sheet sheet = builder.take();
-    if (filled < rows)
-        sheet.damage = QStringLiteral("file .xls rusak: hanya %1 dari %2 baris yang terbaca")
-                           .arg(filled)
-                           .arg(rows);
-    return sheet;
-}
-
-std::atomic<bool> g_crashNextXlsReader{false};
-const char kCrashArgument[] = "--crash";
-
-// The .xls reader of the system (freexl) writes past its buffers on some damaged files. It reads
-// in a child process, the running program started again with kXlsChildArgument, so that such a
-// file ends that process, never the program: the sheet comes back on the child's standard output.
 ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancelled,
                         const RowSink& sink) {
-    QProcess child;
-    QStringList arguments{QLatin1String(kXlsChildArgument), file};
-    if (g_crashNextXlsReader.exchange(false))
-        arguments << QLatin1String(kCrashArgument);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForStarted(30000))
-        return invalid(QStringLiteral("pembaca file .xls tidak dapat dijalankan (%1)")
-                           .arg(child.errorString()));
-    QByteArray bytes;
-    while (!child.waitForFinished(100)) {
-        bytes += child.readAllStandardOutput();
-        if (cancelled && cancelled()) {
-            child.kill();
-            child.waitForFinished();
-            return Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return invalid(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), in.errorString()));
+    if (in.size() > kMaxInflated)
+        return invalid(QStringLiteral("file terlalu besar untuk sebuah daftar"));
+    const QByteArray bytes = in.readAll();
+    // The cells are gathered whole (a worksheet of this format holds at most 65,536 rows), so
+    // that the rows lost to damage can be counted before any of them is handed on.
+    SheetBuilder builder;
+    QString why;
+    bool wasCancelled = false;
+    qint64 cells = 0;
+    const ResultOf<xls::Outcome> read = xls::readFirstWorksheet(bytes, [&](const xls::Cell& c) {
+        if (cancelled && ++cells % 4096 == 0 && cancelled()) {
+            wasCancelled = true;
+            return false;
         }
-        if (child.state() == QProcess::NotRunning)
+        QString text;
+        switch (c.kind) {
+        case xls::Cell::Kind::Text:
+            text = c.text;
             break;
+        case xls::Cell::Kind::Number:
+            text = c.dateFormat ? serialDate(c.number, c.dates1904) : doubleText(c.number);
+            break;
+        case xls::Cell::Kind::Boolean:
+            text = c.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        }
+        return builder.set(c.row, c.column, text, why);
+    });
+    if (wasCancelled)
+        return Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
+    if (!why.isEmpty())
+        return invalid(why);
+    if (!read)
+        return Result(read);
+    Sheet sheet = builder.take();
+    if (read.value().damaged) {
+        // The rows that hold something, against those the worksheet says it spans.
+        const qsizetype filled = std::count_if(sheet.rows.cbegin(), sheet.rows.cend(),
+                                               [](const QStringList& row) {
+                                                   return std::any_of(row.cbegin(), row.cend(),
+                                                                      [](const QString& t) {
+                                                                          return !t.isEmpty();
+                                                                      });
+                                               });
+        const quint32 declared = read.value().declaredRows;
+        sheet.damage = declared > filled
+                           ? QStringLiteral("file .xls rusak: hanya %1 dari %2 baris yang terbaca")
+                                 .arg(filled)
+                                 .arg(declared)
+                           : QStringLiteral("file .xls rusak: sebagian isinya tidak terbaca "
+                                            "(%1 baris terbaca)")
+                                 .arg(filled);
     }
-    bytes += child.readAllStandardOutput();
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return invalid(QStringLiteral("file .xls rusak"));
-    QDataStream in(bytes);
-    int code = 0;
-    QString error;
-    Sheet sheet;
-    in >> code >> error >> sheet.columns >> sheet.rows >> sheet.damage;
-    if (in.status() != QDataStream::Ok)
-        return invalid(QStringLiteral("file .xls rusak"));
-    if (code != int(Result::Status::Ok))
-        return Result::with(Result::Status(code), error);
     if (sink) {
         for (const QStringList& row : std::as_const(sheet.rows))
             if (!sink(row))
@@ -795,35 +703,6 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
     }
     return sheet;
 }
-
-// Standard output, unbuffered and unchanged (no text translation), in a console program or not.
-bool writeToStandardOutput(const QByteArray& bytes) {
-#ifdef Q_OS_WIN
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        if (!WriteFile(out, bytes.constData() + done, DWORD(bytes.size() - done), &written,
-                       nullptr) ||
-            written == 0)
-            return false;
-        done += written;
-    }
-    return true;
-#else
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(1, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-#endif
-}
-
 
 // --- comma or semicolon separated values -------------------------------------------------------
 
@@ -1009,31 +888,33 @@ ResultOf<Sheet> streamSpreadsheet(const QString& file, const RowSink& sink,
     return sheet;
 }
 
-void crashNextXlsReaderForTesting() {
-    g_crashNextXlsReader = true;
+// Built-in number formats that show dates and times.
+bool isDateFormat(int id, const QString& code) {
+    if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47))
+        return true;
+    if (code.isEmpty())
+        return false;
+    QString plain = code;
+    plain.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]|\\\\.")));
+    return plain.contains(QRegularExpression(QStringLiteral("[dDyY]|[mM].*[sS]|[hH]")));
 }
 
-int runXlsReaderChild(int argc, char** argv) {
-    if (argc < 3 || qstrcmp(argv[1], kXlsChildArgument) != 0)
-        return -1;
-    if (argc > 3 && qstrcmp(argv[3], kCrashArgument) == 0)
-        std::abort();
-#ifdef Q_OS_WIN
-    // The name as the parent gave it, in full: the wide command line.
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    const QString file = wide && count > 2 ? QString::fromWCharArray(wide[2])
-                                           : QString::fromLocal8Bit(argv[2]);
-    LocalFree(wide);
-#else
-    const QString file = QFile::decodeName(argv[2]);
-#endif
-    const ResultOf<Sheet> read = readXlsHere(file, {});
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << int(read.status()) << read.error() << read.value().columns << read.value().rows
-        << read.value().damage;
-    return writeToStandardOutput(bytes) ? 0 : 1;
+QString serialDate(double serial, bool from1904) {
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958465) // past 9999-12-31
+        return doubleText(serial);
+    const qint64 days = qint64(std::floor(serial));
+    const QDate date = from1904 ? QDate(1904, 1, 1).addDays(days) : QDate(1899, 12, 30).addDays(days);
+    const int seconds = int(std::lround((serial - double(days)) * 86400.0));
+    if (seconds == 0 || seconds == 86400)
+        return date.toString(Qt::ISODate);
+    return date.toString(Qt::ISODate) + QLatin1Char(' ') +
+           QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString tooMuchSheetText() {
+    return QStringLiteral("isi lembar kerja terlalu besar untuk daftar asesor (lebih dari %1 juta "
+                          "karakter)")
+        .arg(kMaxSheetText >> 20);
 }
 
 } // namespace bkd::assessors

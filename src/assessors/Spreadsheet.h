@@ -34,19 +34,21 @@ using RowSink = std::function<bool(const QStringList& row)>;
 ResultOf<Sheet> streamSpreadsheet(const QString& file, const RowSink& sink,
                                   const std::function<bool()>& cancelled = {});
 
-// For tests: the next .xls reader ends as on a file that crashes it (abnormally, at once).
-void crashNextXlsReaderForTesting();
-
-// .xls files are read in a child process: the running program started again with this argument
-// and the file. Every main() of the project calls runXlsReaderChild first: in that child it reads
-// the file, writes the sheet to standard output and gives the exit status to return; elsewhere it
-// gives -1 and the program goes on.
-inline constexpr char kXlsChildArgument[] = "--bkd-read-xls";
-int runXlsReaderChild(int argc, char** argv);
-
 // The digits of a number as a spreadsheet writes it ("1.2345E+14", "12.50", "7.0"), written out:
 // "123450000000000", "12.5", "7".
 QString numberText(const QString& raw);
+
+// Whether a number format, built in (by its number) or written out (its code), shows a date or a
+// time.
+bool isDateFormat(int id, const QString& code);
+
+// A serial day number as the date it stands for ("2020-05-17", with the time of day when it has
+// one), counted as spreadsheet programs do from 1899-12-30 or, in the 1904 system, from
+// 1904-01-01. A number no date can stand for comes back as a number.
+QString serialDate(double serial, bool from1904 = false);
+
+// Why a sheet whose text passes kMaxSheetText is refused.
+QString tooMuchSheetText();
 
 // Limits of what a register sheet may hold.
 inline constexpr int kMaxRows = 1'000'000;

@@ -172,7 +172,7 @@ QByteArray handMadeOds(const QByteArray& prolog, const QByteArray& rows) {
 }
 
 // Workbooks made to be hard: each is refused with its reason, quickly and without holding more
-// than its bound, and a damaged .xls says which rows it lost.
+// than its bound; a long .xls cell is read, and a damaged .xls says which rows it lost.
 TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
     test::TempWorkspace tmp;
     const QByteArray head = "<row r=\"1\">" + [] {
@@ -227,9 +227,11 @@ TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
         EXPECT_TRUE(read.error().contains(c.reason)) << read.error().toStdString();
     }
 
+    // A cell of 20,000 characters, continued over three records.
     const ResultOf<Sheet> longXls = assessors::readSpreadsheet(fixture("long-cell.xls"));
-    EXPECT_EQ(longXls.status(), Result::Status::Invalid);
-    EXPECT_TRUE(longXls.error().contains(".xlsx")) << "it says what to do instead";
+    ASSERT_TRUE(longXls) << longXls.error().toStdString();
+    EXPECT_TRUE(longXls.value().rows[2][1] == QString(20000, QLatin1Char('x')));
+    EXPECT_EQ(longXls.value().rows[3][1], "v31");
 
     const ResultOf<Sheet> damaged = assessors::readSpreadsheet(fixture("damaged.xls"));
     ASSERT_TRUE(damaged) << damaged.error().toStdString();
@@ -273,24 +275,6 @@ TEST(SpreadsheetTest, InlineStringsAndAbsoluteTargets) {
 }
 
 #ifdef BKD_HAVE_XLSXWRITER
-// A damaged .xls that crashes the system's reader ends the reading child, never the program.
-TEST(SpreadsheetTest, AnXlsReaderThatCrashesEndsItsChildOnly) {
-    assessors::crashNextXlsReaderForTesting();
-    const ResultOf<Sheet> crashed = assessors::readSpreadsheet(fixture("xlwt.xls"));
-    EXPECT_EQ(crashed.status(), Result::Status::Invalid);
-    EXPECT_TRUE(crashed.error().contains("rusak")) << crashed.error().toStdString();
-    EXPECT_TRUE(assessors::readSpreadsheet(fixture("xlwt.xls"))) << "the next file reads";
-
-    // The child is handed the name whole, whatever letters it has.
-    test::TempWorkspace tmp;
-    ASSERT_TRUE(QDir().mkpath(tmp.path(QStringLiteral("Dosén"))));
-    const QString named = tmp.path(QStringLiteral("Dosén/daftar asesor é.xls"));
-    ASSERT_TRUE(QFile::copy(fixture("xlwt.xls"), named));
-    const ResultOf<Sheet> read = assessors::readSpreadsheet(named);
-    ASSERT_TRUE(read) << read.error().toStdString();
-    EXPECT_EQ(read.value().rows.size(), 4);
-}
-
 // libxlsxwriter in constant-memory mode writes every text as an inline string.
 TEST(SpreadsheetTest, LibxlsxwriterWorkbookReads) {
     test::TempWorkspace tmp;

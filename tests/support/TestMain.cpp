@@ -1,11 +1,5 @@
-#include "TestMain.h"
-
 #include <QApplication>
 #include <gtest/gtest.h>
-
-namespace bkd::test {
-int (*g_childProcess)(int argc, char** argv) = nullptr;
-}
 
 namespace {
 QtMessageHandler g_standard = nullptr;
@@ -20,9 +14,6 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 } // namespace
 
 int main(int argc, char** argv) {
-    if (bkd::test::g_childProcess)
-        if (const int done = bkd::test::g_childProcess(argc, argv); done >= 0)
-            return done; // started as a child of itself (the reader of an .xls file)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_standard = qInstallMessageHandler(quietHandler);

@@ -80,7 +80,7 @@ with open("semicolon-cp1252.csv", "w", encoding="cp1252") as f:
 data = open("openpyxl.xlsx", "rb").read()
 open("corrupt.xlsx", "wb").write(data[: len(data) // 2])
 
-# A cell of 20,000 characters: longer than the .xls reader follows over its record continuations.
+# A cell of 20,000 characters: its shared text continued over three records.
 book = xlwt.Workbook()
 sheet = book.add_sheet("A")
 for c in range(7):

@@ -1,0 +1,323 @@
+#include "assessors/Spreadsheet.h"
+#include "support/Fixtures.h"
+
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using assessors::Sheet;
+
+namespace {
+
+QByteArray u16(quint16 v) {
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray u32(quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray f64(double v) {
+    QByteArray b(8, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray record(quint16 type, const QByteArray& data) {
+    return u16(type) + u16(quint16(data.size())) + data;
+}
+
+// A text as Excel 97 writes it: length, flags, characters of one byte (Latin-1) or two.
+QByteArray text(const QString& s, bool wide) {
+    QByteArray out = u16(quint16(s.size())) + char(wide ? 1 : 0);
+    for (QChar c : s)
+        out += wide ? u16(c.unicode()) : QByteArray(1, char(c.unicode()));
+    return out;
+}
+
+QByteArray cell(quint16 row, quint16 column, quint16 xf = 0) {
+    return u16(row) + u16(column) + u16(xf);
+}
+
+// A compound file around one stream named `name`: in sectors of 512 bytes, or in the mini
+// stream when it is small. Version 3, one allocation sector.
+QByteArray compoundFile(QByteArray stream, const QString& name = QStringLiteral("Workbook")) {
+    const quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD;
+    const bool mini = stream.size() < 4096;
+    const qsizetype size = stream.size();
+    QList<quint32> fat;
+    QByteArray sectors;
+    auto addChain = [&](const QByteArray& bytes) {
+        const quint32 first = quint32(fat.size());
+        const qsizetype count = std::max<qsizetype>(1, (bytes.size() + 511) / 512);
+        for (qsizetype i = 0; i < count; ++i)
+            fat.append(i + 1 < count ? first + quint32(i) + 1 : kEnd);
+        QByteArray padded = bytes;
+        padded.resize(count * 512, '\0');
+        sectors += padded;
+        return first;
+    };
+    quint32 streamStart = 0, miniFatStart = kEnd, rootStart = kEnd;
+    qsizetype rootSize = 0;
+    if (mini) {
+        const qsizetype units = (size + 63) / 64;
+        QByteArray miniFat;
+        for (qsizetype i = 0; i < units; ++i)
+            miniFat += u32(i + 1 < units ? quint32(i) + 1 : kEnd);
+        stream.resize(units * 64, '\0');
+        rootStart = addChain(stream);
+        rootSize = stream.size();
+        miniFatStart = addChain(miniFat);
+    } else {
+        streamStart = addChain(stream);
+    }
+    const quint32 fatSector = quint32(fat.size());
+    fat.append(kFatSector);
+    const quint32 directoryStart = quint32(fat.size());
+    fat.append(kEnd);
+    QByteArray table;
+    for (quint32 e : fat)
+        table += u32(e);
+    while (table.size() < 512)
+        table += u32(kFree);
+    sectors += table;
+    auto entry = [](const QString& entryName, int type, quint32 child, quint32 start,
+                    qsizetype bytes) {
+        QByteArray e(128, '\0');
+        for (int i = 0; i < entryName.size(); ++i)
+            qToLittleEndian(entryName[i].unicode(), e.data() + 2 * i);
+        qToLittleEndian(quint16((entryName.size() + 1) * 2), e.data() + 64);
+        e[66] = char(type);
+        e[67] = 1;
+        qToLittleEndian(quint32(0xFFFFFFFF), e.data() + 68);
+        qToLittleEndian(quint32(0xFFFFFFFF), e.data() + 72);
+        qToLittleEndian(child, e.data() + 76);
+        qToLittleEndian(start, e.data() + 116);
+        qToLittleEndian(quint32(bytes), e.data() + 120);
+        return e;
+    };
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, rootStart, rootSize) +
+                           entry(name, 2, 0xFFFFFFFF, mini ? 0 : streamStart, size);
+    directory.resize(512, '\0');
+    sectors += directory;
+
+    QByteArray header(512, '\0');
+    header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    qToLittleEndian(quint16(0x3E), header.data() + 0x18);
+    qToLittleEndian(quint16(3), header.data() + 0x1A);
+    qToLittleEndian(quint16(0xFFFE), header.data() + 0x1C);
+    qToLittleEndian(quint16(9), header.data() + 0x1E);
+    qToLittleEndian(quint16(6), header.data() + 0x20);
+    qToLittleEndian(quint32(1), header.data() + 0x2C);
+    qToLittleEndian(directoryStart, header.data() + 0x30);
+    qToLittleEndian(quint32(4096), header.data() + 0x38);
+    qToLittleEndian(miniFatStart, header.data() + 0x3C);
+    qToLittleEndian(quint32(mini ? 1 : 0), header.data() + 0x40);
+    qToLittleEndian(kEnd, header.data() + 0x44);
+    for (int i = 0; i < 109; ++i)
+        qToLittleEndian(i == 0 ? fatSector : kFree, header.data() + 0x4C + 4 * i);
+    return header + sectors;
+}
+
+// A workbook stream: the globals (cell formats, texts, the sheets) and then the sheet's records.
+struct Book {
+    QByteArray globals;
+    QByteArray sheet;
+    quint16 version = 0x0600;
+
+    QByteArray stream() const {
+        const QByteArray bof = record(0x0809, u16(version) + u16(0x0005) + QByteArray(12, '\0'));
+        // A chart sheet first: the first worksheet is the one read.
+        const auto boundSheets = [&](quint32 at) {
+            return record(0x0085, u32(0) + char(0) + char(2) + QByteArray("\x01\x00C", 3)) +
+                   record(0x0085, u32(at) + char(0) + char(0) + QByteArray("\x01\x00S", 3));
+        };
+        const qsizetype before = bof.size() + globals.size() + boundSheets(0).size() + 4;
+        return bof + globals + boundSheets(quint32(before)) + record(0x000A, {}) + sheet;
+    }
+};
+
+QByteArray sheetBof() {
+    return record(0x0809, u16(0x0600) + u16(0x0010) + QByteArray(12, '\0'));
+}
+
+QByteArray dimensions(quint32 rows, quint16 columns) {
+    return record(0x0200, u32(0) + u32(rows) + u16(0) + u16(columns) + u16(0));
+}
+
+// Three cell formats: general, a date of its own format (164), the built-in date 14.
+QByteArray formats() {
+    QByteArray xf(16, '\0');
+    QByteArray out = record(0x041E, u16(164) + text(QStringLiteral("dd/mm/yyyy"), false));
+    for (quint16 f : {quint16(0), quint16(164), quint16(14)}) {
+        QByteArray x = xf;
+        qToLittleEndian(f, x.data() + 2);
+        out += record(0x00E0, x);
+    }
+    return out;
+}
+
+QString write(test::TempWorkspace& tmp, const char* name, const QByteArray& bytes) {
+    const QString path = tmp.path(QLatin1String(name));
+    EXPECT_TRUE(test::writeFile(path, bytes));
+    return path;
+}
+
+const QString kLatin = QString(5000, QLatin1Char('a'));
+const QString kWide = QString(4000, QChar(0x0101)); // ā
+
+// The shared texts: a name, then one of 9,000 characters whose first half is written a byte a
+// character and whose second half, in the record that continues it, two bytes a character; then
+// a text with formatting runs that cross into a third record.
+QByteArray sharedTexts() {
+    QByteArray first = u32(3) + u32(3) + text(QStringLiteral("Nama"), false) +
+                       u16(9000) + char(0) + kLatin.toLatin1();
+    QByteArray second = QByteArray(1, char(1));
+    for (QChar c : kWide)
+        second += u16(c.unicode());
+    // Rich text: flags 0x08, two runs of 4 bytes after the characters.
+    second += u16(5) + char(0x08) + u16(2) + QByteArray("Dr. B") + QByteArray(4, 'r');
+    const QByteArray third = QByteArray(4, 'r');
+    return record(0x00FC, first) + record(0x003C, second) + record(0x003C, third);
+}
+
+} // namespace
+
+// A workbook with what Excel writes: shared texts continued over records with a change of width
+// inside a text, every kind of number cell, formulas with their results, dates of a built-in
+// and of an own format, a chart inside the sheet whose cells are not the sheet's.
+TEST(XlsWorkbookTest, CellsOfEveryKindAndTextsAcrossRecords) {
+    Book book;
+    book.globals = formats() + sharedTexts();
+    book.sheet = sheetBof() + dimensions(4, 7) +
+                 record(0x00FD, cell(0, 0) + u32(0)) +                       // Nama
+                 record(0x00FD, cell(0, 1) + u32(1)) +                       // 9,000 characters
+                 record(0x00FD, cell(0, 2) + u32(2)) +                       // rich text
+                 record(0x0204, cell(0, 3) + text(QStringLiteral("Ünï"), true)) +
+                 record(0x0203, cell(1, 0) + f64(12.5)) +
+                 record(0x027E, cell(1, 1) + u32((197u << 2) | 0x02)) +      // integer
+                 record(0x027E, cell(1, 2) + u32((1234u << 2) | 0x03)) +     // 12.34
+                 record(0x00BD, u16(1) + u16(3) + u16(0) + u32((7u << 2) | 2) + u16(0) +
+                                    u32((8u << 2) | 2) + u16(4)) +           // D2, E2
+                 record(0x0006, cell(2, 0) + f64(197001010000001.0) + QByteArray(6, '\0')) +
+                 record(0x0006, cell(2, 1) + QByteArray("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8) +
+                                    QByteArray(6, '\0')) +
+                 record(0x0207, text(QStringLiteral("hasil"), false)) +
+                 record(0x0006, cell(2, 2) + QByteArray("\x01\x00\x01\x00\x00\x00\xFF\xFF", 8) +
+                                    QByteArray(6, '\0')) +
+                 record(0x0205, cell(2, 3) + char(0) + char(0)) +           // FALSE
+                 record(0x0205, cell(2, 4) + char(0x07) + char(1)) +        // #DIV/0!: empty
+                 record(0x0203, cell(3, 0, 1) + f64(43968)) +                // own format
+                 record(0x0203, cell(3, 1, 2) + f64(43968.75)) +             // built-in 14
+                 sheetBof() + record(0x0204, cell(3, 6) + text(QStringLiteral("grafik"), false)) +
+                 record(0x000A, {}) + record(0x000A, {});
+    test::TempWorkspace tmp;
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small ? "in the mini stream" : "in sectors");
+        QByteArray stream = book.stream();
+        if (small) { // the same cells, the long text left out: a stream under 4,096 bytes
+            Book shortBook = book;
+            shortBook.globals = formats() + record(0x00FC, u32(1) + u32(1) +
+                                                               text(QStringLiteral("Nama"), false));
+            shortBook.sheet.replace(record(0x00FD, cell(0, 1) + u32(1)), {});
+            shortBook.sheet.replace(record(0x00FD, cell(0, 2) + u32(2)), {});
+            stream = shortBook.stream();
+            ASSERT_LT(stream.size(), 4096);
+        }
+        const ResultOf<Sheet> read =
+            assessors::readSpreadsheet(write(tmp, "book.xls", compoundFile(stream)));
+        ASSERT_TRUE(read) << read.error().toStdString();
+        const Sheet& sheet = read.value();
+        EXPECT_TRUE(sheet.damage.isEmpty()) << sheet.damage.toStdString();
+        ASSERT_EQ(sheet.rows.size(), 4);
+        EXPECT_EQ(sheet.columns, 5) << "the chart's cell in column G is not the sheet's";
+        EXPECT_EQ(sheet.rows[0][0], "Nama");
+        EXPECT_TRUE(sheet.rows[0][1] == (small ? QString() : kLatin + kWide))
+            << "a text of " << sheet.rows[0][1].size() << " characters";
+        EXPECT_EQ(sheet.rows[0][2], small ? QString() : QStringLiteral("Dr. B"));
+        EXPECT_EQ(sheet.rows[0][3], QStringLiteral("Ünï"));
+        EXPECT_EQ(sheet.rows[1], (QStringList{"12.5", "197", "12.34", "7", "8"}));
+        EXPECT_EQ(sheet.rows[2], (QStringList{"197001010000001", "hasil", "TRUE", "FALSE", ""}));
+        EXPECT_EQ(sheet.rows[3], (QStringList{"2020-05-17", "2020-05-17 18:00:00", "", "", ""}));
+    }
+
+    // The 1904 system counts its days from 1904-01-01.
+    Book dated;
+    dated.globals = record(0x0022, u16(1)) + formats();
+    dated.sheet = sheetBof() + record(0x0203, cell(0, 0, 2) + f64(42506)) + record(0x000A, {});
+    const ResultOf<Sheet> read1904 =
+        assessors::readSpreadsheet(write(tmp, "1904.xls", compoundFile(dated.stream())));
+    ASSERT_TRUE(read1904) << read1904.error().toStdString();
+    EXPECT_EQ(read1904.value().rows, (QList<QStringList>{{"2020-05-17"}}));
+
+    // Excel 5/95: a stream named Book, texts in the code page.
+    Book old;
+    old.version = 0x0500;
+    old.sheet = sheetBof() + record(0x0204, cell(0, 0) + u16(4) + QByteArray("Jos\xE9")) +
+                record(0x000A, {});
+    const ResultOf<Sheet> read95 = assessors::readSpreadsheet(
+        write(tmp, "95.xls", compoundFile(old.stream(), QStringLiteral("Book"))));
+    ASSERT_TRUE(read95) << read95.error().toStdString();
+    EXPECT_EQ(read95.value().rows, (QList<QStringList>{{QStringLiteral("José")}}));
+}
+
+// A damaged file says so with the rows it could read; a file whose structure points in circles
+// or past its end is read within the file's own size, quickly.
+TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
+    test::TempWorkspace tmp;
+    QByteArray rows;
+    for (quint16 r = 0; r < 10; ++r)
+        rows += record(0x0204, cell(r, 0) + text(QStringLiteral("baris %1").arg(r), false));
+    Book book;
+    book.globals = record(0x00FC, u32(1) + u32(1) + text(QStringLiteral("satu"), false));
+
+    // Cut after six rows: the records stop in the middle of one.
+    book.sheet = sheetBof() + dimensions(10, 1) + rows;
+    QByteArray cut = book.stream();
+    cut.chop(rows.size() - 6 * (rows.size() / 10) - 3);
+    const ResultOf<Sheet> truncated =
+        assessors::readSpreadsheet(write(tmp, "cut.xls", compoundFile(cut)));
+    ASSERT_TRUE(truncated) << truncated.error().toStdString();
+    EXPECT_EQ(truncated.value().rows.size(), 6);
+    EXPECT_EQ(truncated.value().damage, "file .xls rusak: hanya 6 dari 10 baris yang terbaca");
+
+    // A shared text that does not exist: the other rows are read, the damage said.
+    book.sheet = sheetBof() + rows + record(0x00FD, cell(10, 0) + u32(99)) + record(0x000A, {});
+    const ResultOf<Sheet> missing =
+        assessors::readSpreadsheet(write(tmp, "missing.xls", compoundFile(book.stream())));
+    ASSERT_TRUE(missing) << missing.error().toStdString();
+    EXPECT_EQ(missing.value().rows.size(), 10);
+    EXPECT_EQ(missing.value().damage,
+              "file .xls rusak: sebagian isinya tidak terbaca (10 baris terbaca)");
+
+    // Counts far beyond the file: a hundred million shared texts, a text of 65,535 characters
+    // with four of them there, a sheet that begins past the stream's end.
+    Book hostile;
+    hostile.globals = record(0x00FC, u32(100000000) + u32(100000000) + u16(65535) + char(0) +
+                                         QByteArray("abcd"));
+    hostile.sheet = sheetBof() + record(0x00FD, cell(0, 0) + u32(0)) + record(0x000A, {});
+    QByteArray bytes = compoundFile(hostile.stream());
+    const ResultOf<Sheet> counts = assessors::readSpreadsheet(write(tmp, "counts.xls", bytes));
+    ASSERT_TRUE(counts) << counts.error().toStdString();
+    EXPECT_FALSE(counts.value().damage.isEmpty());
+
+    // The workbook's chain of sectors points back at itself: its first sector, read once.
+    book.globals += record(0x0099, QByteArray(5000, '\0')); // a record of no interest
+    ASSERT_GE(book.stream().size(), 4096);
+    bytes = compoundFile(book.stream());
+    const qsizetype fatAt = 512 + 512 * ((book.stream().size() + 511) / 512);
+    qToLittleEndian(quint32(0), bytes.data() + fatAt); // sector 0 goes on to sector 0
+    const ResultOf<Sheet> loop = assessors::readSpreadsheet(write(tmp, "loop.xls", bytes));
+    EXPECT_TRUE(!loop || !loop.value().damage.isEmpty());
+
+    for (const QByteArray& notXls :
+         {QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\xFF'),
+          QByteArray(2048, 'x'), compoundFile(book.stream(), QStringLiteral("Lain"))}) {
+        const ResultOf<Sheet> refused = assessors::readSpreadsheet(write(tmp, "not.xls", notXls));
+        EXPECT_EQ(refused.status(), Result::Status::Invalid);
+    }
+}
