@@ -7,6 +7,7 @@
 #include <QList>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace bkd::assessors::xls {
 
@@ -36,6 +37,9 @@ constexpr qsizetype kHeaderSize = 512;
 class CompoundFile {
 public:
     explicit CompoundFile(const QByteArray& file) : m_file(file) {}
+
+    // A stream read was cut short by a broken chain.
+    bool broken() const { return m_broken; }
 
     // The workbook stream ("Workbook", or "Book" of Excel 5/95), as far as its chain goes.
     ResultOf<QByteArray> workbookStream() {
@@ -129,23 +133,25 @@ private:
         return QByteArrayView(m_miniStream.constData() + at, std::min<qsizetype>(64, m_miniStream.size() - at));
     }
 
-    // The bytes of a chain, up to `size` when that is not negative. A chain holds no more
-    // sectors than the file (or the mini stream) has, so a loop ends it there.
+    // The bytes of a chain, up to `size` when that is not negative. A chain that comes back to
+    // a sector it has passed, or ends before `size`, is broken: it ends there and says so.
     QByteArray chainBytes(const QList<quint32>& table, quint32 start, qint64 size,
-                          bool mini) const {
+                          bool mini) {
         const qint64 unit = mini ? 64 : m_sectorSize;
         const qint64 units = mini ? (m_miniStream.size() + 63) / 64 : m_sectors;
         const qint64 limit = size < 0 ? units * unit : std::min<qint64>(size, units * unit);
+        std::vector<bool> passed(size_t(std::max<qint64>(units, 0)), false);
         QByteArray out;
         quint32 sector = start;
-        for (qint64 steps = 0; steps < units && out.size() < limit &&
-                               sector < quint32(table.size()) && sector < units;
-             ++steps) {
+        while (out.size() < limit && sector < quint32(table.size()) && sector < units &&
+               !passed[sector]) {
+            passed[sector] = true;
             out.append(mini ? miniSectorAt(sector) : sectorAt(sector));
             sector = table[sector];
         }
         if (out.size() > limit)
             out.truncate(limit);
+        m_broken = m_broken || (size >= 0 && out.size() < size);
         return out;
     }
 
@@ -155,6 +161,7 @@ private:
     quint32 m_miniCutoff = 4096;
     QList<quint32> m_fat;
     QByteArray m_miniStream;
+    bool m_broken = false;
 };
 
 // --- records --------------------------------------------------------------------------------
@@ -168,6 +175,9 @@ constexpr quint16 kSst = 0x00FC;
 constexpr quint16 kFormat = 0x041E;
 constexpr quint16 kXf = 0x00E0;
 constexpr quint16 kDimensions = 0x0200;
+constexpr quint16 kRow = 0x0208;
+constexpr quint16 kBlank = 0x0201;
+constexpr quint16 kMulBlank = 0x00BE;
 constexpr quint16 kLabelSst = 0x00FD;
 constexpr quint16 kLabel = 0x0204;
 constexpr quint16 kRString = 0x00D6;
@@ -458,6 +468,18 @@ private:
                     m_outcome.declaredRows = f.u16();
                 }
                 break;
+            case kRow: {
+                // A row that says it holds cells: they must come.
+                const quint16 row = f.u16();
+                const quint16 first = f.u16();
+                if (f.u16() > first)
+                    m_rows[row] |= kAnnounced;
+                break;
+            }
+            case kBlank:
+            case kMulBlank: // formatted but empty: the row is in the used range all the same
+                m_rows[f.u16()] |= kCame;
+                break;
             case kLabelSst: {
                 cell = position(f);
                 const quint32 index = f.u32();
@@ -557,7 +579,13 @@ private:
             if (have && !hand(cell))
                 return stopped();
         }
-        if (records.damaged() || !ended)
+        // Lost cells show as a row announced that got none, or as a used range whose last row
+        // got nothing.
+        const quint32 last = m_outcome.declaredRows;
+        if (records.damaged() || !ended ||
+            std::any_of(m_rows.cbegin(), m_rows.cend(),
+                        [](quint8 r) { return r == kAnnounced; }) ||
+            (last > 0 && last <= m_rows.size() && !(m_rows[last - 1] & kCame)))
             m_damage = true;
         m_outcome.damaged = m_damage;
         return m_outcome;
@@ -580,6 +608,7 @@ private:
 
     bool hand(Cell cell) {
         cell.dates1904 = m_dates1904;
+        m_rows[quint16(cell.row)] |= kCame;
         return m_cell(cell);
     }
     static Result stopped() { return Result::with(Result::Status::Unchanged); }
@@ -594,6 +623,9 @@ private:
     QList<bool> m_xfDates;      // whether it shows a date, worked out once
     QHash<quint16, QString> m_formats;
     QList<QString> m_strings;
+    // Of each row: announced by its row record as holding cells, and whether any came.
+    static constexpr quint8 kAnnounced = 1, kCame = 2;
+    std::vector<quint8> m_rows = std::vector<quint8>(65536, 0);
 };
 
 } // namespace
@@ -604,7 +636,12 @@ ResultOf<Outcome> readFirstWorksheet(const QByteArray& file,
     const ResultOf<QByteArray> stream = compound.workbookStream();
     if (!stream)
         return Result(stream);
-    return WorkbookReader(stream.value(), cell).read();
+    ResultOf<Outcome> read = WorkbookReader(stream.value(), cell).read();
+    if (!read || !compound.broken())
+        return read;
+    Outcome outcome = std::move(read).value();
+    outcome.damaged = true;
+    return outcome;
 }
 
 } // namespace bkd::assessors::xls

@@ -294,6 +294,27 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
     EXPECT_EQ(missing.value().damage,
               "file .xls rusak: sebagian isinya tidak terbaca (10 baris terbaca)");
 
+    // Rows whose cells were lost: one that its row record says holds cells, or the last row of
+    // the used range, gets none.
+    const QByteArray rowRecord = record(0x0208, u16(10) + u16(0) + u16(2) + QByteArray(10, '\0'));
+    for (const QByteArray& sheet :
+         {sheetBof() + rows + rowRecord + record(0x000A, {}),
+          sheetBof() + dimensions(12, 1) + rows + record(0x000A, {})}) {
+        book.sheet = sheet;
+        const ResultOf<Sheet> lost =
+            assessors::readSpreadsheet(write(tmp, "lost.xls", compoundFile(book.stream())));
+        ASSERT_TRUE(lost) << lost.error().toStdString();
+        EXPECT_EQ(lost.value().rows.size(), 10);
+        EXPECT_FALSE(lost.value().damage.isEmpty());
+    }
+    // ... but a formatted empty cell in the last row is a row the sheet holds.
+    book.sheet = sheetBof() + dimensions(12, 1) + rows + record(0x0201, cell(11, 0)) +
+                 record(0x000A, {});
+    const ResultOf<Sheet> blankEnd =
+        assessors::readSpreadsheet(write(tmp, "blank.xls", compoundFile(book.stream())));
+    ASSERT_TRUE(blankEnd) << blankEnd.error().toStdString();
+    EXPECT_TRUE(blankEnd.value().damage.isEmpty()) << blankEnd.value().damage.toStdString();
+
     // Counts far beyond the file: a hundred million shared texts, a text of 65,535 characters
     // with four of them there, a sheet that begins past the stream's end.
     Book hostile;
@@ -305,14 +326,17 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
     ASSERT_TRUE(counts) << counts.error().toStdString();
     EXPECT_FALSE(counts.value().damage.isEmpty());
 
-    // The workbook's chain of sectors points back at itself: its first sector, read once.
-    book.globals += record(0x0099, QByteArray(5000, '\0')); // a record of no interest
+    // The workbook's chain of sectors comes back to its second sector: read once, and the
+    // stream said to be cut short.
+    book.sheet = sheetBof() + rows + record(0x0099, QByteArray(5000, '\0')) + record(0x000A, {});
     ASSERT_GE(book.stream().size(), 4096);
     bytes = compoundFile(book.stream());
     const qsizetype fatAt = 512 + 512 * ((book.stream().size() + 511) / 512);
-    qToLittleEndian(quint32(0), bytes.data() + fatAt); // sector 0 goes on to sector 0
+    qToLittleEndian(quint32(1), bytes.data() + fatAt + 4); // sector 1 goes on to sector 1
     const ResultOf<Sheet> loop = assessors::readSpreadsheet(write(tmp, "loop.xls", bytes));
-    EXPECT_TRUE(!loop || !loop.value().damage.isEmpty());
+    ASSERT_TRUE(loop) << loop.error().toStdString();
+    EXPECT_EQ(loop.value().rows.size(), 10);
+    EXPECT_FALSE(loop.value().damage.isEmpty());
 
     for (const QByteArray& notXls :
          {QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\xFF'),
