@@ -512,9 +512,10 @@ void removePackLeftovers(const QString& target) {
     const QFileInfo info(target);
     const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
     QDir folder(info.absolutePath());
-    const QStringList hidden =
-        folder.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
-    for (const QString& entry : hidden)
+    // Filtered here rather than by a name filter of QDir, which matches with a regular
+    // expression: on a worker thread its per-thread state ends badly under Wine.
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries)
         if (entry.startsWith(prefix) && isPackerTail(QStringView(entry).mid(prefix.size())))
             folder.remove(entry);
 }

@@ -9,12 +9,9 @@ namespace bkd::ui {
 
 bool DossierPacker::save(QWidget* parent, const QString& target) {
     busyUntilIdle();
-    // On this thread: packed beside it, the program under Wine hangs at its end (not yet
-    // understood); the window is drawn between the steps instead.
     const Result saved = m_progress.run(
         QStringLiteral("PROSES MENYIMPAN DATABASE"),
-        [&](const dossier::Progress& progress) { return m_session.save(target, progress); },
-        false);
+        [&](const dossier::Progress& progress) { return m_session.save(target, progress); });
     if (!saved)
         m_dialogs.message(parent, QStringLiteral("Kesalahan"),
                           QStringLiteral("penyimpanan gagal, silahkan ulangi"),

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -55,8 +54,7 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
 }
 
 Result ProgressWindow::run(const QString& text,
-                           const std::function<Result(const dossier::Progress&)>& work,
-                           bool beside) {
+                           const std::function<Result(const dossier::Progress&)>& work) {
     m_text->setText(text);
     m_trail.clear();
     m_bar->setValue(0);
@@ -72,22 +70,6 @@ Result ProgressWindow::run(const QString& text,
     setValue(10);
     setValue(20);
     Result result;
-    if (!beside) {
-        // Drawn before the work starts and again as it goes, taking no input meanwhile.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QElapsedTimer sinceDrawn;
-        sinceDrawn.start();
-        result = work([&](int p) {
-            setValue(20 + std::clamp(p, 0, 100) * 80 / 100);
-            if (sinceDrawn.elapsed() >= 30) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                sinceDrawn.restart();
-            }
-        });
-        m_running = false;
-        hide();
-        return result;
-    }
     QEventLoop loop;
     // Each new position is handed to this thread in order; the end of the work comes after them.
     QThread* worker = QThread::create([&] {

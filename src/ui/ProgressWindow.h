@@ -19,10 +19,9 @@ public:
     // Shows the window with the text and runs the work on a thread of its own, its progress
     // mapped onto 20..100, then hides the window. Meanwhile the windows keep being drawn but take
     // no input (this one is modal and cannot be closed): the program waits for the work.
-    // `beside`: on a thread of its own; otherwise on this one, the window drawn again between
-    // the steps the work reports.
-    Result run(const QString& text, const std::function<Result(const dossier::Progress&)>& work,
-               bool beside = true);
+    // The work must not match regular expressions (QDir's name filters do): the per-thread state
+    // they leave behind makes the program's end hang under Wine.
+    Result run(const QString& text, const std::function<Result(const dossier::Progress&)>& work);
     bool isRunning() const { return m_running; }
 
     int value() const;
