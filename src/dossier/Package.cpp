@@ -1,4 +1,5 @@
 #include "Package.h"
+#include "BlockDeflate.h"
 #include "store/Platform.h"
 #include "store/VectorState.h"
 
@@ -11,6 +12,9 @@
 #include <QStorageInfo>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <ctime>
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
@@ -84,11 +88,21 @@ public:
     const QString& error() const { return m_error; }
     quint32 crc() const { return m_crc; }
     qint64 size() const { return m_size; }
+    qint64 compressedSize() const { return m_compressed; }
+
+    // The blocks of the member's deflated stream as written, for checking each on its own.
+    struct Written {
+        qint64 offset; // from the start of the member's data
+        std::size_t size;
+        std::size_t inSize;
+        uint32_t crc;
+        bool last;
+    };
+    const std::vector<Written>& blocks() const { return m_blocks; }
+    QByteArray localHeader() const;
 
 private:
     bool put(const QByteArray& bytes);
-    bool flushBuffer();
-    QByteArray localHeader() const;
     QByteArray centralDirectory(qint64 offset) const;
     bool fail(const QString& error) {
         m_error = error;
@@ -103,8 +117,7 @@ private:
     quint32 m_crc = 0;
     qint64 m_size = 0;
     qint64 m_compressed = 0;
-    std::vector<uint8_t> m_buffer;
-    size_t m_filled = 0;
+    std::vector<Written> m_blocks;
 };
 
 void le(QByteArray& out, quint64 value, int bytes) {
@@ -113,7 +126,8 @@ void le(QByteArray& out, quint64 value, int bytes) {
 }
 
 constexpr quint32 kMax32 = 0xffffffffu;
-constexpr qint64 kWriteChunk = 8 << 20;
+// The member is deflated in blocks of this size, on all cores.
+constexpr qint64 kBlock = 4 << 20;
 
 QByteArray PackageWriter::localHeader() const {
     const QByteArray name(kPackageMember);
@@ -196,17 +210,8 @@ QByteArray PackageWriter::centralDirectory(qint64 offset) const {
     return cd;
 }
 
-bool PackageWriter::flushBuffer() {
-    if (m_filled &&
-        m_out.write(reinterpret_cast<const char*>(m_buffer.data()), qint64(m_filled)) !=
-            qint64(m_filled))
-        return fail(m_out.errorString());
-    m_filled = 0;
-    return true;
-}
-
 bool PackageWriter::put(const QByteArray& bytes) {
-    return flushBuffer() && m_out.write(bytes) == bytes.size() ? true : fail(m_out.errorString());
+    return m_out.write(bytes) == bytes.size() ? true : fail(m_out.errorString());
 }
 
 bool PackageWriter::write(const QString& source, bool zip64, const Progress& progress, int from,
@@ -229,57 +234,51 @@ bool PackageWriter::write(const QString& source, bool zip64, const Progress& pro
                         ((now.tm_mon + 1) << 5) | now.tm_mday);
     if (!put(localHeader()))
         return false;
-    const qint64 dataStart = m_out.pos();
 
-    isal_zstream stream;
-    isal_deflate_init(&stream);
-    std::vector<uint8_t> levelBuffer(ISAL_DEF_LVL1_DEFAULT);
-    stream.level = 1;
-    stream.level_buf = levelBuffer.data();
-    stream.level_buf_size = uint32_t(levelBuffer.size());
-    stream.gzip_flag = IGZIP_DEFLATE;
-    stream.flush = NO_FLUSH;
-
-    // The deflated stream gathers in a large buffer: few writes, each of many megabytes.
-    m_buffer.assign(size_t(kWriteChunk + kChunk), 0);
-    m_filled = 0;
-    std::vector<uint8_t> inBuffer(kChunk);
+    // Blocks are read, and written in order, on this thread while the cores deflate the ones in
+    // between; a block's slot is used again once it is written.
+    const qint64 count = std::max<qint64>(1, (total + kBlock - 1) / kBlock);
+    const std::size_t slotCount = std::size_t(WorkerPool::threads()) + 2;
+    std::vector<DeflateBlock> ring(slotCount);
+    WorkerPool pool(slotCount, [&](std::size_t slot) { deflateBlock(ring[slot]); });
+    m_blocks.clear();
     uint32_t crc = 0;
     qint64 done = 0;
+    qint64 offset = 0;
     int lastPercent = -1;
-    bool end = false;
-    while (!end) {
-        const qint64 got = in.read(reinterpret_cast<char*>(inBuffer.data()), kChunk);
-        if (got < 0)
-            return fail(in.errorString());
-        done += got;
-        end = got == 0 || done >= total;
-        store::clearUpperVectorState(); // the progress window may have repainted
-        crc = crc32_gzip_refl(crc, inBuffer.data(), uint64_t(got));
-        stream.next_in = inBuffer.data();
-        stream.avail_in = uint32_t(got);
-        stream.end_of_stream = end ? 1 : 0;
-        do {
-            if (m_buffer.size() - m_filled < size_t(kChunk) && !flushBuffer())
-                return false;
-            stream.next_out = m_buffer.data() + m_filled;
-            stream.avail_out = uint32_t(m_buffer.size() - m_filled);
-            const uint32_t room = stream.avail_out;
-            if (isal_deflate(&stream) != COMP_OK)
-                return fail(QStringLiteral("kompresi ds.dat gagal"));
-            m_filled += room - stream.avail_out;
-        } while (stream.avail_in > 0 || (end && stream.internal_state.state != ZSTATE_END));
-        const int percent = total ? from + int((to - from) * done / total) : to;
+    for (qint64 next = 0, written = 0; written < count; ++written) {
+        for (; next < count && next - written < qint64(slotCount); ++next) {
+            DeflateBlock& block = ring[std::size_t(next % qint64(slotCount))];
+            const qint64 want = std::min(kBlock, total - done);
+            block.in.resize(std::size_t(kBlock));
+            if (want > 0 && in.read(reinterpret_cast<char*>(block.in.data()), want) != want)
+                return fail(in.error() != QFileDevice::NoError
+                                ? in.errorString()
+                                : QStringLiteral("ds.dat berubah selama dikemas"));
+            block.inSize = std::size_t(want);
+            block.last = next + 1 == count;
+            store::clearUpperVectorState(); // the progress window may have repainted
+            crc = crc32_gzip_refl(crc, block.in.data(), uint64_t(want));
+            done += want;
+            pool.submit(std::size_t(next % qint64(slotCount)));
+        }
+        const std::size_t slot = std::size_t(written % qint64(slotCount));
+        pool.wait(slot);
+        const DeflateBlock& block = ring[slot];
+        if (m_out.write(reinterpret_cast<const char*>(block.out.data()), qint64(block.outSize)) !=
+            qint64(block.outSize))
+            return fail(m_out.errorString());
+        m_blocks.push_back({offset, block.outSize, block.inSize, block.crc, block.last});
+        offset += qint64(block.outSize);
+        const int percent = from + int((to - from) * (written + 1) / count);
         if (percent != lastPercent) {
             report(progress, percent);
             lastPercent = percent;
         }
     }
-    if (!flushBuffer())
-        return false;
     m_crc = crc;
     m_size = done;
-    m_compressed = m_out.pos() - dataStart;
+    m_compressed = offset;
     if (!m_zip64 && (m_size >= qint64(kMax32) || m_compressed >= qint64(kMax32)))
         return fail(QStringLiteral("ds.dat terlalu besar untuk paket tanpa ZIP64"));
     const qint64 directory = m_out.pos();
@@ -529,6 +528,45 @@ ResultOf<ContentSum> inspectPackage(const QString& package) {
     return ContentSum{qint64(st.size), st.crc};
 }
 
+namespace {
+
+const QString kFailedCheck = QStringLiteral("paket baru tidak lolos pemeriksaan, paket lama tetap");
+
+// Whether the package as written holds the header that was meant and a member that inflates to
+// the bytes that were read, block by block on all cores. The workers read with the standard
+// library: a Qt object on a thread that Qt did not start makes Qt watch that thread.
+bool inflatesBack(const QString& package, const PackageWriter& writer, const Progress& progress) {
+    const QByteArray header = writer.localHeader();
+    {
+        QFile back(package);
+        if (!back.open(QIODevice::ReadOnly) || back.read(header.size()) != header ||
+            back.size() < header.size() + writer.compressedSize())
+            return false;
+    }
+    const auto& blocks = writer.blocks();
+    const std::filesystem::path path = platform::fsPath(package);
+    std::vector<char> sound(blocks.size(), 0);
+    WorkerPool pool(blocks.size(), [&](std::size_t i) {
+        const PackageWriter::Written& b = blocks[i];
+        std::ifstream back(path, std::ios::binary);
+        std::vector<uint8_t> data(b.size);
+        back.seekg(std::streamoff(header.size() + b.offset));
+        back.read(reinterpret_cast<char*>(data.data()), std::streamsize(b.size));
+        sound[i] = back && inflatesTo(data.data(), b.size, b.last, b.inSize, b.crc);
+    });
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        pool.submit(i);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        pool.wait(i);
+        if (!sound[i])
+            return false;
+        report(progress, 70 + int(29 * (i + 1) / blocks.size()));
+    }
+    return true;
+}
+
+} // namespace
+
 Result packDatabase(const QString& database, const QString& target, const Progress& progress,
                     const std::function<void(const QString&)>& beforeCheck) {
     QFileInfo targetInfo(target);
@@ -572,11 +610,12 @@ Result packDatabase(const QString& database, const QString& target, const Progre
         if (zip_get_num_entries(archive.za, 0) != 1 ||
             zip_stat_index(archive.za, zip_uint64_t(index), 0, &st) != 0 ||
             qint64(st.size) != writer.size() || st.crc != writer.crc() ||
+            qint64(st.comp_size) != writer.compressedSize() ||
             QString::fromUtf8(st.name) != QLatin1String(kPackageMember))
-            return fail(QStringLiteral("paket baru tidak lolos pemeriksaan, paket lama tetap"));
-        if (!inflateMember(archive, index, st, nullptr, progress, 70, 99, error))
-            return fail(error);
+            return fail(kFailedCheck);
     }
+    if (!inflatesBack(temporary, writer, progress))
+        return fail(kFailedCheck);
     QString error;
     if (!replaceFile(temporary, target, error))
         return fail(error);

@@ -75,10 +75,12 @@ TEST_F(PackageTest, RoundTripGivesOneDeflatedMemberAndTheSameBytes) {
 }
 
 // Written with 32-bit sizes and, for a member of 4 GiB or more, with ZIP64 ones (forced here on a
-// small one): both read back by the program and by the standard tool.
+// small one): both read back by the program and by the standard tool. The member is deflated in
+// blocks of 4 MiB, those that do not compress stored: one stream all the same.
 TEST_F(PackageTest, StandardToolsAcceptThePackage) {
     const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
-    const QByteArray data = randomBytes(200000, 9) + QByteArray(300000, 'x');
+    const QByteArray data =
+        randomBytes(5 << 20, 9) + QByteArray(5 << 20, 'x') + randomBytes(1000, 10);
     ASSERT_TRUE(writeFile(file("in.dat"), data));
     for (const bool zip64 : {false, true}) {
         dossier::writeZip64From(zip64 ? 0 : 0xF0000000LL);
@@ -221,23 +223,30 @@ TEST_F(PackageTest, MemberLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
               QStringList{"huge.ext"});
 }
 
+// The disk gives back other bytes than were written: in the header, in a block kept stored, in a
+// deflated one.
 TEST_F(PackageTest, NewPackageThatDoesNotReadBackIsRefusedAndTheOldOneKept) {
-    ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(300000, 7)));
-    ASSERT_TRUE(writeFile(file("p.ext"), "old package"));
-    const Result packed =
-        dossier::packDatabase(file("in.dat"), file("p.ext"), {}, [](const QString& written) {
-            // The disk gives back other bytes than were written.
-            QFile f(written);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            QByteArray zip = f.readAll();
-            zip[zip.size() / 2] = char(zip[zip.size() / 2] ^ 0x55);
-            f.seek(0);
-            f.write(zip);
-        });
-    EXPECT_FALSE(packed.ok());
-    EXPECT_EQ(readFile(file("p.ext")), "old package");
-    EXPECT_EQ(QDir(ws.path(QString())).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"in.dat", "p.ext"}));
+    ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(4 << 20, 7) + QByteArray(1 << 20, 'x')));
+    for (const qint64 fromEnd : {qint64(-14), qint64(3 << 20), qint64(400)}) {
+        SCOPED_TRACE(fromEnd);
+        ASSERT_TRUE(writeFile(file("p.ext"), "old package"));
+        const Result packed = dossier::packDatabase(
+            file("in.dat"), file("p.ext"), {}, [&](const QString& written) {
+                QFile f(written);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                // Past the central directory (some 80 bytes) counted from the end; a negative
+                // place counts from the start.
+                const qint64 at = fromEnd < 0 ? -fromEnd : f.size() - 80 - fromEnd;
+                ASSERT_TRUE(f.seek(at));
+                const char byte = f.read(1).at(0);
+                ASSERT_TRUE(f.seek(at));
+                f.write(QByteArray(1, char(byte ^ 0x55)));
+            });
+        EXPECT_FALSE(packed.ok());
+        EXPECT_EQ(readFile(file("p.ext")), "old package");
+        EXPECT_EQ(QDir(ws.path(QString())).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"in.dat", "p.ext"}));
+    }
 }
 
 TEST_F(PackageTest, LeftoversOfAKilledPackAreRemovedByTheNextPack) {

@@ -1,0 +1,150 @@
+#include "BlockDeflate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+
+namespace bkd::dossier {
+
+WorkerPool::WorkerPool(std::size_t count, const std::function<void(std::size_t)>& work)
+    : m_work(work), m_done(count, 0) {
+    for (int i = 0; i < threads(); ++i)
+        m_threads.emplace_back([this] { run(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_queue.clear();
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void WorkerPool::submit(std::size_t slot) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_done[slot] = 0;
+        m_queue.push_back(slot);
+    }
+    m_changed.notify_all();
+}
+
+void WorkerPool::wait(std::size_t slot) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_done[slot] != 0; });
+}
+
+int WorkerPool::threads() {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+void WorkerPool::run() {
+    for (;;) {
+        std::size_t slot = 0;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+            if (m_stop)
+                return;
+            slot = m_queue.front();
+            m_queue.erase(m_queue.begin());
+        }
+        m_work(slot);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done[slot] = 1;
+        }
+        m_changed.notify_all();
+    }
+}
+
+namespace {
+
+// The bytes as stored blocks of at most 65,535 bytes, the last of them ending the stream when
+// the block is the last one.
+std::size_t storeBlock(const DeflateBlock& block, uint8_t* out) {
+    std::size_t at = 0;
+    std::size_t from = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(65535, block.inSize - from);
+        const bool final = block.last && from + n == block.inSize;
+        out[at++] = final ? 1 : 0;
+        out[at++] = uint8_t(n & 0xff);
+        out[at++] = uint8_t(n >> 8);
+        out[at++] = uint8_t(~n & 0xff);
+        out[at++] = uint8_t((~n >> 8) & 0xff);
+        if (n)
+            std::memcpy(out + at, block.in.data() + from, n);
+        at += n;
+        from += n;
+    } while (from < block.inSize);
+    return at;
+}
+
+} // namespace
+
+void deflateBlock(DeflateBlock& block) {
+    block.crc = crc32_gzip_refl(0, block.in.data(), block.inSize);
+    // Room for the deflated stream at its worst, and for the stored form.
+    const std::size_t room = block.inSize + block.inSize / 8 + 65536;
+    if (block.out.size() < room)
+        block.out.resize(room);
+    block.levelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
+    isal_zstream stream;
+    isal_deflate_init(&stream);
+    stream.level = 1;
+    stream.level_buf = block.levelBuffer.data();
+    stream.level_buf_size = uint32_t(block.levelBuffer.size());
+    stream.gzip_flag = IGZIP_DEFLATE;
+    // A block that is not the last ends on a byte boundary, the stream left open.
+    stream.flush = block.last ? NO_FLUSH : SYNC_FLUSH;
+    stream.end_of_stream = block.last ? 1 : 0;
+    stream.next_in = block.in.data();
+    stream.avail_in = uint32_t(block.inSize);
+    stream.next_out = block.out.data();
+    stream.avail_out = uint32_t(room);
+    const bool whole = isal_deflate(&stream) == COMP_OK && stream.avail_in == 0 &&
+                       stream.avail_out > 0 &&
+                       (!block.last || stream.internal_state.state == ZSTATE_END);
+    const std::size_t deflated = room - stream.avail_out;
+    block.stored = !whole || deflated * 10 >= block.inSize * 9;
+    block.outSize = block.stored ? storeBlock(block, block.out.data()) : deflated;
+}
+
+bool inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
+                uint32_t expectedCrc) {
+    inflate_state state;
+    isal_inflate_init(&state);
+    state.next_in = const_cast<uint8_t*>(data);
+    state.avail_in = uint32_t(size);
+    std::vector<uint8_t> buffer(256 << 10);
+    std::size_t produced = 0;
+    uint32_t crc = 0;
+    for (;;) {
+        state.next_out = buffer.data();
+        state.avail_out = uint32_t(buffer.size());
+        if (isal_inflate(&state) != ISAL_DECOMP_OK)
+            return false;
+        const std::size_t n = buffer.size() - state.avail_out;
+        produced += n;
+        if (produced > expectedSize)
+            return false;
+        crc = crc32_gzip_refl(crc, buffer.data(), n);
+        if (state.block_state == ISAL_BLOCK_FINISH || (n == 0 && state.avail_in == 0))
+            break;
+    }
+    // A block that is not the last leaves the inflater between two blocks, nothing of a next
+    // one read.
+    const bool ended = state.block_state == ISAL_BLOCK_FINISH;
+    const bool between = (state.block_state == ISAL_BLOCK_NEW_HDR ||
+                          state.block_state == ISAL_BLOCK_HDR) &&
+                         state.read_in_length == 0 && state.tmp_in_size == 0;
+    return ended == last && (last || between) && state.avail_in == 0 &&
+           produced == expectedSize && crc == expectedCrc;
+}
+
+} // namespace bkd::dossier
