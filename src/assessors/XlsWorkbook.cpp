@@ -97,9 +97,11 @@ private:
         for (int i = 0; i < 109; ++i)
             tableSectors.append(le32(header + 0x4C + 4 * i));
         // More of the table's sector numbers in a chain of their own sectors, each ending with
-        // the number of the next.
+        // the number of the next; the file cannot hold more of them than it has sectors, which
+        // also ends a chain that comes back on itself.
         quint32 next = le32(header + 0x44);
-        for (quint32 n = 0; n < le32(header + 0x48) && next < m_sectors; ++n) {
+        const quint32 chained = std::min(le32(header + 0x48), m_sectors);
+        for (quint32 n = 0; n < chained && next < m_sectors; ++n) {
             const QByteArrayView sector = sectorAt(next);
             if (sector.size() < m_sectorSize)
                 return false;
