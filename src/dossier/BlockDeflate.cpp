@@ -85,6 +85,47 @@ std::size_t storeBlock(const DeflateBlock& block, uint8_t* out) {
     return at;
 }
 
+// Deflates `size` bytes into `out` (of `room` bytes) at level 1; the bytes written, or 0 when
+// they did not fit or the deflater failed. A stream that does not end ends on a byte boundary.
+std::size_t deflateInto(const uint8_t* in, std::size_t size, bool end, uint8_t* out,
+                        std::size_t room, std::vector<uint8_t>& levelBuffer) {
+    levelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
+    isal_zstream stream;
+    isal_deflate_init(&stream);
+    stream.level = 1;
+    stream.level_buf = levelBuffer.data();
+    stream.level_buf_size = uint32_t(levelBuffer.size());
+    stream.gzip_flag = IGZIP_DEFLATE;
+    stream.flush = end ? NO_FLUSH : SYNC_FLUSH;
+    stream.end_of_stream = end ? 1 : 0;
+    stream.next_in = const_cast<uint8_t*>(in);
+    stream.avail_in = uint32_t(size);
+    stream.next_out = out;
+    stream.avail_out = uint32_t(room);
+    const bool whole = isal_deflate(&stream) == COMP_OK && stream.avail_in == 0 &&
+                       stream.avail_out > 0 &&
+                       (!end || stream.internal_state.state == ZSTATE_END);
+    return whole ? room - stream.avail_out : 0;
+}
+
+// Whether deflating is worth trying on the block: four samples of 32 KiB spread over it, each
+// deflated on its own, shrink by a tenth or more together. Most of a dossier is scans and PDFs,
+// which deflating cannot shrink; trying them whole would cost the most of the packing's time.
+bool worthDeflating(DeflateBlock& block) {
+    constexpr std::size_t kSample = 32 << 10;
+    constexpr int kSamples = 4;
+    if (block.inSize < kSample * kSamples * 2)
+        return true;
+    std::size_t deflated = 0;
+    for (int i = 0; i < kSamples; ++i) {
+        const std::size_t at = (block.inSize - kSample) * std::size_t(i) / (kSamples - 1);
+        const std::size_t n = deflateInto(block.in.data() + at, kSample, true, block.out.data(),
+                                          block.out.size(), block.levelBuffer);
+        deflated += n ? n : kSample;
+    }
+    return deflated * 10 < kSample * kSamples * 9;
+}
+
 } // namespace
 
 void deflateBlock(DeflateBlock& block) {
@@ -93,25 +134,12 @@ void deflateBlock(DeflateBlock& block) {
     const std::size_t room = block.inSize + block.inSize / 8 + 65536;
     if (block.out.size() < room)
         block.out.resize(room);
-    block.levelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
-    isal_zstream stream;
-    isal_deflate_init(&stream);
-    stream.level = 1;
-    stream.level_buf = block.levelBuffer.data();
-    stream.level_buf_size = uint32_t(block.levelBuffer.size());
-    stream.gzip_flag = IGZIP_DEFLATE;
     // A block that is not the last ends on a byte boundary, the stream left open.
-    stream.flush = block.last ? NO_FLUSH : SYNC_FLUSH;
-    stream.end_of_stream = block.last ? 1 : 0;
-    stream.next_in = block.in.data();
-    stream.avail_in = uint32_t(block.inSize);
-    stream.next_out = block.out.data();
-    stream.avail_out = uint32_t(room);
-    const bool whole = isal_deflate(&stream) == COMP_OK && stream.avail_in == 0 &&
-                       stream.avail_out > 0 &&
-                       (!block.last || stream.internal_state.state == ZSTATE_END);
-    const std::size_t deflated = room - stream.avail_out;
-    block.stored = !whole || deflated * 10 >= block.inSize * 9;
+    const std::size_t deflated =
+        worthDeflating(block) ? deflateInto(block.in.data(), block.inSize, block.last,
+                                            block.out.data(), room, block.levelBuffer)
+                              : 0;
+    block.stored = deflated == 0 || deflated * 10 >= block.inSize * 9;
     block.outSize = block.stored ? storeBlock(block, block.out.data()) : deflated;
 }
 

@@ -56,8 +56,8 @@ struct DeflateBlock {
 };
 
 // Deflates the block's bytes at the fastest level; where that saves less than a tenth (scans and
-// documents that are compressed already), they are kept as stored blocks instead, which take no
-// time to inflate.
+// documents that are compressed already, told by deflating samples of the block first), they are
+// kept as stored blocks instead, which take no time to inflate.
 void deflateBlock(DeflateBlock& block);
 
 // Whether `size` bytes of deflate data inflate to `expectedSize` bytes with the CRC

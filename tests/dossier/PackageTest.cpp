@@ -2,6 +2,7 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -102,6 +103,23 @@ TEST_F(PackageTest, StandardToolsAcceptThePackage) {
         const QByteArray said = p.readAllStandardOutput();
         EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
         EXPECT_TRUE(said.contains("testing: ds.dat")) << said.toStdString();
+    }
+}
+
+// Text deflates; what deflating cannot shrink by a tenth (scans, PDFs) is stored, not grown.
+TEST_F(PackageTest, TextShrinksAndDocumentsKeepTheirSize) {
+    const QByteArray text = QByteArray("BIDANG PENDIDIKAN; mengajar 2 SKS; ").repeated(300000);
+    const struct {
+        QByteArray data;
+        double atMost;
+    } cases[] = {{text, 0.05}, {randomBytes(9 << 20, 4), 1.001}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeFile(file("in.dat"), c.data));
+        ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("p.ext")).ok());
+        EXPECT_LE(QFileInfo(file("p.ext")).size(), qint64(double(c.data.size()) * c.atMost))
+            << c.data.size();
+        ASSERT_TRUE(dossier::unpackDatabase(file("p.ext"), file("out.dat")).ok());
+        EXPECT_TRUE(readFile(file("out.dat")) == c.data);
     }
 }
 
