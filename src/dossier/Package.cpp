@@ -366,8 +366,11 @@ bool readMember(ZipArchive& archive, zip_int64_t index, QIODevice* out, qint64 e
 
 // Inflates a deflated member with ISA-L straight from its raw bytes (faster than libzip's zlib
 // inflate), checking size and CRC against the archive's directory.
+// The member inflated and checked against its size and CRC: written to `out` when given, or
+// straight into `memory` (which must hold its size and one byte more) when given.
 bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st, QIODevice* out,
-                   const Progress& progress, int from, int to, QString& error) {
+                   const Progress& progress, int from, int to, QString& error,
+                   char* memory = nullptr) {
     ZipFile file;
     file.zf = zip_fopen_index(archive.za, zip_uint64_t(index), ZIP_FL_COMPRESSED);
     if (!file.zf) {
@@ -377,7 +380,8 @@ bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st,
     inflate_state state;
     isal_inflate_init(&state);
     state.crc_flag = ISAL_DEFLATE;
-    std::vector<uint8_t> in(kChunk), buffer(4 * kChunk);
+    const std::unique_ptr<uint8_t[]> in(new uint8_t[kChunk]);
+    const std::unique_ptr<uint8_t[]> buffer(memory ? nullptr : new uint8_t[4 * kChunk]);
     uint32_t crc = 0;
     qint64 done = 0;
     const qint64 expected = qint64(st.size);
@@ -385,23 +389,26 @@ bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st,
     bool inputEnded = false;
     while (state.block_state != ISAL_BLOCK_FINISH) {
         if (state.avail_in == 0 && !inputEnded) {
-            zip_int64_t got = zip_fread(file.zf, in.data(), zip_uint64_t(in.size()));
+            zip_int64_t got = zip_fread(file.zf, in.get(), zip_uint64_t(kChunk));
             if (got < 0) {
                 error = QString::fromUtf8(zip_file_strerror(file.zf));
                 return false;
             }
             inputEnded = got == 0;
-            state.next_in = in.data();
+            state.next_in = in.get();
             state.avail_in = uint32_t(got);
         }
-        state.next_out = buffer.data();
-        state.avail_out = uint32_t(buffer.size());
+        uint8_t* target = memory ? reinterpret_cast<uint8_t*>(memory) + done : buffer.get();
+        const uint32_t room =
+            memory ? uint32_t(std::min<qint64>(expected - done + 1, 1 << 30)) : 4 * kChunk;
+        state.next_out = target;
+        state.avail_out = room;
         store::clearUpperVectorState(); // the progress window may have repainted
         if (isal_inflate(&state) != ISAL_DECOMP_OK) {
             error = QStringLiteral("ds.dat di dalam paket rusak");
             return false;
         }
-        const qint64 produced = qint64(buffer.size()) - state.avail_out;
+        const qint64 produced = qint64(room) - state.avail_out;
         if (produced == 0 && inputEnded && state.avail_in == 0 &&
             state.block_state != ISAL_BLOCK_FINISH) {
             error = QStringLiteral("ds.dat di dalam paket tidak lengkap");
@@ -413,9 +420,9 @@ bool inflateMember(ZipArchive& archive, zip_int64_t index, const zip_stat_t& st,
             error = kLargerThanDeclared;
             return false;
         }
-        crc = crc32_gzip_refl(crc, buffer.data(), uint64_t(produced));
+        crc = crc32_gzip_refl(crc, target, uint64_t(produced));
         if (produced && out &&
-            out->write(reinterpret_cast<const char*>(buffer.data()), produced) != produced) {
+            out->write(reinterpret_cast<const char*>(target), produced) != produced) {
             error = out->errorString();
             return false;
         }
@@ -631,6 +638,14 @@ ResultOf<QByteArray> unpackToMemory(const QString& package) {
     const zip_int64_t index = openMember(archive, package, st, error);
     if (index < 0)
         return fail(error);
+    if (st.comp_method == ZIP_CM_DEFLATE) {
+        // Inflated where it stays, without a buffer between.
+        QByteArray bytes(qsizetype(st.size) + 1, Qt::Uninitialized);
+        if (!inflateMember(archive, index, st, nullptr, {}, 0, 100, error, bytes.data()))
+            return fail(error);
+        bytes.truncate(qsizetype(st.size));
+        return bytes;
+    }
     QByteArray bytes;
     bytes.reserve(qsizetype(st.size));
     QBuffer out(&bytes);

@@ -211,6 +211,18 @@ TEST_F(PackageTest, MemberThatInflatesPastItsDeclaredSizeStopsAtOnce) {
     EXPECT_TRUE(unpacked.error().contains("lebih besar")) << unpacked.error().toStdString();
     EXPECT_LE(largest, 256 << 10) << "nothing past the declared size was written";
     EXPECT_EQ(readFile(file("target.dat")), "previous");
+
+    // Inflated into memory, the same: refused, and never more than the declared size held.
+    const ResultOf<QByteArray> inMemory = dossier::unpackToMemory(file("bomb.ext"));
+    EXPECT_FALSE(inMemory.ok());
+    EXPECT_TRUE(inMemory.error().contains("lebih besar")) << inMemory.error().toStdString();
+    // ... and one shorter than declared is refused too.
+    ASSERT_TRUE(writeFile(file("short.ext"),
+                          test::forgeZip({{"ds.dat", QByteArray(1000, 'z'), true, 2000}})));
+    EXPECT_FALSE(dossier::unpackToMemory(file("short.ext")).ok());
+    ASSERT_TRUE(writeFile(file("right.ext"),
+                          test::forgeZip({{"ds.dat", QByteArray(1000, 'z'), true, 1000}})));
+    EXPECT_EQ(dossier::unpackToMemory(file("right.ext")).value(), QByteArray(1000, 'z'));
 }
 
 TEST_F(PackageTest, StoredMemberLongerThanItsDeclaredSizeStopsAtOnce) {
