@@ -65,23 +65,23 @@ void WorkerPool::run() {
 namespace {
 
 // The bytes as stored blocks of at most 65,535 bytes, the last of them ending the stream when
-// the block is the last one.
-std::size_t storeBlock(const DeflateBlock& block, uint8_t* out) {
+// `end` says so.
+std::size_t storeBytes(const uint8_t* in, std::size_t size, bool end, uint8_t* out) {
     std::size_t at = 0;
     std::size_t from = 0;
     do {
-        const std::size_t n = std::min<std::size_t>(65535, block.inSize - from);
-        const bool final = block.last && from + n == block.inSize;
+        const std::size_t n = std::min<std::size_t>(65535, size - from);
+        const bool final = end && from + n == size;
         out[at++] = final ? 1 : 0;
         out[at++] = uint8_t(n & 0xff);
         out[at++] = uint8_t(n >> 8);
         out[at++] = uint8_t(~n & 0xff);
         out[at++] = uint8_t((~n >> 8) & 0xff);
         if (n)
-            std::memcpy(out + at, block.in.data() + from, n);
+            std::memcpy(out + at, in + from, n);
         at += n;
         from += n;
-    } while (from < block.inSize);
+    } while (from < size);
     return at;
 }
 
@@ -126,6 +126,45 @@ bool worthDeflating(DeflateBlock& block) {
     return deflated * 10 < kSample * kSamples * 9;
 }
 
+// The block deflated as one stream in pieces of 32 KiB, each ending on a byte boundary; a piece
+// that deflating does not shrink by a tenth is written stored in its place. The stream stays
+// whole, as later pieces refer back only to bytes that inflate the same either way, and
+// inflating a stored piece is a copy: the random bytes of a scan beside a database's own pages
+// would otherwise be coded one by one and take most of the time of every later unpacking.
+// The bytes written, or 0 when the deflater failed.
+std::size_t deflatePieces(DeflateBlock& block, std::size_t room) {
+    constexpr std::size_t kPiece = 32 << 10;
+    block.levelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
+    isal_zstream stream;
+    isal_deflate_init(&stream);
+    stream.level = 1;
+    stream.level_buf = block.levelBuffer.data();
+    stream.level_buf_size = uint32_t(block.levelBuffer.size());
+    stream.gzip_flag = IGZIP_DEFLATE;
+    std::size_t at = 0;
+    std::size_t from = 0;
+    do {
+        const std::size_t n = std::min(kPiece, block.inSize - from);
+        const bool end = block.last && from + n == block.inSize;
+        stream.flush = end ? NO_FLUSH : SYNC_FLUSH;
+        stream.end_of_stream = end ? 1 : 0;
+        stream.next_in = block.in.data() + from;
+        stream.avail_in = uint32_t(n);
+        stream.next_out = block.out.data() + at;
+        stream.avail_out = uint32_t(room - at);
+        const uint32_t before = stream.avail_out;
+        if (isal_deflate(&stream) != COMP_OK || stream.avail_in != 0 || stream.avail_out == 0 ||
+            (end && stream.internal_state.state != ZSTATE_END))
+            return 0;
+        std::size_t written = before - stream.avail_out;
+        if (written * 10 >= n * 9)
+            written = storeBytes(block.in.data() + from, n, end, block.out.data() + at);
+        at += written;
+        from += n;
+    } while (from < block.inSize);
+    return at;
+}
+
 } // namespace
 
 void deflateBlock(DeflateBlock& block) {
@@ -135,12 +174,11 @@ void deflateBlock(DeflateBlock& block) {
     if (block.out.size() < room)
         block.out.resize(room);
     // A block that is not the last ends on a byte boundary, the stream left open.
-    const std::size_t deflated =
-        worthDeflating(block) ? deflateInto(block.in.data(), block.inSize, block.last,
-                                            block.out.data(), room, block.levelBuffer)
-                              : 0;
+    const std::size_t deflated = worthDeflating(block) ? deflatePieces(block, room) : 0;
     block.stored = deflated == 0 || deflated * 10 >= block.inSize * 9;
-    block.outSize = block.stored ? storeBlock(block, block.out.data()) : deflated;
+    block.outSize = block.stored
+                        ? storeBytes(block.in.data(), block.inSize, block.last, block.out.data())
+                        : deflated;
 }
 
 bool inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,

@@ -253,20 +253,24 @@ TEST_F(PackageTest, MemberLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
               QStringList{"huge.ext"});
 }
 
-// The disk gives back other bytes than were written: in the header, in a block kept stored, in a
-// deflated one.
+// The disk gives back other bytes than were written: in the header, in a block kept stored, in
+// the middle of a deflated one.
 TEST_F(PackageTest, NewPackageThatDoesNotReadBackIsRefusedAndTheOldOneKept) {
     ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(4 << 20, 7) + QByteArray(1 << 20, 'x')));
-    for (const qint64 fromEnd : {qint64(-14), qint64(3 << 20), qint64(400)}) {
-        SCOPED_TRACE(fromEnd);
+    // The local header (30 bytes and the name), the random block as 65 stored blocks, then the
+    // deflated one up to the central directory (46 bytes and the name, and 22).
+    const qint64 header = 36, stored = (4 << 20) + 65 * 5, directory = 46 + 6 + 22;
+    enum Where { Header, Stored, Deflated };
+    for (const Where where : {Header, Stored, Deflated}) {
+        SCOPED_TRACE(int(where));
         ASSERT_TRUE(writeFile(file("p.ext"), "old package"));
         const Result packed = dossier::packDatabase(
             file("in.dat"), file("p.ext"), {}, [&](const QString& written) {
                 QFile f(written);
                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                // Past the central directory (some 80 bytes) counted from the end; a negative
-                // place counts from the start.
-                const qint64 at = fromEnd < 0 ? -fromEnd : f.size() - 80 - fromEnd;
+                const qint64 at = where == Header   ? 14 // the CRC
+                                  : where == Stored ? header + (1 << 20)
+                                                    : (header + stored + f.size() - directory) / 2;
                 ASSERT_TRUE(f.seek(at));
                 const char byte = f.read(1).at(0);
                 ASSERT_TRUE(f.seek(at));
