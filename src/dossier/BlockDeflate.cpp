@@ -85,17 +85,23 @@ std::size_t storeBytes(const uint8_t* in, std::size_t size, bool end, uint8_t* o
     return at;
 }
 
-// Deflates `size` bytes into `out` (of `room` bytes) at level 1; the bytes written, or 0 when
-// they did not fit or the deflater failed. A stream that does not end ends on a byte boundary.
-std::size_t deflateInto(const uint8_t* in, std::size_t size, bool end, uint8_t* out,
-                        std::size_t room, std::vector<uint8_t>& levelBuffer) {
+// A deflater at the fastest level, writing a bare deflate stream.
+void startDeflater(isal_zstream& stream, std::vector<uint8_t>& levelBuffer) {
     levelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
-    isal_zstream stream;
     isal_deflate_init(&stream);
     stream.level = 1;
     stream.level_buf = levelBuffer.data();
     stream.level_buf_size = uint32_t(levelBuffer.size());
     stream.gzip_flag = IGZIP_DEFLATE;
+}
+
+// Deflates `size` bytes into `out` (of `room` bytes) as a stream of their own; the bytes
+// written, or 0 when they did not fit or the deflater failed. A stream that does not end ends
+// on a byte boundary.
+std::size_t deflateInto(const uint8_t* in, std::size_t size, bool end, uint8_t* out,
+                        std::size_t room, std::vector<uint8_t>& levelBuffer) {
+    isal_zstream stream;
+    startDeflater(stream, levelBuffer);
     stream.flush = end ? NO_FLUSH : SYNC_FLUSH;
     stream.end_of_stream = end ? 1 : 0;
     stream.next_in = const_cast<uint8_t*>(in);
@@ -134,13 +140,8 @@ bool worthDeflating(DeflateBlock& block) {
 // The bytes written, or 0 when the deflater failed.
 std::size_t deflatePieces(DeflateBlock& block, std::size_t room) {
     constexpr std::size_t kPiece = 32 << 10;
-    block.levelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
     isal_zstream stream;
-    isal_deflate_init(&stream);
-    stream.level = 1;
-    stream.level_buf = block.levelBuffer.data();
-    stream.level_buf_size = uint32_t(block.levelBuffer.size());
-    stream.gzip_flag = IGZIP_DEFLATE;
+    startDeflater(stream, block.levelBuffer);
     std::size_t at = 0;
     std::size_t from = 0;
     do {
