@@ -104,6 +104,7 @@ public:
 private:
     bool put(const QByteArray& bytes);
     QByteArray centralDirectory(qint64 offset) const;
+    void memberFields(QByteArray& out, int extraLength) const;
     bool fail(const QString& error) {
         m_error = error;
         return false;
@@ -129,20 +130,26 @@ constexpr quint32 kMax32 = 0xffffffffu;
 // The member is deflated in blocks of this size, on all cores.
 constexpr qint64 kBlock = 4 << 20;
 
+// What the local header and the central directory both say of the member, from the version
+// needed to the length of the extra field.
+void PackageWriter::memberFields(QByteArray& out, int extraLength) const {
+    le(out, m_zip64 ? 45 : 20, 2); // version needed
+    le(out, 0, 2);                 // flags
+    le(out, 8, 2);                 // deflate
+    le(out, m_dosTime, 2);
+    le(out, m_dosDate, 2);
+    le(out, m_crc, 4);
+    le(out, m_zip64 ? kMax32 : quint32(m_compressed), 4);
+    le(out, m_zip64 ? kMax32 : quint32(m_size), 4);
+    le(out, QByteArray(kPackageMember).size(), 2);
+    le(out, quint64(extraLength), 2);
+}
+
 QByteArray PackageWriter::localHeader() const {
     const QByteArray name(kPackageMember);
     QByteArray h;
     le(h, 0x04034b50, 4);
-    le(h, m_zip64 ? 45 : 20, 2); // version needed
-    le(h, 0, 2);                 // flags
-    le(h, 8, 2);                 // deflate
-    le(h, m_dosTime, 2);
-    le(h, m_dosDate, 2);
-    le(h, m_crc, 4);
-    le(h, m_zip64 ? kMax32 : quint32(m_compressed), 4);
-    le(h, m_zip64 ? kMax32 : quint32(m_size), 4);
-    le(h, name.size(), 2);
-    le(h, m_zip64 ? 20 : 0, 2);
+    memberFields(h, m_zip64 ? 20 : 0);
     h += name;
     if (m_zip64) {
         le(h, 0x0001, 2);
@@ -158,16 +165,7 @@ QByteArray PackageWriter::centralDirectory(qint64 offset) const {
     QByteArray cd;
     le(cd, 0x02014b50, 4);
     le(cd, (3 << 8) | (m_zip64 ? 45 : 20), 2); // made by: Unix
-    le(cd, m_zip64 ? 45 : 20, 2);
-    le(cd, 0, 2);
-    le(cd, 8, 2);
-    le(cd, m_dosTime, 2);
-    le(cd, m_dosDate, 2);
-    le(cd, m_crc, 4);
-    le(cd, m_zip64 ? kMax32 : quint32(m_compressed), 4);
-    le(cd, m_zip64 ? kMax32 : quint32(m_size), 4);
-    le(cd, name.size(), 2);
-    le(cd, m_zip64 ? 28 : 0, 2);
+    memberFields(cd, m_zip64 ? 28 : 0);
     le(cd, 0, 2);                   // comment
     le(cd, 0, 2);                   // disk
     le(cd, 0, 2);                   // internal attributes

@@ -1,13 +1,13 @@
+#include "app/ConclusionChooser.h"
 #include "dossier/Package.h"
 #include "dossier/Passwords.h"
 #include "evaluation/ConclusionForm.h"
-#include "app/ConclusionChooser.h"
 #include "reports/PrintForm.h"
 #include "reports/ReportPreview.h"
 #include "store/Statement.h"
-#include "workload/WorkloadEditor.h"
 #include "support/AppHarness.h"
 #include "ui/Widgets.h"
+#include "workload/WorkloadEditor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,17 +37,13 @@ protected:
 
     // A dossier with a lecturer, the institution and (optionally) a complete identity.
     void makeReadyDossier(bool identityComplete, const QString& position = "Lektor") {
-        test::Row identity = {{"user", "BUDI"},
-                              {"passdb", dossier::hashPassword("RAHASIA")},
-                              {"a", "IDENTITAS DOSEN"},
-                              {"jpt", "UNIVERSITAS"},
-                              {"pt", "UNIVERSITAS CONTOH"},
-                              {"aj", "DR. BUDI, M.T."},
-                              {"no", position},
-                              {"x", "2016/2017"},
-                              {"y", "Ganjil"},
-                              {"id", identityComplete ? "0011223344" : ""},
-                              {"b1", "1"}};
+        test::Row identity = test::lecturerIdentity({{"pt", "UNIVERSITAS CONTOH"},
+                                                     {"aj", "DR. BUDI, M.T."},
+                                                     {"no", position},
+                                                     {"x", "2016/2017"},
+                                                     {"y", "Ganjil"},
+                                                     {"id", identityComplete ? "0011223344" : ""},
+                                                     {"b1", "1"}});
         ASSERT_TRUE(test::makeDossierPackage(
             h.packagePath(),
             {identity,
@@ -319,8 +315,10 @@ TEST_F(MainWindowTest, ASecondProgramFindsTheRunningOneAndTouchesNothing) {
     ASSERT_TRUE(db.execute("INSERT INTO xy (a, no) VALUES ('KINERJA BIDANG PENELITIAN', '1')"));
     auto listing = [&] {
         QStringList files;
-        for (const QFileInfo& f : QDir(h.ws.workDir()).entryInfoList(
-                 QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QFileInfo& f :
+             QDir(h.ws.workDir())
+                 .entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                QDir::Name))
             files << f.fileName() + ' ' + f.lastModified().toString(Qt::ISODateWithMs) + ' ' +
                          QString::number(f.size());
         return files;
@@ -409,8 +407,8 @@ TEST_F(MainWindowTest, DossierThatCheckRefusesIsNotLoaded) {
     {
         store::Database db(h.tmp.path("torn.dat"));
         for (int i = 0; i < 300; ++i)
-            ASSERT_TRUE(test::insertRow(db, {{"a", "KINERJA BIDANG PENELITIAN"},
-                                             {"b", QString(100, QLatin1Char('b'))}}));
+            ASSERT_TRUE(test::insertRow(
+                db, {{"a", "KINERJA BIDANG PENELITIAN"}, {"b", QString(100, QLatin1Char('b'))}}));
     }
     {
         QFile torn(h.tmp.path("torn.dat"));
@@ -441,18 +439,14 @@ TEST_F(MainWindowTest, WithSeveralIdentityRecordsTheFirstStoredIsTheLecturers) {
         if (otherFirstYear)
             other.insert("tahun", *otherFirstYear);
         ASSERT_TRUE(test::makeDossierPackage(h.packagePath(),
-                                             {{{"user", "BUDI"},
-                                               {"passdb", dossier::hashPassword("RAHASIA")},
-                                               {"a", "IDENTITAS DOSEN"},
-                                               {"jpt", "UNIVERSITAS"},
-                                               {"pt", "UNIVERSITAS CONTOH"},
-                                               {"c", "0011"},
-                                               {"x", "2016/2017"},
-                                               {"y", "Ganjil"},
-                                               {"id", "0011"},
-                                               {"b1", "1"},
-                                               {"tahun", "2015"},
-                                               {"semester", "2017"}},
+                                             {test::lecturerIdentity({{"pt", "UNIVERSITAS CONTOH"},
+                                                                      {"c", "0011"},
+                                                                      {"x", "2016/2017"},
+                                                                      {"y", "Ganjil"},
+                                                                      {"id", "0011"},
+                                                                      {"b1", "1"},
+                                                                      {"tahun", "2015"},
+                                                                      {"semester", "2017"}}),
                                               other}));
         h.restart();
         h.login("BUDI", "RAHASIA");

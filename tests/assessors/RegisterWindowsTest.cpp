@@ -19,11 +19,7 @@ QString fixture(const char* name) {
 class RegisterWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::makeDossierPackage(h.packagePath(),
-                                             {{{"user", "BUDI"},
-                                               {"passdb", dossier::hashPassword("RAHASIA")},
-                                               {"a", "IDENTITAS DOSEN"},
-                                               {"jpt", "UNIVERSITAS"}}}));
+        ASSERT_TRUE(test::makeDossierPackage(h.packagePath(), {test::lecturerIdentity()}));
         h.start();
         h.setText("userList", "admin");
         h.setText("password", "392614");

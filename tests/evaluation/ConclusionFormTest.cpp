@@ -1,6 +1,6 @@
+#include "evaluation/ConclusionForm.h"
 #include "app/ConclusionChooser.h"
 #include "dossier/Passwords.h"
-#include "evaluation/ConclusionForm.h"
 #include "evaluation/WorkloadConclusion.h"
 #include "reports/ReportPreview.h"
 #include "store/Database.h"
@@ -25,24 +25,20 @@ namespace {
 class ConclusionFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QList<test::Row> rows = {{{"user", "BUDI"},
-                                  {"passdb", dossier::hashPassword("RAHASIA")},
-                                  {"a", "IDENTITAS DOSEN"},
-                                  {"jpt", "UNIVERSITAS"},
-                                  {"pt", "UNIVERSITAS UJI"},
-                                  {"c", "0011"},
-                                  {"ag", "123"},
-                                  {"aj", "DR. BUDI, M.T."},
-                                  {"u", "DOSEN BIASA"},
-                                  {"x", "2016/2017"},
-                                  {"y", "Ganjil"},
-                                  {"id", "0011"},
-                                  {"b1", "1"},
-                                  {"b2", "1"},
-                                  {"b3", "1"},
-                                  {"b4", "9"},
-                                  {"b5", "3"},
-                                  {"b6", "12"}}};
+        QList<test::Row> rows = {test::lecturerIdentity({{"pt", "UNIVERSITAS UJI"},
+                                                         {"c", "0011"},
+                                                         {"ag", "123"},
+                                                         {"aj", "DR. BUDI, M.T."},
+                                                         {"u", "DOSEN BIASA"},
+                                                         {"x", "2016/2017"},
+                                                         {"y", "Ganjil"},
+                                                         {"id", "0011"},
+                                                         {"b1", "1"},
+                                                         {"b2", "1"},
+                                                         {"b3", "1"},
+                                                         {"b4", "9"},
+                                                         {"b5", "3"},
+                                                         {"b6", "12"}})};
         const QList<QPair<const char*, const char*>> items = {
             {"KINERJA BIDANG PENDIDIKAN", "4"},
             {"KINERJA BIDANG PENELITIAN", "5"},

@@ -26,11 +26,7 @@ class IdentityFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(test::makeDossierPackage(
-            h.packagePath(), {{{"user", "BUDI"},
-                               {"passdb", dossier::hashPassword("RAHASIA")},
-                               {"a", "IDENTITAS DOSEN"},
-                               {"jpt", "UNIVERSITAS"},
-                               {"pt", "UNIV"}},
+            h.packagePath(), {test::lecturerIdentity({{"pt", "UNIV"}}),
                               {{"user", "asesor1"}, {"passdb", "USED"}, {"a", "1"}},
                               {{"user", "asesor2"}, {"passdb", "USED"}, {"a", "2"}}}));
         h.start();

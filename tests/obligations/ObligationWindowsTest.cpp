@@ -1,5 +1,5 @@
-#include "dossier/Passwords.h"
 #include "app/ConclusionChooser.h"
+#include "dossier/Passwords.h"
 #include "obligations/ObligationConclusionForm.h"
 #include "obligations/ObligationWindow.h"
 #include "reports/ReportPreview.h"
@@ -25,19 +25,15 @@ namespace {
 class ObligationWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::makeDossierPackage(h.packagePath(),
-                                             {{{"user", "BUDI"},
-                                               {"passdb", dossier::hashPassword("RAHASIA")},
-                                               {"a", "IDENTITAS DOSEN"},
-                                               {"jpt", "UNIVERSITAS"},
-                                               {"c", "0011"},
-                                               {"ag", "123"},
-                                               {"aj", "PROF. BUDI"},
-                                               {"no", "Profesor"},
-                                               {"x", "2016/2017"},
-                                               {"y", "Ganjil"},
-                                               {"id", "0011"},
-                                               {"b1", "1"}}}));
+        ASSERT_TRUE(
+            test::makeDossierPackage(h.packagePath(), {test::lecturerIdentity({{"c", "0011"},
+                                                                               {"ag", "123"},
+                                                                               {"aj", "PROF. BUDI"},
+                                                                               {"no", "Profesor"},
+                                                                               {"x", "2016/2017"},
+                                                                               {"y", "Ganjil"},
+                                                                               {"id", "0011"},
+                                                                               {"b1", "1"}})}));
         ASSERT_TRUE(writeFile(h.tmp.path("artikel.pdf"), "the article"));
         h.start();
         h.login("BUDI", "RAHASIA");

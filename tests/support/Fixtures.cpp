@@ -1,16 +1,17 @@
 #include "Fixtures.h"
 
 #include "dossier/Package.h"
+#include "dossier/Passwords.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QImage>
+#include <QProcess>
 
 namespace bkd::test {
 
@@ -20,6 +21,15 @@ TempWorkspace::TempWorkspace() {
 
 dossier::Workspace TempWorkspace::workspace() const {
     return dossier::Workspace(workDir(), programDir());
+}
+
+Row lecturerIdentity(const Row& more) {
+    Row row = {{"user", "BUDI"},
+               {"passdb", dossier::hashPassword("RAHASIA")},
+               {"a", "IDENTITAS DOSEN"},
+               {"jpt", "UNIVERSITAS"}};
+    row.insert(more);
+    return row;
 }
 
 bool insertRow(store::Database& db, const Row& row) {

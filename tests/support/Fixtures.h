@@ -30,6 +30,9 @@ bool makeDossierDatabase(const QString& file, const QList<Row>& rows = {});
 // The same, packed as a package at `package`.
 bool makeDossierPackage(const QString& package, const QList<Row>& rows = {});
 bool insertRow(store::Database& db, const Row& row);
+// The identity record of the lecturer BUDI, who logs in with RAHASIA, at a university; `more`
+// adds fields or replaces these.
+Row lecturerIdentity(const Row& more = {});
 
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);

@@ -25,14 +25,8 @@ namespace {
 class WorkloadEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QList<test::Row> rows = {{{"user", "BUDI"},
-                                  {"passdb", dossier::hashPassword("RAHASIA")},
-                                  {"a", "IDENTITAS DOSEN"},
-                                  {"jpt", "UNIVERSITAS"},
-                                  {"x", "2016/2017"},
-                                  {"y", "Ganjil"},
-                                  {"id", "0011"},
-                                  {"b1", "1"}}};
+        QList<test::Row> rows = {test::lecturerIdentity(
+            {{"x", "2016/2017"}, {"y", "Ganjil"}, {"id", "0011"}, {"b1", "1"}})};
         for (int n : storedItems)
             rows.append({{"a", workload::kEducation},
                          {"no", QString::number(n)},
