@@ -20,6 +20,7 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_main(MainWindowServices{m_session, m_context, m_accounts, m_institution, m_settings,
                                 m_dialogs, m_packer},
              m_options.timerDelayMs),
+      m_packageChooser(m_dialogs, m_session.workspace().dossiersDir()),
       m_settingsWindow(m_session, m_context, m_accounts, m_maintenance, m_dialogs, m_packer),
       m_versionWindow(m_session, m_dialogs, m_packer), m_assessorInput(m_session, m_dialogs),
       m_picker(m_session.database(), m_accounts, m_dialogs),
@@ -34,7 +35,8 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_obligationConclusion(m_obligationConclusions, m_printService, m_preview, m_context,
                              m_dialogs, m_options.saveDelayMs) {
     // The windows that no menu entry opens; those of the table below join them there.
-    m_windows = {&m_main,          &m_settingsWindow, &m_versionWindow, &m_assessorInput,
+    m_windows = {&m_main,          &m_packageChooser, &m_settingsWindow, &m_versionWindow,
+                 &m_assessorInput,
                  &m_progress,      &m_picker,         &m_preview,       &m_conclusionForm,
                  &m_assessorList,  &m_obligationConclusion};
 
@@ -45,6 +47,22 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
         if (m_options.quit)
             m_options.quit();
     });
+    // No package at start: the user makes, opens or picks one; the one that opens is remembered
+    // for the next start, one that does not is offered again.
+    QObject::connect(&m_main, &MainWindow::packageNeeded, &m_packageChooser,
+                     [this](const QStringList& found) {
+                         m_offered = found;
+                         m_packageChooser.offer(found);
+                     });
+    QObject::connect(&m_packageChooser, &PackageChooser::chosen, &m_main,
+                     [this](const QString& package) {
+                         if (m_main.openChosenPackage(package))
+                             (void)m_settings.rememberPackage(package);
+                         else
+                             m_packageChooser.offer(m_offered);
+                     });
+    QObject::connect(&m_packageChooser, &PackageChooser::exitRequested, &m_main,
+                     &MainWindow::exitWithoutPacking);
     QObject::connect(&m_settingsWindow, &SettingsWindow::institutionChangeRequested, &m_main,
                      &MainWindow::loadInstitutionForChange);
     QObject::connect(&m_settingsWindow, &SettingsWindow::importDone, &m_main,
@@ -146,9 +164,9 @@ void AppRoot::start() {
     // unpacking or import folders in the working directory, which is this program's now.
     dossier::ScratchFolder::removeStale();
     m_session.removeLeftovers();
+    (void)m_settings.load(); // the package chosen last is among the settings
     m_main.show();
     m_main.start();
-    (void)m_settings.load();
 }
 
 } // namespace bkd::app

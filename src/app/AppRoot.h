@@ -2,6 +2,7 @@
 
 #include "ConclusionChooser.h"
 #include "MainWindow.h"
+#include "PackageChooser.h"
 #include "SettingsWindow.h"
 #include "VersionWindow.h"
 #include "assessors/AssessorInputWindow.h"
@@ -89,6 +90,7 @@ private:
     ui::ProgressWindow m_progress;
     ui::DossierPacker m_packer;
     MainWindow m_main;
+    PackageChooser m_packageChooser;
     SettingsWindow m_settingsWindow;
     VersionWindow m_versionWindow;
     assessors::AssessorInputWindow m_assessorInput;
@@ -104,6 +106,7 @@ private:
     obligations::ObligationConclusionForm m_obligationConclusion;
     QList<QWidget*> m_windows;
     QHash<int, Route> m_routes;
+    QStringList m_offered; // the packages the chooser offered at start
 };
 
 } // namespace bkd::app

@@ -105,7 +105,7 @@ void InstitutionPanel::chooseType(int index) {
 }
 
 void InstitutionPanel::insertLogo() {
-    const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.jpg*)"));
+    const QString file = m_dialogs.openFile(this, QString(), ui::kPictureFilter);
     if (file.isEmpty())
         return;
     QFile in(file);

@@ -7,6 +7,7 @@
 #include "dossier/Context.h"
 #include "dossier/Institution.h"
 #include "dossier/Session.h"
+#include "dossier/Settings.h"
 #include "obligations/SpecialObligations.h"
 #include "ui/Dialogs.h"
 #include "ui/DossierPacker.h"
@@ -128,33 +129,46 @@ void MainWindow::start() {
     m_login->enableControls();
     showLoginLayout();
     dossier::Session& session = m_services.session;
-    const dossier::Session::Found found = session.prepare();
+    const dossier::Session::Found found =
+        session.prepare(m_services.settings.rememberedPackage());
     if (!found.carried)
         m_services.dialogs.message(this, QString(), found.carried.error(), Dialogs::Icon::None);
-    if (found.packageName.isEmpty())
-        return; // "Database tidak ditemukan" stays; a rescued copy waits in the recovery folder
-    m_login->hideNotFound();
+    if (found.packageName.isEmpty()) {
+        // "Database tidak ditemukan" stays until a package is chosen; a rescued copy waits in
+        // the recovery folder.
+        emit packageNeeded(found.choices);
+        return;
+    }
+    (void)openPackage(found.rescued);
+}
 
+bool MainWindow::openChosenPackage(const QString& package) {
+    return openPackage(m_services.session.usePackage(package));
+}
+
+bool MainWindow::openPackage(const QString& rescued) {
+    m_login->hideNotFound();
     bool useRescued = false;
-    if (!found.rescued.isEmpty())
+    if (!rescued.isEmpty())
         useRescued = m_services.dialogs.ask(
             this, QStringLiteral("Konfirmasi"),
             QStringLiteral("Program tidak ditutup dengan benar pada sesi sebelumnya. Data sesi "
                            "tersebut yang belum tersimpan ke paket database telah diamankan "
                            "sebagai %1.\n\nLanjutkan dengan data sesi sebelumnya yang belum "
                            "tersimpan?")
-                .arg(QFileInfo(found.rescued).fileName()),
+                .arg(QFileInfo(rescued).fileName()),
             Dialogs::Icon::Question, true);
-    if (Result opened = m_services.packer.open(useRescued ? found.rescued : QString()); !opened) {
+    if (Result opened = m_services.packer.open(useRescued ? rescued : QString()); !opened) {
         m_services.dialogs.failure(
             this,
             opened.status() == Result::Status::NoSpace
                 ? QStringLiteral("Database tidak dapat dimuat: ruang disk tidak cukup")
                 : QStringLiteral("Database tidak dapat dimuat"),
             opened);
-        return;
+        return false;
     }
     m_userListTimer.start();
+    return true;
 }
 
 void MainWindow::fillUserList() {

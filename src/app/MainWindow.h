@@ -2,6 +2,7 @@
 
 #include "MenuPanel.h"
 
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,8 +45,11 @@ public:
     MainWindow(const MainWindowServices& services, int timerDelayMs = 1000,
                QWidget* parent = nullptr);
 
-    // Runs the start-up: carried files, the package, the user-list timer.
+    // Runs the start-up: carried files, the package, the user-list timer. When no package was
+    // taken, packageNeeded() offers the choice, and openChosenPackage() goes on with the one chosen.
     void start();
+    // Makes the chosen package the dossier and opens it as the start-up does; true when opened.
+    bool openChosenPackage(const QString& package);
 
     Layout currentLayout() const { return m_layout; }
     void showLoginLayout();
@@ -69,12 +73,15 @@ signals:
     void entryOpened(MenuEntry entry);
     void administratorRequested();
     void ended();
+    // No package was taken at start: these were found (none, or several in one folder).
+    void packageNeeded(const QStringList& found);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildHeader();
+    bool openPackage(const QString& rescued);
     void setLayoutSize(int w, int h);
     void fillUserList();
     void checkInstitution();

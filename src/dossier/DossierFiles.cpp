@@ -41,11 +41,15 @@ Result DossierFiles::writeCarriedFiles() {
     return Result::success();
 }
 
-QString DossierFiles::findPackage() const {
-    QDir dir(m_ws.programDir());
-    QStringList names = dir.entryList({QStringLiteral("*.ext")}, QDir::Files | QDir::Hidden,
-                                      QDir::Name | QDir::IgnoreCase);
-    return names.isEmpty() ? QString() : names.first();
+QStringList DossierFiles::packagesIn(const QString& folder) {
+    if (folder.isEmpty())
+        return {};
+    const QDir dir(folder);
+    QStringList paths;
+    for (const QString& name : dir.entryList({QStringLiteral("*.ext")}, QDir::Files | QDir::Hidden,
+                                             QDir::Name | QDir::IgnoreCase))
+        paths << dir.filePath(name);
+    return paths;
 }
 
 QString DossierFiles::rescueUnsavedWork(const QString& package) {

@@ -21,8 +21,8 @@ public:
     // that could not be written, one per line.
     Result writeCarriedFiles();
 
-    // The package beside the program: the first "*.ext" by name, ignoring case; empty if none.
-    QString findPackage() const;
+    // The paths of the packages ("*.ext") in a folder, by name ignoring case.
+    static QStringList packagesIn(const QString& folder);
 
     // When the last run did not end in order and its working copy differs from the package's,
     // moves that copy into the recovery folder and returns its new path; otherwise empty.

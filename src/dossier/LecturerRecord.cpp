@@ -89,7 +89,30 @@ QString quoted(const char* column) {
 } // namespace
 
 QString fullName(const QString& front, const QString& name, const QString& back) {
-    return front + QLatin1Char(' ') + name + QStringLiteral(", ") + back;
+    QString joined = front.trimmed();
+    const QString bare = name.trimmed();
+    if (!bare.isEmpty())
+        joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + bare;
+    const QString after = back.trimmed();
+    if (!after.isEmpty())
+        joined += (joined.isEmpty() ? QString() : QStringLiteral(", ")) + after;
+    return joined;
+}
+
+QString tidyFullName(const QString& stored) {
+    // Older dossiers kept the separators of titles that were never given: " NAME," and the like.
+    QString name = stored.trimmed();
+    while (name.endsWith(QLatin1Char(',')))
+        name = name.chopped(1).trimmed();
+    return name;
+}
+
+QString joinedNumbers(const QString& first, const QString& second) {
+    const QString a = first.trimmed();
+    const QString b = second.trimmed();
+    if (a.isEmpty() || b.isEmpty())
+        return a + b;
+    return a + QLatin1Char('/') + b;
 }
 
 const std::array<QString LecturerData::*, 24> kLecturerFields = [] {
@@ -140,7 +163,7 @@ ResultOf<IdentityRecord> LecturerRecord::readRecord(bool withPhoto) {
         record.institution.roles[i] = st.text(kRoleColumns[i]);
     for (size_t i = 0; i < 6; ++i)
         record.targets[i] = st.text(kTargetColumns[i]);
-    record.fullName = st.text("aj");
+    record.fullName = tidyFullName(st.text("aj"));
     record.account = st.text("user");
     record.lecturerId = st.text("id");
     record.periodFirst = st.text("tahun");

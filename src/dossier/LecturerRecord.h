@@ -54,8 +54,13 @@ struct LecturerData {
     QByteArray photo; // only from LecturerRecord::readWithPhoto
 };
 
-// Gelar Depan, one blank, Nama, a comma and one blank, Gelar Belakang: always with the separators.
+// Gelar Depan, one blank, Nama, a comma and one blank, Gelar Belakang: only what is given, the
+// separators only between two parts that are there.
 QString fullName(const QString& front, const QString& name, const QString& back);
+// A stored full name without the blank and comma that an older save left for missing titles.
+QString tidyFullName(const QString& stored);
+// Two numbers as the sheets print them ("NIDN/SERTIFIKAT"), or the one of them that is given.
+QString joinedNumbers(const QString& first, const QString& second);
 
 // The text fields of LecturerData in the order the identity form shows them.
 extern const std::array<QString LecturerData::*, 24> kLecturerFields;

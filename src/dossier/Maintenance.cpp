@@ -8,7 +8,9 @@
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace bkd::dossier {
 
@@ -50,6 +52,18 @@ Result createBlankPackage(const QString& target) {
             return made;
     }
     return packDatabase(dbFile, target);
+}
+
+ResultOf<QString> createBlankPackageIn(const QString& folder) {
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return Result::failure(QStringLiteral("%1 tidak dapat dibuat").arg(folder));
+    const QDir dir(folder);
+    QString target = dir.filePath(QStringLiteral("dosen.ext"));
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = dir.filePath(QStringLiteral("dosen-%1.ext").arg(n));
+    if (Result made = createBlankPackage(target); !made)
+        return made;
+    return target;
 }
 
 } // namespace bkd::dossier

@@ -28,5 +28,8 @@ private:
 
 // A new dossier package: tables xy and cek, the register carried by the program in cek.
 Result createBlankPackage(const QString& target);
+// A new blank package in `folder` (made when missing): "dosen.ext", or "dosen-2.ext" and on when
+// that name is taken. Its path.
+ResultOf<QString> createBlankPackageIn(const QString& folder);
 
 } // namespace bkd::dossier

@@ -24,18 +24,35 @@ Result Session::claimWorkspace() {
     return m_workspaceLock.acquire();
 }
 
-Session::Found Session::prepare() {
+Session::Found Session::prepare(const QString& remembered) {
     Found found;
     found.carried = m_files.writeCarriedFiles();
-    found.packageName = m_files.findPackage();
-    const QString package =
-        found.packageName.isEmpty() ? QString() : m_ws.programFile(found.packageName);
-    if (!package.isEmpty()) {
-        m_packageName = found.packageName;
-        removePackLeftovers(package);
+    QString package;
+    const QStringList besideProgram = DossierFiles::packagesIn(m_ws.programDir());
+    if (besideProgram.size() == 1) {
+        package = besideProgram.first();
+    } else if (!remembered.isEmpty() && QFileInfo(remembered).isFile()) {
+        package = remembered;
+    } else {
+        const QStringList inDossiers = DossierFiles::packagesIn(m_ws.dossiersDir());
+        if (besideProgram.isEmpty() && inDossiers.size() == 1)
+            package = inDossiers.first();
+        else
+            found.choices = besideProgram + inDossiers;
     }
-    found.rescued = m_files.rescueUnsavedWork(package);
+    if (package.isEmpty())
+        return found;
+    found.rescued = usePackage(package);
+    found.packageName = m_packageName;
     return found;
+}
+
+QString Session::usePackage(const QString& path) {
+    const QFileInfo info(path);
+    m_packagePath = info.absoluteFilePath();
+    m_packageName = info.fileName();
+    removePackLeftovers(m_packagePath);
+    return m_files.rescueUnsavedWork(m_packagePath);
 }
 
 Result Session::open(const QString& rescued, const Progress& progress) {

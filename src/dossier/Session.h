@@ -40,14 +40,22 @@ public:
     // the working directory.
     void removeLeftovers();
 
-    // Start-up, before anything is opened: the carried files written (their errors), the package
-    // beside the program, and the working copy rescued from a run that did not end in order.
+    // Start-up, before anything is opened: the carried files written (their errors), the package,
+    // and the working copy rescued from a run that did not end in order. The package is the one
+    // beside the program; else the one the user chose last (`remembered`), while it exists; else
+    // the one in the dossiers folder. When a folder holds several, or none was found, no package
+    // is taken: the user chooses among `choices` (or makes or opens one) and usePackage() takes it.
     struct Found {
         Result carried; // the carried files written, or which were not
-        QString packageName; // empty when there is none
+        QString packageName; // empty when none was taken
         QString rescued;     // path of the rescued copy, empty when nothing was rescued
+        QStringList choices; // when none was taken: the packages found, to choose from
     };
-    Found prepare();
+    Found prepare(const QString& remembered = {});
+    // Makes the package at `path` (in any folder) the dossier's package, worked with where it is:
+    // the leftovers of a killed pack beside it go, and the unsaved work of a run that did not end
+    // in order is rescued (its path returned; empty when there was none).
+    QString usePackage(const QString& path);
 
     // Makes the package found by prepare() (or, when given, the rescued copy) the working dossier
     // and marks the run as under way, then brings the dossier up to date (the index that lists
@@ -60,9 +68,12 @@ public:
     Result openPackage(const QString& package, Access access, const Progress& progress = {});
 
     bool isLoaded() const { return m_loaded; }
-    // The package's file name ("Edit15" until one is found) and its path beside the program.
+    // The package's file name ("Edit15" until one is found) and its path (beside the program
+    // until one is found).
     const QString& packageName() const { return m_packageName; }
-    QString packagePath() const { return m_ws.programFile(m_packageName); }
+    QString packagePath() const {
+        return m_packagePath.isEmpty() ? m_ws.programFile(m_packageName) : m_packagePath;
+    }
 
     // The working dossier, lent to every service.
     store::Database& database() { return m_db; }
@@ -91,6 +102,7 @@ private:
     store::Database m_db;
     store::Database m_shippedRegister;
     QString m_packageName = QStringLiteral("Edit15");
+    QString m_packagePath;
     qint64 m_readInMemory = 192LL << 20;
     bool m_loaded = false;
     bool m_registerIsDossier = false;

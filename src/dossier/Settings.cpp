@@ -9,6 +9,7 @@ namespace bkd::dossier {
 namespace {
 const char* kAssessorKey = "accounts/default_assessor_password";
 const char* kAdminKey = "accounts/administrator_code_hash";
+const char* kPackageKey = "dossier/package";
 // Defaults written into a new settings file. The administrator code is only ever kept hashed.
 const char* kDefaultAssessorPassword = "60947";
 const char* kDefaultAdministratorCode = "392614";
@@ -28,6 +29,17 @@ bool Settings::load() {
         m_adminCodeHash = hashPassword(QString::fromLatin1(kDefaultAdministratorCode));
         ini.setValue(kAdminKey, m_adminCodeHash);
     }
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+QString Settings::rememberedPackage() const {
+    return QSettings(m_file, QSettings::IniFormat).value(kPackageKey).toString();
+}
+
+bool Settings::rememberPackage(const QString& path) {
+    QSettings ini(m_file, QSettings::IniFormat);
+    ini.setValue(kPackageKey, path);
     ini.sync();
     return ini.status() == QSettings::NoError;
 }

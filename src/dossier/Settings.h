@@ -14,6 +14,10 @@ public:
     bool load();
 
     const QString& defaultAssessorPassword() const { return m_assessorPassword; }
+
+    // The package the user last chose to work with (read from the file, empty when none).
+    QString rememberedPackage() const;
+    bool rememberPackage(const QString& path);
     bool checkAdministratorCode(const QString& code) const;
 
 private:

@@ -1,17 +1,21 @@
 #include "Workspace.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace bkd::dossier {
 
-Workspace::Workspace(QString workDir, QString programDir)
-    : m_work(QDir::cleanPath(workDir)), m_program(QDir::cleanPath(programDir)) {}
+Workspace::Workspace(QString workDir, QString programDir, QString dossiersDir)
+    : m_work(QDir::cleanPath(workDir)), m_program(QDir::cleanPath(programDir)),
+      m_dossiers(dossiersDir.isEmpty() ? QString() : QDir::cleanPath(dossiersDir)) {}
 
 Workspace Workspace::standard(const QString& programDir) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString dossiers = documents.isEmpty() ? QString() : documents + QStringLiteral("/BKD");
 #ifdef Q_OS_WIN
-    return Workspace(QStringLiteral("C:/windata"), programDir);
+    return Workspace(QStringLiteral("C:/windata"), programDir, dossiers);
 #else
-    return Workspace(QDir::homePath() + QStringLiteral("/windata"), programDir);
+    return Workspace(QDir::homePath() + QStringLiteral("/windata"), programDir, dossiers);
 #endif
 }
 

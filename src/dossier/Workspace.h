@@ -8,13 +8,17 @@ namespace bkd::dossier {
 // register, settings) and the program folder (the dossier package and the printed pictures).
 class Workspace {
 public:
-    Workspace(QString workDir, QString programDir);
+    // The dossiers folder is where packages are looked for when none lies beside the program,
+    // and where a new one is made; none when empty.
+    Workspace(QString workDir, QString programDir, QString dossiersDir = {});
 
-    // ~/windata (C:\windata on Windows) beside the folder of the executable.
+    // ~/windata (C:\windata on Windows) beside the folder of the executable; the dossiers in
+    // the user's documents folder, "BKD" (Dokumen\BKD on Windows).
     static Workspace standard(const QString& programDir);
 
     const QString& workDir() const { return m_work; }
     const QString& programDir() const { return m_program; }
+    const QString& dossiersDir() const { return m_dossiers; }
 
     QString workFile(const QString& name) const;
     QString programFile(const QString& name) const;
@@ -35,6 +39,7 @@ public:
 private:
     QString m_work;
     QString m_program;
+    QString m_dossiers;
 };
 
 } // namespace bkd::dossier

@@ -1,4 +1,5 @@
 #include "ConclusionForm.h"
+#include "dossier/LecturerRecord.h"
 
 #include "dossier/Context.h"
 #include "reports/PrintService.h"
@@ -138,7 +139,7 @@ void ConclusionForm::open() {
 bool ConclusionForm::compute() {
     if (ResultOf<ConclusionHeader> h = m_service.header(); h)
         m_header = h.value();
-    m_certificate->setText(m_header.nidn + QLatin1Char('/') + m_header.certificate);
+    m_certificate->setText(dossier::joinedNumbers(m_header.nidn, m_header.certificate));
     m_name->setText(m_header.fullName);
     m_status->setText(m_header.lecturerType);
     m_period->setText(m_header.semester + QLatin1Char('-') + m_header.academicYear);

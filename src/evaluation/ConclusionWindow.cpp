@@ -1,5 +1,6 @@
 #include "ConclusionWindow.h"
 
+#include "store/Documents.h"
 #include "reports/PrintService.h"
 #include "reports/ReportPreview.h"
 #include "ui/Dialogs.h"
@@ -71,7 +72,7 @@ void ConclusionWindow::saveNow(bool asked) {
 
 void ConclusionWindow::showScanName(const QString& name) {
     m_scanName = name;
-    m_scanLabel->setText(name);
+    m_scanLabel->setText(store::bareFileName(name));
 }
 
 void ConclusionWindow::uploadScan(bool sayNoneChosen) {

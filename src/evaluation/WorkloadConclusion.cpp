@@ -215,7 +215,7 @@ Result ConclusionService::save(const QString& academicYear, const QString& semes
         .bind("id", lecturerId)
         .bind("a5", typeCode(header.lecturerType))
         .bind("b1", c.code())
-        .bind("c2", header.nidn + QLatin1Char('/') + header.certificate)
+        .bind("c2", dossier::joinedNumbers(header.nidn, header.certificate))
         .bind("w", fullName)
         .bind("tahun", academicYear)
         .bind("semester", semester);

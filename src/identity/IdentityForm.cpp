@@ -385,7 +385,7 @@ void IdentityForm::download(size_t slot) {
 }
 
 void IdentityForm::uploadPhoto() {
-    const QString file = m_dialogs.openFile(this, QString(), QStringLiteral("All Files (*.jpg*)"));
+    const QString file = m_dialogs.openFile(this, QString(), ui::kPictureFilter);
     if (file.isEmpty())
         return;
     QFile in(file);

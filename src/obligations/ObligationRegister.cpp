@@ -502,7 +502,7 @@ ResultOf<QPair<QString, QString>> ObligationConclusions::identity() {
     if (!record)
         return Result(record);
     const dossier::IdentityRecord& r = record.value();
-    return QPair<QString, QString>{r.lecturer.nidn + QLatin1Char('/') + r.lecturer.certificateNumber,
+    return QPair<QString, QString>{dossier::joinedNumbers(r.lecturer.nidn, r.lecturer.certificateNumber),
                                    r.fullName};
 }
 

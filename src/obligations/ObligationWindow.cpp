@@ -1,5 +1,6 @@
 #include "ObligationWindow.h"
 
+#include "store/Documents.h"
 #include "dossier/Context.h"
 #include "reports/PrintService.h"
 #include "ui/Dialogs.h"
@@ -277,7 +278,7 @@ void ObligationWindow::load(const Work& work) {
     m_key = {work.title, work.year};
     for (int s = 0; s < 4; ++s) {
         m_documents[size_t(s)] = work.documents[size_t(s)];
-        m_slotNames[size_t(s)]->setText(work.documents[size_t(s)]);
+        m_slotNames[size_t(s)]->setText(store::bareFileName(work.documents[size_t(s)]));
     }
     m_check->setCurrentIndex(kChecks.indexOf(work.check));
     applyLayout();

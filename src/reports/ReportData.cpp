@@ -15,7 +15,17 @@ ResultOf<Datasets> workloadReportData(store::Database& db, const QString& academ
         const ResultOf<dossier::IdentityRecord> identity = dossier::LecturerRecord(db).read();
         if (!identity && identity.status() != Result::Status::NothingMatched)
             return Result(identity);
-        data.insert(kIdentity, identity ? Dataset{identity.value().columns} : Dataset());
+        Dataset rows;
+        if (identity) {
+            // What the sheets print joined: only the parts that are given.
+            Row row = identity.value().columns;
+            row.insert(QStringLiteral("aj"), identity.value().fullName);
+            row.insert(QStringLiteral("sertifikat_nidn"),
+                       dossier::joinedNumbers(row.value(QStringLiteral("ag")),
+                                                row.value(QStringLiteral("c"))));
+            rows << row;
+        }
+        data.insert(kIdentity, rows);
     }
     const QList<QPair<QString, QString>> fields = {{kEducation, workload::kEducation},
                                                    {kResearch, workload::kResearch},

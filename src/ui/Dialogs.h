@@ -10,6 +10,10 @@ class QWidget;
 
 namespace bkd::ui {
 
+// The filter of the dialogs that choose a picture (logo, photo).
+inline const QString kPictureFilter =
+    QStringLiteral("Gambar (*.jpg *.jpeg *.png *.bmp);;Semua file (*)");
+
 // Every message box and file dialog of the program goes through this layer, so that tests can
 // script the answers.
 class Dialogs {
@@ -23,7 +27,7 @@ public:
     // Yes/No question; true for Yes. Enter gives the default answer: No unless yesByDefault.
     virtual bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                      bool yesByDefault = false) = 0;
-    // Empty when cancelled. Filters are Qt filters ("All Files (*.jpg*)").
+    // Empty when cancelled. Filters are Qt filters ("Gambar (*.jpg *.png);;Semua file (*)").
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& proposed,
                              const QString& filter) = 0;

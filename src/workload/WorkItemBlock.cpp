@@ -1,5 +1,6 @@
 #include "WorkItemBlock.h"
 
+#include "store/Documents.h"
 #include "Catalogues.h"
 
 #include <QAbstractItemView>
@@ -252,8 +253,10 @@ WorkloadItem WorkItemBlock::item() const {
 
 void WorkItemBlock::setDocumentName(int slot, const QString& name) {
     m_item.documents[size_t(slot - 1)] = name;
-    m_slotNames[size_t(slot - 1)]->setText(name);
-    m_slotNames[size_t(slot - 1)]->setToolTip(name); // the label shows its start only
+    // Shown as a download writes it: the bare name, without the folders an older dossier kept.
+    const QString shown = store::bareFileName(name);
+    m_slotNames[size_t(slot - 1)]->setText(shown);
+    m_slotNames[size_t(slot - 1)]->setToolTip(shown); // the label shows its start only
 }
 
 void WorkItemBlock::applyRule() {

@@ -1,4 +1,6 @@
 #include "app/ConclusionChooser.h"
+#include "app/PackageChooser.h"
+#include "dossier/DossierFiles.h"
 #include "dossier/Package.h"
 #include "dossier/Passwords.h"
 #include "evaluation/ConclusionForm.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,6 +37,8 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     AppHarness h;
+
+    bool chooserShown() { return h.window<app::PackageChooser>().isVisible(); }
 
     // A dossier with a lecturer, the institution and (optionally) a complete identity.
     void makeReadyDossier(bool identityComplete, const QString& position = "Lektor") {
@@ -81,6 +86,7 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi semua data"});
 
     h.enterInstitution();
+    EXPECT_EQ(h.dialogs.lastFilter(), "Gambar (*.jpg *.jpeg *.png *.bmp);;Semua file (*)");
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
     EXPECT_EQ(h.main().size(), QSize(820, 550));
     EXPECT_EQ(h.find<QLabel>("headerInstitutionName")->text(), "UNIVERSITAS NEGERI UJI");
@@ -349,8 +355,20 @@ TEST_F(MainWindowTest, ASecondProgramFindsTheRunningOneAndTouchesNothing) {
     EXPECT_TRUE(h.visible("loginButton"));
 }
 
-TEST_F(MainWindowTest, WithoutAPackageOnlyExitAndAdministratorRemain) {
+// With no package anywhere, the program offers to make one, to open one, or to leave; closed
+// with Escape, the login panel stays without a dossier, and "Keluar" ends the program.
+TEST_F(MainWindowTest, WithoutAPackageTheChooserOffersNewOpenAndExit) {
     h.start();
+    EXPECT_TRUE(chooserShown());
+    EXPECT_TRUE(h.visible("newDossierButton"));
+    EXPECT_TRUE(h.visible("openPackageButton"));
+    EXPECT_TRUE(h.visible("chooserExitButton"));
+    EXPECT_FALSE(h.visible("packageList"));
+    EXPECT_TRUE(h.find<QLabel>("packageChooserText")
+                    ->text()
+                    .contains(QDir::toNativeSeparators(h.tmp.dossiersDir())));
+    QTest::keyClick(&h.window<app::PackageChooser>(), Qt::Key_Escape);
+    EXPECT_FALSE(chooserShown());
     EXPECT_TRUE(h.visible("notFoundNotice"));
     EXPECT_FALSE(h.visible("loginButton"));
     EXPECT_FALSE(h.visible("registerButton"));
@@ -358,6 +376,92 @@ TEST_F(MainWindowTest, WithoutAPackageOnlyExitAndAdministratorRemain) {
     EXPECT_TRUE(QFileInfo::exists(h.ws.registerFile()));
     h.click("exitButton");
     EXPECT_TRUE(h.quitCalled);
+
+    h.restart();
+    h.click("chooserExitButton");
+    EXPECT_TRUE(h.quitCalled);
+    EXPECT_TRUE(dossier::DossierFiles::packagesIn(h.tmp.dossiersDir()).isEmpty());
+}
+
+// "Buat dossier baru" makes a blank package in the dossiers folder and works with it; the next
+// start finds it there without asking.
+TEST_F(MainWindowTest, ANewDossierIsMadeInTheDossiersFolderAndFoundAgain) {
+    h.start();
+    h.click("newDossierButton");
+    const QString made = h.tmp.dossiersDir() + "/dosen.ext";
+    ASSERT_TRUE(QFileInfo::exists(made));
+    EXPECT_FALSE(chooserShown());
+    EXPECT_FALSE(h.visible("notFoundNotice"));
+    ASSERT_TRUE(AppHarness::waitFor([&] { return h.visible("registerButton"); }));
+    h.registerLecturer("BUDI", "RAHASIA");
+    h.enterInstitution();
+    h.click("menuButton11");
+    ASSERT_TRUE(h.quitCalled);
+    EXPECT_TRUE(dossier::DossierFiles::packagesIn(h.ws.programDir()).isEmpty());
+
+    h.restart();
+    EXPECT_FALSE(chooserShown());
+    EXPECT_EQ(h.text("userList"), "BUDI");
+    EXPECT_EQ(h.root->session().packagePath(), made);
+}
+
+// "Buka paket..." works with a package where it lies (a folder with a blank and a letter beyond
+// ASCII), packs back into it, and remembers it for the next start; a file that is no dossier is
+// said and the choice comes again.
+TEST_F(MainWindowTest, AnOpenedPackageIsWorkedWithInPlaceAndRemembered) {
+    const QString elsewhere = h.tmp.path("Dwi Şahin/José/dosen saya.ext");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).path()));
+    ASSERT_TRUE(test::makeDossierPackage(elsewhere, {test::lecturerIdentity()}));
+    ASSERT_TRUE(writeFile(h.tmp.path("bukan.ext"), "not a zip"));
+    h.start();
+    h.dialogs.openNext(h.tmp.path("bukan.ext"));
+    h.click("openPackageButton");
+    const QList<Shown> refused = h.dialogs.takeMessages();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().text, "Database tidak dapat dimuat");
+    EXPECT_TRUE(chooserShown()) << "offered again";
+    EXPECT_EQ(readFile(h.tmp.path("bukan.ext")), "not a zip");
+
+    h.dialogs.openNext(elsewhere);
+    h.click("openPackageButton");
+    EXPECT_EQ(h.dialogs.lastFilter(), "Paket dossier (*.ext);;Semua file (*)");
+    ASSERT_TRUE(AppHarness::waitFor([&] { return h.visible("loginButton"); }));
+    h.login("BUDI", "RAHASIA");
+    ASSERT_TRUE(test::insertRow(h.root->session().database(),
+                                {{"a", "KINERJA BIDANG PENELITIAN"}, {"b", "DI TEMPAT"}}));
+    h.click("menuButton11");
+    ASSERT_TRUE(h.quitCalled);
+    store::Database packed(h.tmp.path("check.dat"));
+    ASSERT_TRUE(dossier::unpackDatabase(elsewhere, h.tmp.path("check.dat")));
+    EXPECT_EQ(countRows(packed, "b = 'DI TEMPAT'"), 1);
+    EXPECT_TRUE(dossier::DossierFiles::packagesIn(h.ws.programDir()).isEmpty());
+
+    h.restart();
+    EXPECT_FALSE(chooserShown());
+    EXPECT_EQ(h.root->session().packagePath(), elsewhere);
+    EXPECT_EQ(h.text("userList"), "BUDI");
+}
+
+// Two packages beside the program: the user picks one; only that one is written back.
+TEST_F(MainWindowTest, OfTwoPackagesTheOnePickedIsOpened) {
+    ASSERT_TRUE(test::makeDossierPackage(h.packagePath("a.ext"), {test::lecturerIdentity()}));
+    ASSERT_TRUE(test::makeDossierPackage(
+        h.packagePath("b.ext"), {test::lecturerIdentity({{"user", "SITI"}})}));
+    const QByteArray first = readFile(h.packagePath("a.ext"));
+    h.start();
+    auto* list = h.find<QListWidget>("packageList");
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->item(0)->text().startsWith("a.ext"));
+    list->setCurrentRow(1);
+    h.click("openSelectedPackageButton");
+    ASSERT_TRUE(AppHarness::waitFor([&] { return h.visible("loginButton"); }));
+    EXPECT_EQ(h.text("userList"), "SITI");
+    h.login("SITI", "RAHASIA");
+    h.click("menuButton11");
+    EXPECT_EQ(readFile(h.packagePath("a.ext")), first);
+    h.restart();
+    EXPECT_EQ(h.text("userList"), "SITI") << "the one picked is remembered";
 }
 
 TEST_F(MainWindowTest, PackageThatCannotBeLoadedIsReportedAndNothingIsOverwritten) {
@@ -504,18 +608,6 @@ TEST_F(MainWindowTest, ClearTextPasswordsOfAnOlderDossierAreHashedWhenItIsOpened
     EXPECT_NE(valueOf(db, "passdb", "a = '1'"), valueOf(db, "passdb", "a = '2'"));
     h.login("BUDI", "RAHASIA"); // the same password still opens the dossier
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan input data lembaga"});
-}
-
-TEST_F(MainWindowTest, SeveralPackagesLoadAndWriteBackTheFirstByName) {
-    makeReadyDossier(true);
-    ASSERT_TRUE(QFile::rename(h.packagePath(), h.packagePath("A-first.ext")));
-    ASSERT_TRUE(writeFile(h.packagePath("b-second.ext"), "second"));
-    h.start();
-    EXPECT_EQ(h.root->session().packageName(), "A-first.ext");
-    h.login("BUDI", "RAHASIA");
-    h.click("menuButton11");
-    EXPECT_EQ(readFile(h.packagePath("b-second.ext")), "second");
-    EXPECT_TRUE(dossier::inspectPackage(h.packagePath("A-first.ext")).ok());
 }
 
 TEST_F(MainWindowTest, UnsavedWorkOfACrashedRunCanBeContinued) {

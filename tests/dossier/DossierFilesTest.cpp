@@ -36,13 +36,14 @@ TEST_F(DossierFilesTest, FirstRunWritesEverythingLaterRunsKeepTheRegister) {
     EXPECT_EQ(readFile(ws.templateFile(2)), readFile(":/carried/2.fr3"));
 }
 
-TEST_F(DossierFilesTest, FirstPackageByNameIgnoringCase) {
-    EXPECT_TRUE(files.findPackage().isEmpty());
+TEST_F(DossierFilesTest, PackagesOfAFolderByNameIgnoringCase) {
+    EXPECT_TRUE(dossier::DossierFiles::packagesIn(ws.programDir()).isEmpty());
+    EXPECT_TRUE(dossier::DossierFiles::packagesIn(QString()).isEmpty());
     for (const char* name : {"zeta.ext", "Beta.ext", "alpha.EXT.bak", "notes.txt"})
         ASSERT_TRUE(writeFile(ws.programFile(name), "x"));
-    EXPECT_EQ(files.findPackage(), "Beta.ext");
-    ASSERT_TRUE(writeFile(ws.programFile("alpha.ext"), "x"));
-    EXPECT_EQ(files.findPackage(), "alpha.ext");
+    ASSERT_TRUE(QDir().mkpath(ws.programFile("folder.ext")));
+    EXPECT_EQ(dossier::DossierFiles::packagesIn(ws.programDir()),
+              QStringList({ws.programFile("Beta.ext"), ws.programFile("zeta.ext")}));
 }
 
 TEST_F(DossierFilesTest, UnsavedWorkOfAnInterruptedRunIsRescued) {

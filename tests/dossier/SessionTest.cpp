@@ -1,4 +1,6 @@
 #include "dossier/Session.h"
+#include "dossier/DossierFiles.h"
+#include "dossier/Maintenance.h"
 #include "dossier/Package.h"
 #include "dossier/RunLock.h"
 #include "dossier/Scratch.h"
@@ -6,6 +8,7 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -81,6 +84,72 @@ TEST_F(SessionTest, LeftoversOfKilledRunsAreRemoved) {
     session.removeLeftovers();
     EXPECT_FALSE(QFileInfo::exists(ws.workFile(".unpack-abc123")));
     EXPECT_FALSE(QFileInfo::exists(ws.workFile(".import-abc123")));
+}
+
+// Where the package is looked for: beside the program (the portable copy), else the one chosen
+// last, else the user's dossiers folder; several in one folder, or none, leave the choice to the
+// user, and nothing is taken.
+TEST_F(SessionTest, PackageIsSoughtBesideTheProgramThenTheLastChoiceThenTheDossiers) {
+    const QString chosen = tmp.path("elsewhere/Dwi Şahin/pilihan.ext");
+    const QString gone = tmp.path("elsewhere/hilang.ext");
+    struct Case {
+        const char* what;
+        QStringList beside, inDossiers;
+        QString remembered;
+        QString taken;       // empty: none taken
+        QStringList choices; // offered when none is taken
+    };
+    const QString p1 = ws.programFile("a.ext"), p2 = ws.programFile("b.ext");
+    const QString d1 = tmp.dossiersDir() + "/dosen.ext", d2 = tmp.dossiersDir() + "/lain.ext";
+    const Case cases[] = {
+        {"one beside the program wins", {p1}, {d1}, chosen, p1, {}},
+        {"the last choice", {}, {d1}, chosen, chosen, {}},
+        {"a last choice that is gone", {}, {d1}, gone, d1, {}},
+        {"one in the dossiers folder", {}, {d1}, {}, d1, {}},
+        {"none anywhere", {}, {}, {}, {}, {}},
+        {"two beside the program", {p1, p2}, {d1}, {}, {}, {p1, p2, d1}},
+        {"two beside the program, one chosen last", {p1, p2}, {}, p2, p2, {}},
+        {"two in the dossiers folder", {}, {d1, d2}, {}, {}, {d1, d2}},
+    };
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(chosen).path()) && test::makeDossierPackage(chosen));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& dir : {ws.programDir(), tmp.dossiersDir()})
+            for (const QString& p : dossier::DossierFiles::packagesIn(dir))
+                ASSERT_TRUE(QFile::remove(p));
+        for (const QString& p : c.beside + c.inDossiers)
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(p).path()) && test::makeDossierPackage(p));
+        dossier::Session fresh{ws};
+        const dossier::Session::Found found = fresh.prepare(c.remembered);
+        EXPECT_EQ(found.packageName, c.taken.isEmpty() ? QString() : QFileInfo(c.taken).fileName());
+        EXPECT_EQ(fresh.packagePath(), c.taken.isEmpty() ? ws.programFile("Edit15") : c.taken);
+        EXPECT_EQ(found.choices, c.choices);
+    }
+    // A package chosen in another folder is worked with where it is.
+    dossier::Session other{ws};
+    ASSERT_TRUE(other.claimWorkspace());
+    EXPECT_TRUE(other.usePackage(chosen).isEmpty());
+    EXPECT_EQ(other.packageName(), "pilihan.ext");
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.save(other.packagePath()));
+    EXPECT_TRUE(dossier::DossierFiles::packagesIn(ws.programDir()).isEmpty());
+}
+
+// A new dossier is made in the dossiers folder, never over one that is there.
+TEST_F(SessionTest, NewDossierTakesAFreeNameInTheDossiersFolder) {
+    const ResultOf<QString> first = dossier::createBlankPackageIn(tmp.dossiersDir());
+    ASSERT_TRUE(first) << first.error().toStdString();
+    EXPECT_EQ(first.value(), tmp.dossiersDir() + "/dosen.ext");
+    const QByteArray before = readFile(first.value());
+    const ResultOf<QString> second = dossier::createBlankPackageIn(tmp.dossiersDir());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second.value(), tmp.dossiersDir() + "/dosen-2.ext");
+    EXPECT_EQ(readFile(first.value()), before);
+    dossier::Session fresh{ws};
+    ASSERT_TRUE(fresh.openPackage(second.value(), dossier::Session::Access::ReadOnly));
+    // A folder that cannot be made.
+    ASSERT_TRUE(writeFile(tmp.path("file"), "x"));
+    EXPECT_FALSE(dossier::createBlankPackageIn(tmp.path("file/BKD")));
 }
 
 TEST_F(SessionTest, ImportAcceptsOnlyADossierAndReplacesThePackageWhole) {

@@ -1,5 +1,6 @@
 #include "identity/IdentityService.h"
 #include "dossier/Context.h"
+#include "dossier/LecturerRecord.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 
@@ -76,9 +77,25 @@ TEST(IdentityRules, CreditTargetsFollowTheLecturerType) {
     EXPECT_EQ(unchanged[0], "x");
 }
 
-TEST(IdentityRules, FullNameKeepsItsSeparators) {
-    EXPECT_EQ(identity::fullName("", "BUDI", ""), " BUDI, ");
-    EXPECT_EQ(identity::fullName("DR.", "BUDI", "M.T."), "DR. BUDI, M.T.");
+// Titles and numbers are joined only where both sides are given: no " BUDI," and no "/0011".
+TEST(IdentityRules, FullNameAndNumbersJoinOnlyWhatIsGiven) {
+    const struct {
+        const char *front, *name, *back, *full;
+    } names[] = {{"", "BUDI", "", "BUDI"},
+                 {"DR.", "BUDI", "M.T.", "DR. BUDI, M.T."},
+                 {"DR.", "BUDI", "", "DR. BUDI"},
+                 {"", "BUDI", "M.T.", "BUDI, M.T."},
+                 {" ", " BUDI ", " ", "BUDI"},
+                 {"", "", "", ""}};
+    for (const auto& n : names)
+        EXPECT_EQ(identity::fullName(n.front, n.name, n.back), n.full) << n.full;
+    for (const char* stored : {" BUDI, ", " BUDI,", "BUDI", "BUDI ,"})
+        EXPECT_EQ(dossier::tidyFullName(stored), "BUDI") << stored;
+    EXPECT_EQ(dossier::tidyFullName("DR. BUDI, M.T."), "DR. BUDI, M.T.");
+    EXPECT_EQ(dossier::joinedNumbers("", "0098765432"), "0098765432");
+    EXPECT_EQ(dossier::joinedNumbers("123", ""), "123");
+    EXPECT_EQ(dossier::joinedNumbers("123", "0098765432"), "123/0098765432");
+    EXPECT_EQ(dossier::joinedNumbers(" ", " "), "");
     EXPECT_EQ(identity::academicYears().size(), 16);
     EXPECT_EQ(identity::academicYears().last(), "2027/2028");
 }

@@ -189,6 +189,21 @@ TEST_F(ReportsTest, OnlyTheYearAndSemesterPrintAndItemsComeInTheirOrder) {
     EXPECT_EQ(data.value().value(reports::kIdentity).value(0).value("aj"), "DR. BUDI, M.T.");
 }
 
+// A lecturer without titles or certificate number (a name an older save stored as " BUDI,"):
+// the sheets print the name and the NIDN alone.
+TEST_F(ReportsTest, NameAndNumbersPrintOnlyWhatIsGiven) {
+    const QString file = tmp.path("bare.dat");
+    ASSERT_TRUE(test::makeDossierDatabase(
+        file, {test::lecturerIdentity({{"aj", " BUDI,"}, {"ag", ""}, {"c", "0098765432"}})}));
+    store::Database bare(file);
+    const ResultOf<reports::Datasets> data =
+        reports::reportData(bare, "2016/2017", "Ganjil", obligations::printedSources(bare));
+    ASSERT_TRUE(data);
+    const reports::Row identity = data.value().value(reports::kIdentity).value(0);
+    EXPECT_EQ(identity.value("aj"), "BUDI");
+    EXPECT_EQ(identity.value("sertifikat_nidn"), "0098765432");
+}
+
 TEST_F(ReportsTest, WorkloadReportPrintsItsCoverIdentityAndSections) {
     if (!havePoppler())
         GTEST_SKIP() << "poppler-utils is not installed";

@@ -20,7 +20,7 @@ TempWorkspace::TempWorkspace() {
 }
 
 dossier::Workspace TempWorkspace::workspace() const {
-    return dossier::Workspace(workDir(), programDir());
+    return dossier::Workspace(workDir(), programDir(), dossiersDir());
 }
 
 Row lecturerIdentity(const Row& more) {

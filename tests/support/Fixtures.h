@@ -10,13 +10,15 @@
 
 namespace bkd::test {
 
-// A temporary program folder and working directory.
+// A temporary program folder, working directory and dossiers folder.
 class TempWorkspace {
 public:
     TempWorkspace();
     dossier::Workspace workspace() const;
     QString workDir() const { return m_root.filePath(QStringLiteral("windata")); }
     QString programDir() const { return m_root.filePath(QStringLiteral("program")); }
+    // The user's documents folder's "BKD" (not made until the program makes it).
+    QString dossiersDir() const { return m_root.filePath(QStringLiteral("Dokumen/BKD")); }
     QString path(const QString& name) const { return m_root.filePath(name); }
 
 private:

@@ -94,6 +94,12 @@ TEST_F(WorkloadEditorTest, TabGoesThroughTheFieldsBeforeTheIcons) {
     editor().block(1)->setDocumentName(1, "surat_tugas_mengajar_kalkulus_semester_ganjil.pdf");
     EXPECT_EQ(h.find<QLabel>("slotName_1_1")->toolTip(),
               "surat_tugas_mengajar_kalkulus_semester_ganjil.pdf");
+    // A name an older dossier kept with folders shows as a download writes it.
+    for (const char* stored : {"../../tugas.pdf", "C:\\Dokumen\\tugas.pdf"}) {
+        editor().block(1)->setDocumentName(1, stored);
+        EXPECT_EQ(h.find<QLabel>("slotName_1_1")->text(), "tugas.pdf") << stored;
+        EXPECT_EQ(h.find<QLabel>("slotName_1_1")->toolTip(), "tugas.pdf") << stored;
+    }
     auto* category = in<QComboBox>(1, "category");
     ASSERT_GT(category->count(), 0);
     EXPECT_EQ(category->itemData(0, Qt::ToolTipRole).toString(), category->itemText(0))
