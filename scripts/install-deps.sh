@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 libzip-dev libisal-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   fonts-liberation2 zip unzip poppler-utils qpdf xvfb xauth python3-openpyxl
+  openbox x11-utils
 )
 
 # With --fuzz: clang and libFuzzer for the fuzz targets.

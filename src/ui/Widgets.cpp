@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
+#include <QWindow>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -64,6 +66,44 @@ void busyUntilIdle() {
     });
 }
 
+Placement placeWindow(const QSize& client, const QSize& least, const QMargins& frame,
+                      const QRect& room, const QPoint& centre) {
+    const QSize inner(room.width() - frame.left() - frame.right(),
+                      room.height() - frame.top() - frame.bottom());
+    Placement placed;
+    placed.client = client.boundedTo(inner).expandedTo(least);
+    const QSize outer(placed.client.width() + frame.left() + frame.right(),
+                      placed.client.height() + frame.top() + frame.bottom());
+    QRect box(QPoint(0, 0), outer);
+    box.moveCenter(centre);
+    // Inside the room; where the window is larger than the room, its left edge and title bar.
+    box.moveLeft(qMax(room.left(), qMin(box.left(), room.left() + room.width() - outer.width())));
+    box.moveTop(qMax(room.top(), qMin(box.top(), room.top() + room.height() - outer.height())));
+    placed.frameTopLeft = box.topLeft();
+    return placed;
+}
+
+namespace {
+QMargins knownFrame(const QWidget* window) {
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!handle || !window->isVisible())
+        return {};
+    return handle->frameMargins();
+}
+} // namespace
+
+QMargins frameOf(const QWidget* window, const QWidget* like) {
+    if (const QMargins own = knownFrame(window); !own.isNull())
+        return own;
+    if (const QMargins shared = knownFrame(like); !shared.isNull())
+        return shared;
+    // No frame is known before the first window shows: a usual title bar and border (a platform
+    // without frames, as the offscreen one, has none).
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return {};
+    return QMargins(8, 32, 8, 8);
+}
+
 void fitAndCentre(QWidget* window, const QWidget* from) {
     const QScreen* screen = from ? from->screen() : window->screen();
     if (screen)
@@ -71,24 +111,37 @@ void fitAndCentre(QWidget* window, const QWidget* from) {
 }
 
 void fitAndCentre(QWidget* window, const QWidget* from, const QRect& screenRoom) {
-    // Room for the title bar and the frame, which the window's own size does not count.
-    const QRect room = screenRoom.adjusted(8, 32, -8, -8);
-    const QSize size = window->size().boundedTo(room.size()).expandedTo(window->minimumSize());
-    if (size != window->size())
-        window->resize(size);
-    QRect placed(QPoint(0, 0), size);
-    placed.moveCenter(from && from->isVisible() && from != window ? from->geometry().center()
-                                                                   : room.center());
-    placed.moveLeft(qBound(room.left(), placed.left(), qMax(room.left(), room.right() - size.width())));
-    placed.moveTop(qBound(room.top(), placed.top(), qMax(room.top(), room.bottom() - size.height())));
-    window->move(placed.topLeft());
+    const bool fromShown = from && from->isVisible() && from != window;
+    const QMargins frame = frameOf(window, fromShown ? from : nullptr);
+    const QPoint centre = fromShown ? from->frameGeometry().center() : screenRoom.center();
+    const Placement placed = placeWindow(window->size(), window->minimumSize(), frame,
+                                         screenRoom, centre);
+    if (placed.client != window->size())
+        window->resize(placed.client);
+    window->move(placed.frameTopLeft); // a window's position is that of its frame
 }
 
 bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
     auto* window = qobject_cast<QWidget*>(watched);
     if (window && window->isWindow() && event->type() == QEvent::Show && !event->spontaneous()) {
         const QWidget* active = QApplication::activeWindow();
-        fitAndCentre(window, active && active != window ? active : m_home);
+        const QWidget* from = active && active != window ? active : m_home;
+        fitAndCentre(window, from);
+        if (knownFrame(window).isNull() &&
+            QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            // The frame comes with the window manager's decoration, a moment after showing.
+            const QPointer<QWidget> shown(window);
+            const QPointer<const QWidget> origin(from);
+            for (int ms : {50, 200, 600})
+                QTimer::singleShot(ms, this, [shown, origin, ms] {
+                    if (!shown || !shown->isVisible())
+                        return;
+                    const QRect room = shown->screen()->availableGeometry();
+                    if (!room.contains(shown->frameGeometry()) || ms == 50)
+                        fitAndCentre(shown, origin && origin->isVisible() ? origin.data() : nullptr,
+                                     room);
+                });
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QSize>
 #include <QObject>
 #include <QWidget>
 #include <QPair>
@@ -33,14 +36,30 @@ QLabel* makeTitle(const QString& text, QWidget* parent);
 // right after a click or a dialog (an upload, a download, hashing a password, reading a sheet).
 void busyUntilIdle();
 
-// Makes a window fit the screen's free room (a smaller size where it is larger: its content
-// scrolls) and centres it on the window it came from, inside the screen.
+// Where a window goes on a screen: its client size, made smaller where the window and the frame
+// the system adds (title bar, borders) would not fit the room, but never below `least`; the
+// frame centred on `centre` and kept inside the room, its title bar first where it cannot fit.
+struct Placement {
+    QSize client;
+    QPoint frameTopLeft;
+};
+Placement placeWindow(const QSize& client, const QSize& least, const QMargins& frame,
+                      const QRect& room, const QPoint& centre);
+
+// The frame the system adds to a window: its own once it has one, else that of `like` (the
+// program's windows share their decoration), else a usual title bar and border.
+QMargins frameOf(const QWidget* window, const QWidget* like = nullptr);
+
+// Makes a window fit the screen's free room (the taskbar left out; a smaller size where it is
+// larger: its content scrolls) with its frame, and centres it on the window it came from, inside
+// the screen.
 void fitAndCentre(QWidget* window, const QWidget* from);
 // The same within a given free room of a screen (logical pixels).
 void fitAndCentre(QWidget* window, const QWidget* from, const QRect& screenRoom);
 
 // Places every window it watches when it shows: fitted to the screen and centred on the window
-// that was active (the one it came from), else on `home`.
+// that was active (the one it came from), else on `home`. Where the system tells the frame only
+// once the window shows (X11 window managers), the window is placed again when it is known.
 class WindowPlacer : public QObject {
 public:
     explicit WindowPlacer(QWidget* home) : QObject(home), m_home(home) {}

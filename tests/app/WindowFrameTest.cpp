@@ -1,0 +1,56 @@
+// Run under a window manager (tests/support/with-window-manager.sh): every window of the program,
+// with the title bar and borders the system adds, stays inside the screen's free room.
+#include "dossier/Passwords.h"
+#include "support/AppHarness.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace bkd;
+using test::AppHarness;
+
+namespace {
+
+// The frame is known once the window manager has decorated the window.
+bool framed(const QWidget* window) {
+    return window->frameGeometry().size() != window->geometry().size();
+}
+
+TEST(WindowFrameTest, EveryWindowWithItsFrameFitsTheScreen) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a window manager: run through with-window-manager.sh";
+    AppHarness h;
+    ASSERT_TRUE(test::makeDossierPackage(
+        h.packagePath(), {test::lecturerIdentity({{"pt", "UNIVERSITAS CONTOH"},
+                                                  {"aj", "DR. BUDI, M.T."},
+                                                  {"x", "2016/2017"},
+                                                  {"y", "Ganjil"},
+                                                  {"id", "0011223344"},
+                                                  {"b1", "1"}})}));
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    QWidget& main = h.main();
+    ASSERT_TRUE(AppHarness::waitFor([&] { return framed(&main); }));
+    const QRect room = main.screen()->availableGeometry();
+    EXPECT_EQ(room.height(), main.screen()->geometry().height() - 40) << "the taskbar's room";
+    EXPECT_TRUE(room.contains(main.frameGeometry()));
+
+    for (QWidget* window : h.root->windows()) {
+        if (window == &main || window->objectName() == QLatin1String("packageChooser"))
+            continue;
+        SCOPED_TRACE(window->objectName().toStdString());
+        // Opened from the menu, as the user does: on top of the main window.
+        main.activateWindow();
+        window->show();
+        ASSERT_TRUE(AppHarness::waitFor([&] { return framed(window); }));
+        AppHarness::waitFor([] { return false; }, 700); // the placer's second look
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(room.contains(frame))
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+            << frame.height() << " in " << room.width() << "x" << room.height();
+        window->hide();
+    }
+}
+
+} // namespace
