@@ -54,7 +54,6 @@ PackageChooser::PackageChooser(ui::Dialogs& dialogs, QString dossiersDir, QWidge
         hide();
         emit exitRequested();
     });
-    resize(560, 300);
 }
 
 void PackageChooser::keyPressEvent(QKeyEvent* event) {
@@ -86,7 +85,8 @@ void PackageChooser::offer(const QStringList& packages) {
     m_openSelected->setVisible(several);
     if (several)
         m_list->setCurrentRow(0);
-    adjustSize();
+    setMinimumWidth(560);
+    resize(560, several ? 320 : sizeHint().height());
     show();
     raise();
     activateWindow();
