@@ -126,15 +126,19 @@ build_sodium() {
   mark_done sodium
 }
 
+# Its temporary files through its own tmpfileplus in a folder the program names: the C library's
+# tmpfile() of MinGW (msvcrt) makes them in the root of the drive, which a user without
+# administrator rights may not write.
 build_xlsxwriter() {
-  done_marker xlsxwriter && return 0
+  done_marker xlsxwriter-tmpdir && return 0
   local dir; dir="$(debian_source libxlsxwriter xlsxwriter)"
   log "libxlsxwriter"
+  rm -rf "$cache/build/xlsxwriter"
   cmake_cross -S "$dir" -B "$cache/build/xlsxwriter" -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF \
-    -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF -DUSE_STANDARD_TMPFILE=ON >/dev/null
+    -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF -DUSE_STANDARD_TMPFILE=OFF >/dev/null
   cmake --build "$cache/build/xlsxwriter" -j "$jobs" >/dev/null
   cmake --install "$cache/build/xlsxwriter" >/dev/null
-  mark_done xlsxwriter
+  mark_done xlsxwriter-tmpdir
 }
 
 build_googletest() {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -231,10 +232,15 @@ bool isSpreadsheet(const QString& output) {
     return output.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
 }
 
-bool writeCsv(const QString& file, const QStringList& header, const QList<Line>& lines) {
+// Why a write failed, as the user reads it.
+Result writeFailed(const QString& file, const QString& reason) {
+    return Result::failure(QStringLiteral("%1: %2").arg(file, reason));
+}
+
+Result writeCsv(const QString& file, const QStringList& header, const QList<Line>& lines) {
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
+        return writeFailed(file, out.errorString());
     QStringList head;
     for (const QString& h : header)
         head << csvField(h);
@@ -245,7 +251,11 @@ bool writeCsv(const QString& file, const QStringList& header, const QList<Line>&
             cells << csvField(c.number ? c.text : inertText(c.text));
         bytes += cells.join(QLatin1Char(',')).toUtf8() + "\r\n";
     }
-    return out.write(bytes) == bytes.size() && platform::syncFile(out);
+    if (out.write(bytes) != bytes.size() || !platform::syncFile(out))
+        return writeFailed(file, out.error() == QFileDevice::ResourceError
+                                     ? QStringLiteral("ruang disk tidak cukup")
+                                     : out.errorString());
+    return Result::success();
 }
 
 // A text as a cell of a workbook holds it: a literal "_xHHHH_" escaped (a reader would take it
@@ -260,10 +270,11 @@ QString workbookText(const QString& t, int row, int column) {
     if (out.size() > kCell) {
         out.truncate(kCell - kCut.size());
         out += kCut;
-        std::fprintf(stderr,
-                     "bkd-dossier: recap: teks di baris %d kolom %d lebih dari 32.767 karakter, "
-                     "dipotong\n",
-                     row + 1, column + 1);
+        platform::writeText(platform::Stream::Error,
+                            QStringLiteral("bkd-dossier: recap: teks di baris %1 kolom %2 lebih "
+                                           "dari 32.767 karakter, dipotong\n")
+                                .arg(row + 1)
+                                .arg(column + 1));
     }
     return out;
 }
@@ -298,32 +309,46 @@ void writeSheet(lxw_workbook* book, lxw_worksheet* sheet, const QStringList& hea
                              nullptr);
 }
 
-bool writeXlsx(const QString& file, const QList<Line>& lines, const QList<Line>& failures) {
-    lxw_workbook* book = workbook_new(platform::nativePath(file).constData());
+Result writeXlsx(const QString& file, const QList<Line>& lines, const QList<Line>& failures) {
+    // The workbook library opens its files by narrow names, its temporary ones in the same folder.
+    const QByteArray name = platform::libraryPath(file);
+    QByteArray folder = platform::libraryPath(QFileInfo(file).absolutePath());
+    if (name.isEmpty() || folder.isEmpty())
+        return writeFailed(QFileInfo(file).absolutePath(),
+                           QStringLiteral("nama folder ini tidak dapat dipakai untuk menulis .xlsx; "
+                                          "pilih folder lain"));
+    lxw_workbook_options options{};
+    options.tmpdir = folder.data();
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
     if (!book)
-        return false;
+        return writeFailed(file, QStringLiteral("buku kerja tidak dapat dibuat"));
     writeSheet(book, workbook_add_worksheet(book, "Rekap"), kHeader, lines);
     writeSheet(book, workbook_add_worksheet(book, "Gagal"),
                {QStringLiteral("Paket"), QStringLiteral("Alasan")}, failures);
-    if (workbook_close(book) != LXW_NO_ERROR)
-        return false;
+    if (const lxw_error closed = workbook_close(book); closed != LXW_NO_ERROR)
+        return writeFailed(file, closed == LXW_ERROR_ZIP_FILE_ADD || errno == ENOSPC
+                                     ? QStringLiteral("ruang disk tidak cukup atau file tidak "
+                                                      "dapat ditulis")
+                                     : QStringLiteral("file .xlsx tidak dapat ditulis"));
     QFile written(file);
-    return written.open(QIODevice::ReadWrite) && platform::syncFile(written);
+    if (!written.open(QIODevice::ReadWrite) || !platform::syncFile(written))
+        return writeFailed(file, written.errorString());
+    return Result::success();
 }
 
 // The output of a run, whole or not at all: written into a folder that this run makes beside
 // the target (its own, so nothing planted there is followed), then renamed over the target in
 // one step, so that a reader finds the old output or the new one, never none or a mix.
-bool writeOutput(const QString& target, const QList<Line>& lines, const QList<Line>& failures) {
+Result writeOutput(const QString& target, const QList<Line>& lines, const QList<Line>& failures) {
     const QFileInfo info(target);
     QTemporaryDir own(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                       QStringLiteral(".recap-XXXXXX"));
     if (!own.isValid())
-        return false;
+        return writeFailed(info.absolutePath(), own.errorString());
     const QString written = own.filePath(QStringLiteral("out"));
-    bool ok = false;
+    Result made = Result::success();
     if (isSpreadsheet(target)) {
-        ok = writeXlsx(written, lines, failures);
+        made = writeXlsx(written, lines, failures);
     } else {
         // The packages that could not be read are rows of the same table, with their reason.
         QList<Line> all;
@@ -335,9 +360,11 @@ bool writeOutput(const QString& target, const QList<Line>& lines, const QList<Li
                 line << text(QString());
             all << (line << f.value(1));
         }
-        ok = writeCsv(written, QStringList(kHeader) << QStringLiteral("Alasan Gagal"), all);
+        made = writeCsv(written, QStringList(kHeader) << QStringLiteral("Alasan Gagal"), all);
     }
-    return ok && platform::replaceFile(written, target).ok();
+    if (!made)
+        return made;
+    return platform::replaceFile(written, target);
 }
 
 } // namespace
@@ -361,7 +388,10 @@ int recap(const RecapOptions& options) {
             const int finished = ++done;
             if (verbose && (finished % 50 == 0 || finished == packages.size())) {
                 std::lock_guard lock(progress);
-                std::fprintf(stderr, "recap: %d/%d paket\n", finished, int(packages.size()));
+                platform::writeText(platform::Stream::Error,
+                                    QStringLiteral("recap: %1/%2 paket\n")
+                                        .arg(finished)
+                                        .arg(packages.size()));
             }
         }
     };
@@ -385,14 +415,18 @@ int recap(const RecapOptions& options) {
         else
             lines << outcomes[i].lines;
     }
-    if (!writeOutput(options.output, lines, failures)) {
-        std::fprintf(stderr, "bkd-dossier: %s: tabel tidak dapat ditulis\n",
-                     qPrintable(options.output));
+    if (const Result written = writeOutput(options.output, lines, failures); !written) {
+        platform::writeText(platform::Stream::Error,
+                            QStringLiteral("bkd-dossier: %1: tabel tidak dapat ditulis (%2)\n")
+                                .arg(options.output, store::causeInIndonesian(written.error())));
         return 1;
     }
-    std::printf("%s: %d baris dari %d paket terbaca, %d tidak terbaca\n", qPrintable(options.output),
-                int(lines.size()), int(packages.size()) - int(failures.size() - missing.size()),
-                int(failures.size()));
+    platform::writeText(platform::Stream::Out,
+                        QStringLiteral("%1: %2 baris dari %3 paket terbaca, %4 tidak terbaca\n")
+                            .arg(options.output)
+                            .arg(lines.size())
+                            .arg(int(packages.size()) - int(failures.size() - missing.size()))
+                            .arg(failures.size()));
     return failures.isEmpty() ? 0 : 1;
 }
 

@@ -12,6 +12,7 @@
 #include "obligations/ObligationRegister.h"
 #include "reports/Render.h"
 #include "reports/ReportData.h"
+#include "store/Platform.h"
 #include "store/Causes.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -30,20 +31,26 @@ using namespace bkd;
 
 namespace {
 
+// A line on standard error, as every message of the command: "bkd-dossier: ...".
+void complain(const QString& message) {
+    platform::writeText(platform::Stream::Error,
+                        QStringLiteral("bkd-dossier: %1\n").arg(message));
+}
+
 int failWith(const QString& message) {
-    std::fprintf(stderr, "bkd-dossier: %s\n", qPrintable(store::causeInIndonesian(message)));
+    complain(store::causeInIndonesian(message));
     return 1;
 }
 
 // Wrong use: the message and where to read how the command is used.
 int usage(const QString& command, const QString& message) {
-    std::fprintf(stderr, "bkd-dossier: %s (lihat: bkd-dossier help%s%s)\n", qPrintable(message),
-                 command.isEmpty() ? "" : " ", qPrintable(command));
+    complain(QStringLiteral("%1 (lihat: bkd-dossier help%2%3)")
+                 .arg(message, command.isEmpty() ? QString() : QStringLiteral(" "), command));
     return 2;
 }
 
 void say(const QString& line) {
-    std::printf("%s\n", qPrintable(line));
+    platform::writeText(platform::Stream::Out, line + QLatin1Char('\n'));
 }
 
 // Holds a package, or a working directory, for the command's run: a running program's is refused,
@@ -291,14 +298,14 @@ int importRegister(const QString& package, const QString& workbook, bool partial
                             .arg(workbook, outcome.result.error()));
     }
     if (!outcome.damage.isEmpty())
-        std::fprintf(stderr, "bkd-dossier: %s: %s; baris yang terbaca disimpan (--partial)\n",
-                     qPrintable(workbook), qPrintable(outcome.damage));
+        complain(QStringLiteral("%1: %2; baris yang terbaca disimpan (--partial)")
+                     .arg(workbook, outcome.damage));
     if (!outcome.result)
-        std::fprintf(stderr,
-                     "bkd-dossier: %s: baris %d gagal (%s); %d baris sebelumnya "
-                     "tersimpan\n",
-                     qPrintable(workbook), outcome.stored + 2, qPrintable(outcome.result.error()),
-                     outcome.stored);
+        complain(QStringLiteral("%1: baris %2 gagal (%3); %4 baris sebelumnya tersimpan")
+                     .arg(workbook)
+                     .arg(outcome.stored + 2)
+                     .arg(outcome.result.error())
+                     .arg(outcome.stored));
     if (Result saved = session.save(package); !saved)
         return failWith(QStringLiteral("%1: %2").arg(package, saved.error()));
     say(QStringLiteral("%1: %2 asesor ditambahkan ke daftar").arg(package).arg(outcome.stored));
@@ -311,7 +318,7 @@ int importRegister(const QString& package, const QString& workbook, bool partial
 // the like) would only bury its one line.
 void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "bkd-dossier: %s\n", qPrintable(message));
+        complain(message);
 }
 
 int main(int argc, char** argv) {
@@ -337,17 +344,17 @@ int main(int argc, char** argv) {
         const QString about = args.size() > 1 ? tools::commandHelp(args[1]) : QString();
         if (args.size() > 1 && about.isEmpty())
             return usage(QString(), QStringLiteral("perintah %1 tidak dikenal").arg(args[1]));
-        std::printf("%s", qPrintable(about.isEmpty() ? tools::overview() : about));
+        platform::writeText(platform::Stream::Out, about.isEmpty() ? tools::overview() : about);
         return 0;
     }
     if (command == QLatin1String("--version")) {
-        std::printf("bkd-dossier %s\n", BKD_VERSION);
+        say(QStringLiteral("bkd-dossier %1").arg(QLatin1String(BKD_VERSION)));
         return 0;
     }
     if (tools::commandHelp(command).isEmpty())
         return usage(QString(), QStringLiteral("perintah %1 tidak dikenal").arg(command));
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        std::printf("%s", qPrintable(tools::commandHelp(command)));
+        platform::writeText(platform::Stream::Out, tools::commandHelp(command));
         return 0;
     }
     const auto wrongUse = [&] {

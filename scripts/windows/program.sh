@@ -15,6 +15,7 @@ require_toolchain() {
 
 program() {
   require_toolchain
+  build_xlsxwriter # a toolchain built before its temporary files changed gets the new build
   log "the program for Windows in $build"
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DBKD_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix/qt;$prefix" \

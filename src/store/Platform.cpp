@@ -1,15 +1,17 @@
 #include "Platform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cstdio>
+#include <string>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
 #else
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -32,9 +34,76 @@ std::filesystem::path fsPath(const QString& path) {
 #endif
 }
 
-QByteArray narrowPath(const QString& path) {
-    const QByteArray narrow = QFile::encodeName(path);
-    return QFile::decodeName(narrow) == path ? narrow : QByteArray();
+#ifdef Q_OS_WIN
+namespace {
+// The text in the system's code page, empty where a character has no place in it.
+QByteArray inCodePage(const std::wstring& text) {
+    if (GetACP() == CP_UTF8)
+        return QString::fromStdWString(text).toUtf8();
+    BOOL lossy = FALSE;
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(),
+                                         int(text.size()), nullptr, 0, nullptr, &lossy);
+    if (size <= 0 || lossy)
+        return {};
+    QByteArray out(size, '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), int(text.size()), out.data(),
+                        size, nullptr, &lossy);
+    return lossy ? QByteArray() : out;
+}
+
+std::wstring shortName(const std::wstring& existing) {
+    const DWORD size = GetShortPathNameW(existing.c_str(), nullptr, 0);
+    if (size == 0)
+        return {};
+    std::wstring out(size, L'\0');
+    const DWORD written = GetShortPathNameW(existing.c_str(), out.data(), size);
+    if (written == 0 || written >= size)
+        return {};
+    out.resize(written);
+    return out;
+}
+} // namespace
+#endif
+
+QByteArray libraryPath(const QString& path) {
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    const QString full = QDir::toNativeSeparators(info.absoluteFilePath());
+    if (QByteArray spelled = inCodePage(full.toStdWString()); !spelled.isEmpty())
+        return spelled;
+    // What exists goes by its short name; a file about to be made keeps its own name after it.
+    if (info.exists())
+        return inCodePage(shortName(full.toStdWString()));
+    const std::wstring folder =
+        shortName(QDir::toNativeSeparators(info.absolutePath()).toStdWString());
+    if (folder.empty())
+        return {};
+    return inCodePage(folder + L"\\" + info.fileName().toStdWString());
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+void writeText(Stream stream, const QString& text) {
+    FILE* file = stream == Stream::Out ? stdout : stderr;
+#ifdef Q_OS_WIN
+    const HANDLE handle = GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle && GetConsoleMode(handle, &mode)) {
+        std::fflush(file); // what went out before through the C library stays before
+        const std::wstring wide = text.toStdWString();
+        DWORD written = 0;
+        for (size_t at = 0; at < wide.size(); at += written)
+            if (!WriteConsoleW(handle, wide.data() + at, DWORD(wide.size() - at), &written,
+                               nullptr) ||
+                written == 0)
+                break;
+        return;
+    }
+#endif
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
+    std::fflush(file);
 }
 
 bool syncFile(QFile& file) {
@@ -78,19 +147,6 @@ Result replaceFile(const QString& source, const QString& target) {
         ::close(fd);
     }
     return Result::success();
-#endif
-}
-
-bool processRuns(qint64 pid) {
-#ifdef Q_OS_WIN
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
-    if (!process)
-        return GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
-#else
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 #endif
 }
 

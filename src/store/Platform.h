@@ -17,9 +17,16 @@ namespace bkd::platform {
 QByteArray nativePath(const QString& path);
 // A path for std::filesystem: wide on Windows.
 std::filesystem::path fsPath(const QString& path);
-// A path that a library opening files with the narrow C calls (fopen) can open: the path itself
-// where it can be spelled in the system's code page, else empty (the caller copies the file).
-QByteArray narrowPath(const QString& path);
+// A path that a library opening files with the narrow C calls (fopen, _open) can open. On Windows
+// those take the system's code page ("Dwi Şahin" cannot be spelled in 1252): the path in that code
+// page where it can be, else by the short (8.3) name of what exists of it, which is ASCII; empty
+// when neither serves. Elsewhere the file system's own bytes.
+QByteArray libraryPath(const QString& path);
+
+// Writes text to standard output or standard error whole: to a Windows console in its own wide
+// characters (whatever its code page), to a file or a pipe as UTF-8.
+enum class Stream { Out, Error };
+void writeText(Stream stream, const QString& text);
 
 // Writes what the file holds through to the disk.
 bool syncFile(QFile& file);
@@ -30,7 +37,5 @@ bool syncFile(QFile& file);
 // for a while.
 Result replaceFile(const QString& source, const QString& target);
 
-// True while a process of that id runs on this machine.
-bool processRuns(qint64 pid);
 
 } // namespace bkd::platform

@@ -534,6 +534,38 @@ TEST_F(RecapTest, WorkbookKeepsTextsAsTheyAre) {
     EXPECT_EQ(out.value(2), " [...dipotong]");
 }
 
+// Folders with letters beyond ASCII, as users name theirs ("C:\\Users\\Dwi Şahin"): the recap
+// writes its workbook and its table there, every name comes back whole through a pipe, and no
+// library's own English line reaches the user.
+TEST_F(RecapTest, FoldersAndNamesBeyondAsciiComeThroughWhole) {
+    for (const char* folder : {"Dwi Şahin/BKD", "José"}) {
+        SCOPED_TRACE(folder);
+        const QString dir = path(folder);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_TRUE(test::makeDossierPackage(
+            dir + "/dosen.ext", {{{"user", "DWI ŞAHIN"},
+                                  {"a", "IDENTITAS DOSEN"},
+                                  {"c", "0098765432"},
+                                  {"pt", "UNIVERSITÉ ŞEHIR"}}}));
+        const Outcome checked = bkdDossier({"check", dir + "/dosen.ext"});
+        EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+        EXPECT_TRUE(checked.out.contains("Akun: DWI ŞAHIN")) << checked.out.toStdString();
+        for (const char* output : {"rekap.xlsx", "rekap.csv"}) {
+            const QString target = dir + "/" + output;
+            const Outcome r = bkdDossier({"recap", target, dir});
+            EXPECT_EQ(r.code, 0) << output << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.out.contains(QString(output) + ": 1 baris dari 1 paket terbaca"))
+                << r.out.toStdString();
+            EXPECT_FALSE(r.err.contains("[ERROR]")) << r.err.toStdString();
+            const QByteArray bytes = test::readFile(target);
+            EXPECT_TRUE(QString(output).endsWith(".csv") ? bytes.contains("UNIVERSITÉ ŞEHIR")
+                                                         : bytes.startsWith("PK"));
+        }
+        EXPECT_TRUE(
+            QDir(dir).entryList({"*recap-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST_F(RecapTest, WorkbookIsReadByAnIndependentReader) {
     ASSERT_EQ(bkdDossier({"recap", path("rekap.xlsx"), path("fakultas/a.ext"),
                           path("fakultas/d.ext"), path("hilang.ext")})
