@@ -1,6 +1,6 @@
 ; The setup program of BKD: installs for the current user (the folder of bkd.exe, where the
 ; dossier package lives, stays writable), a Start-menu entry and an uninstaller that removes only
-; what it installed: C:\windata and the dossier packages stay.
+; what it installed: C:\windata and the dossier packages (Dokumen\BKD and elsewhere) stay.
 Unicode true
 !include "MUI2.nsh"
 
@@ -11,8 +11,15 @@ InstallDir "$LOCALAPPDATA\Programs\BKD"
 InstallDirRegKey HKCU "Software\BKD" "InstallDir"
 SetCompressor /SOLID lzma
 
+; The last page says where the dossiers live and how the first one is started.
+!define MUI_FINISHPAGE_TITLE "BKD sudah terpasang"
+!define MUI_FINISHPAGE_TEXT "Dossier Anda disimpan sebagai paket .ext di folder$\r$\n$DOCUMENTS\BKD$\r$\n$\r$\nSaat BKD pertama kali dijalankan, pilih $\"Buat dossier baru$\" untuk membuat dossier di folder itu, atau $\"Buka paket...$\" untuk membuka paket .ext yang sudah Anda miliki (dari folder mana saja; BKD mengingatnya).$\r$\n$\r$\nMenghapus program tidak menghapus paket-paket Anda."
+!define MUI_FINISHPAGE_RUN "$INSTDIR\bkd.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Jalankan BKD sekarang"
+
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Indonesian"
