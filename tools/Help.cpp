@@ -26,18 +26,22 @@ const QHash<QString, QString>& details() {
              "Contoh: bkd-dossier check dosen.ext\n")},
         {QStringLiteral("pack"),
          QStringLiteral(
-             "bkd-dossier pack DS.DAT PAKET.ext\n\n"
+             "bkd-dossier pack DS.DAT PAKET.ext [--force]\n\n"
              "Mengemas file database ds.dat (salinan kerja program, misalnya dari C:\\windata)\n"
              "menjadi paket .ext, dengan cara program mengemasnya. Paket lama diganti utuh hanya\n"
              "bila paket baru sudah lengkap dan terperiksa. Ditolak bila ds.dat bukan dossier\n"
-             "atau paket sedang dipakai program BKD yang berjalan.\n\n"
+             "atau paket sedang dipakai program BKD yang berjalan. Paket yang tercatat dipakai program BKD di komputer lain (folder di\n"
+             "drive bersama) disebut dengan nama komputernya; bila program itu sudah tidak\n"
+             "berjalan, --force mengambil alihnya.\n\n"
              "Contoh: bkd-dossier pack C:\\windata\\ds.dat dosen.ext\n")},
         {QStringLiteral("unpack"),
          QStringLiteral(
-             "bkd-dossier unpack PAKET.ext FOLDER\n\n"
+             "bkd-dossier unpack PAKET.ext FOLDER [--force]\n\n"
              "Mengeluarkan ds.dat dari paket ke FOLDER (dibuat bila belum ada). ds.dat yang sudah\n"
              "ada diganti hanya bila isi paket lolos pemeriksaan. Ditolak bila paket atau folder\n"
-             "sedang dipakai program BKD yang berjalan.\n\n"
+             "sedang dipakai program BKD yang berjalan. Paket yang tercatat dipakai program BKD di komputer lain (folder di\n"
+             "drive bersama) disebut dengan nama komputernya; bila program itu sudah tidak\n"
+             "berjalan, --force mengambil alihnya.\n\n"
              "Contoh: bkd-dossier unpack dosen.ext salinan\n")},
         {QStringLiteral("report"),
          QStringLiteral(
@@ -49,13 +53,13 @@ const QHash<QString, QString>& details() {
              "Ganjil\n")},
         {QStringLiteral("register"),
          QStringLiteral(
-             "bkd-dossier register PAKET.ext LEMBAR [--partial]\n\n"
+             "bkd-dossier register PAKET.ext LEMBAR [--partial] [--force]\n\n"
              "Menambahkan asesor dari buku kerja (.xlsx, .xls, .ods atau .csv) ke daftar asesor\n"
              "paket, dengan aturan program, lalu menulis paket kembali secara utuh. Lembar pertama\n"
              "dibaca; baris 1 adalah judul; kolom yang disimpan: A nomor, B nama, C institusi,\n"
              "D bidang ilmu, G nomor registrasi (lembar harus punya paling sedikit 7 kolom).\n"
              "File .xls rusak yang kehilangan baris ditolak, kecuali dengan --partial (baris yang\n"
-             "terbaca disimpan).\n\n"
+             "terbaca disimpan). --force: lihat bkd-dossier help pack.\n\n"
              "Contoh: bkd-dossier register dosen.ext asesor-2026.xlsx\n")},
         {QStringLiteral("recap"),
          QStringLiteral(

@@ -55,14 +55,24 @@ void say(const QString& line) {
 
 // Holds a package, or a working directory, for the command's run: a running program's is refused,
 // since the program writes it again when it ends (and reads its working copy meanwhile).
+// With --force, a lock that names another computer is taken over (that program is known to be
+// gone); a live program on this machine is never overridden.
+bool g_overAnotherComputer = false;
+
 Result holdAgainstRunningProgram(dossier::RunLock& lock, const QString& what) {
     // A lock that cannot be written (a read-only folder) holds nothing back: the command's own
     // writing fails there anyway, and reading needs no lock.
-    if (lock.acquire().status() == Result::Status::InUse)
+    const Result held = lock.acquire(g_overAnotherComputer);
+    if (held.status() == Result::Status::InUse)
         return Result::with(Result::Status::InUse,
                             QStringLiteral("%1 sedang dipakai program BKD yang berjalan; tutup "
                                            "program itu lebih dahulu")
                                 .arg(what));
+    if (held.status() == Result::Status::HeldElsewhere)
+        return Result::with(Result::Status::InUse,
+                            QStringLiteral("%1 (%2); jika program itu sudah tidak berjalan, ulangi "
+                                           "dengan --force")
+                                .arg(what, held.error()));
     return Result::success();
 }
 
@@ -337,8 +347,11 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     // What killed runs left in the temporary folder goes first.
     dossier::ScratchFolder::removeStale();
-    const QStringList args = app->arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     const QString command = args.value(0);
+    if (command == QLatin1String("pack") || command == QLatin1String("unpack") ||
+        command == QLatin1String("register"))
+        g_overAnotherComputer = args.removeAll(QStringLiteral("--force")) > 0;
     if (args.isEmpty() || command == QLatin1String("help") || command == QLatin1String("-h") ||
         command == QLatin1String("--help")) {
         const QString about = args.size() > 1 ? tools::commandHelp(args[1]) : QString();

@@ -152,8 +152,16 @@ AppRoot::~AppRoot() = default;
 
 void AppRoot::start() {
     // One program per working directory: a second one would unpack over the first one's work.
-    if (Result claimed = m_session.claimWorkspace();
-        claimed.status() == Result::Status::InUse) {
+    Result claimed = m_session.claimWorkspace();
+    if (claimed.status() == Result::Status::HeldElsewhere &&
+        m_dialogs.ask(nullptr, QStringLiteral("Konfirmasi"),
+                      QStringLiteral("%1.\n\nJika program BKD di komputer itu sudah tidak "
+                                     "berjalan, folder kerja dapat diambil alih. Lanjutkan?")
+                          .arg(claimed.error()),
+                      ui::Dialogs::Icon::Question))
+        claimed = m_session.claimWorkspace(true);
+    if (claimed.status() == Result::Status::InUse ||
+        claimed.status() == Result::Status::HeldElsewhere) {
         m_dialogs.message(nullptr, QStringLiteral("Informasi"),
                           QStringLiteral("Program BKD sudah berjalan"),
                           ui::Dialogs::Icon::Information, claimed.error());

@@ -158,7 +158,18 @@ bool MainWindow::openPackage(const QString& rescued) {
                            "tersimpan?")
                 .arg(QFileInfo(rescued).fileName()),
             Dialogs::Icon::Question, true);
-    if (Result opened = m_services.packer.open(useRescued ? rescued : QString()); !opened) {
+    Result opened = m_services.packer.open(useRescued ? rescued : QString());
+    if (opened.status() == Result::Status::HeldElsewhere &&
+        m_services.dialogs.ask(this, QStringLiteral("Konfirmasi"),
+                               QStringLiteral("%1.\n\nJika program BKD di komputer itu sudah "
+                                              "tidak berjalan, paket dapat diambil alih. "
+                                              "Lanjutkan?")
+                                   .arg(opened.error()),
+                               Dialogs::Icon::Question)) {
+        m_services.session.takeOverLocksOfOtherComputers();
+        opened = m_services.packer.open(useRescued ? rescued : QString());
+    }
+    if (!opened) {
         m_services.dialogs.failure(
             this,
             opened.status() == Result::Status::NoSpace

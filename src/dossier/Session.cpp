@@ -18,10 +18,10 @@ Session::Session(Workspace workspace)
 
 Session::~Session() = default;
 
-Result Session::claimWorkspace() {
+Result Session::claimWorkspace(bool overAnotherComputer) {
     if (!QDir().mkpath(m_ws.workDir()))
         return Result::failure(QStringLiteral("%1 tidak dapat dibuat").arg(m_ws.workDir()));
-    return m_workspaceLock.acquire();
+    return m_workspaceLock.acquire(overAnotherComputer);
 }
 
 Session::Found Session::prepare(const QString& remembered) {
@@ -57,7 +57,7 @@ QString Session::usePackage(const QString& path) {
 
 Result Session::open(const QString& rescued, const Progress& progress) {
     auto packageLock = std::make_unique<RunLock>(RunLock::ofPackage(packagePath()));
-    if (Result held = packageLock->acquire(); !held)
+    if (Result held = packageLock->acquire(m_overAnotherComputer); !held)
         return held;
     Result opened = Result::success();
     if (!rescued.isEmpty()) {

@@ -34,8 +34,12 @@ public:
     const Workspace& workspace() const { return m_ws; }
 
     // Before anything else at start: the working directory becomes this program's for as long as
-    // the session lives. InUse when another running program has it; nothing is touched then.
-    Result claimWorkspace();
+    // the session lives. InUse when another running program has it, HeldElsewhere when its lock
+    // names another computer; nothing is touched then.
+    Result claimWorkspace(bool overAnotherComputer = false);
+    // From now on the package's lock is taken over when it names another computer (the user was
+    // asked whether that program still runs).
+    void takeOverLocksOfOtherComputers() { m_overAnotherComputer = true; }
     // Once claimed: removes the unpacking and import folders that a killed run left behind in
     // the working directory.
     void removeLeftovers();
@@ -106,6 +110,7 @@ private:
     qint64 m_readInMemory = 192LL << 20;
     bool m_loaded = false;
     bool m_registerIsDossier = false;
+    bool m_overAnotherComputer = false;
 };
 
 } // namespace bkd::dossier

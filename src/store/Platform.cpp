@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
 #include <cstdio>
 #include <string>
@@ -104,6 +105,14 @@ void writeText(Stream stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
     std::fflush(file);
+}
+
+QString machineName() {
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("COMPUTERNAME"); // as QLockFile names it, without a name lookup
+#else
+    return QSysInfo::machineHostName();
+#endif
 }
 
 bool syncFile(QFile& file) {

@@ -28,6 +28,9 @@ QByteArray libraryPath(const QString& path);
 enum class Stream { Out, Error };
 void writeText(Stream stream, const QString& text);
 
+// The name this machine writes into the lock files it holds (Qt's own choice on each system).
+QString machineName();
+
 // Writes what the file holds through to the disk.
 bool syncFile(QFile& file);
 

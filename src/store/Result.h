@@ -18,6 +18,7 @@ public:
         Invalid,        // the input is not what it must be (not a picture, not a dossier ...)
         NoSpace,        // the disk has no room for it
         InUse,          // another running program holds it
+        HeldElsewhere,  // a program on another computer holds it (or did, and is gone)
         Failed,         // the database, a file or the package failed
     };
 

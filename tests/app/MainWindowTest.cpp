@@ -3,6 +3,7 @@
 #include "dossier/DossierFiles.h"
 #include "dossier/Package.h"
 #include "dossier/Passwords.h"
+#include "dossier/RunLock.h"
 #include "evaluation/ConclusionForm.h"
 #include "reports/PrintForm.h"
 #include "reports/ReportPreview.h"
@@ -353,6 +354,38 @@ TEST_F(MainWindowTest, ASecondProgramFindsTheRunningOneAndTouchesNothing) {
     EXPECT_EQ(countRows(check, "a = 'KINERJA BIDANG PENELITIAN'"), 1);
     h.restart();
     EXPECT_TRUE(h.visible("loginButton"));
+}
+
+// A lock in the working directory that names no live program (a power cut just after it was
+// made) never keeps the lecturer out; one of another computer is asked about.
+TEST_F(MainWindowTest, AStaleRunLockIsTakenOverAndAnotherComputersIsAskedAbout) {
+    makeReadyDossier(true);
+    ASSERT_TRUE(QDir().mkpath(h.ws.workDir()));
+    const QString lock = dossier::RunLock::ofWorkspace(h.ws);
+    ASSERT_TRUE(writeFile(lock, ""));
+    h.start();
+    EXPECT_FALSE(h.root->hasEnded());
+    EXPECT_TRUE(h.visible("loginButton"));
+    h.main().exitWithoutPacking();
+
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        h.root.reset(); // the lock released with its program
+        ASSERT_TRUE(writeFile(lock, "31\nbkd\nPC-RUANG-DOSEN\n"));
+        h.dialogs.answerNext(goOn);
+        h.start();
+        const QList<Shown> asked = h.dialogs.takeQuestions();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].text.contains("PC-RUANG-DOSEN")) << asked[0].text.toStdString();
+        EXPECT_TRUE(asked[0].text.endsWith("Lanjutkan?"));
+        EXPECT_EQ(h.root->hasEnded(), !goOn);
+        if (!goOn) {
+            EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Program BKD sudah berjalan"});
+            EXPECT_EQ(readFile(lock), "31\nbkd\nPC-RUANG-DOSEN\n");
+        } else {
+            EXPECT_TRUE(h.visible("loginButton"));
+        }
+    }
 }
 
 // With no package anywhere, the program offers to make one, to open one, or to leave; closed

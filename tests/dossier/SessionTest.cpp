@@ -7,9 +7,12 @@
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -50,6 +53,91 @@ TEST_F(SessionTest, RunLockRefusesALiveHolderAndTakesOverAStaleOne) {
     EXPECT_EQ(other.claimWorkspace().status(), Result::Status::InUse);
     EXPECT_EQ(dossier::RunLock::ofPackage(ws.programFile("dosen.ext")),
               ws.programFile(".dosen.ext.lock"));
+}
+
+// What a power cut, a crash or another hand can leave where the lock goes: nothing of it can show
+// a live holder on this machine, so it is taken over; another computer's lock is said with that
+// computer's name and taken over only when asked.
+TEST_F(SessionTest, LockThatShowsNoLiveHolderIsTakenOver) {
+    const QString file = tmp.path("state.lock");
+    struct State {
+        const char* what;
+        std::function<bool()> leave;
+    };
+    const State states[] = {
+        {"an empty file", [&] { return writeFile(file, ""); }},
+        {"garbage", [&] { return writeFile(file, "\x01\x02 not a lock \xff\n\n\n"); }},
+        {"a pid that is no number", [&] { return writeFile(file, "abc\nbkd\n\n"); }},
+        {"an empty folder", [&] { return QDir().mkpath(file); }},
+#ifndef Q_OS_WIN
+        {"a dangling link", [&] { return QFile::link(tmp.path("nowhere"), file); }},
+        {"an unreadable file",
+         [&] { return writeFile(file, "x") && QFile::setPermissions(file, {}); }},
+#endif
+        {"a process that ended",
+         [&] { return writeFile(file, test::lockLeftBy(test::pidOfAnEndedProcess())); }},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.what);
+        ASSERT_TRUE(state.leave());
+        dossier::RunLock lock(file);
+        const Result taken = lock.acquire();
+        EXPECT_TRUE(taken) << taken.error().toStdString();
+        EXPECT_TRUE(lock.isHeld());
+        dossier::RunLock second(file);
+        EXPECT_EQ(second.acquire().status(), Result::Status::InUse) << "and held now";
+        lock.release();
+        ASSERT_FALSE(QFileInfo::exists(file) || QFileInfo(file).isSymLink());
+    }
+
+    // Another computer's lock (a working folder on a shared drive).
+    ASSERT_TRUE(writeFile(file, "4242\nbkd\nKOMPUTER-LAIN\n"));
+    dossier::RunLock careful(file);
+    const Result refused = careful.acquire();
+    EXPECT_EQ(refused.status(), Result::Status::HeldElsewhere);
+    EXPECT_TRUE(refused.error().contains("KOMPUTER-LAIN")) << refused.error().toStdString();
+    EXPECT_EQ(readFile(file), "4242\nbkd\nKOMPUTER-LAIN\n") << "left as it was";
+    EXPECT_TRUE(careful.acquire(true));
+    careful.release();
+}
+
+// A live holder is never taken over: not when its lock looks old, not when its lock is being
+// written, not when it is asked to take over another computer's lock.
+TEST_F(SessionTest, LiveHolderKeepsItsLockHoweverOld) {
+    const QString file = tmp.path("live.lock");
+    dossier::RunLock holder(file);
+    ASSERT_TRUE(holder.acquire());
+    QFile aged(file);
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addYears(-3),
+                                 QFileDevice::FileModificationTime));
+    aged.close();
+    dossier::RunLock second(file);
+    EXPECT_EQ(second.acquire().status(), Result::Status::InUse);
+    EXPECT_EQ(second.acquire(true).status(), Result::Status::InUse);
+    EXPECT_TRUE(holder.isHeld());
+#ifndef Q_OS_WIN // Windows lets no one else write a held lock file
+    // The moment between making the lock file and writing its holder into it.
+    ASSERT_TRUE(QFile::resize(file, 0));
+    EXPECT_EQ(second.acquire().status(), Result::Status::InUse);
+    EXPECT_TRUE(QFileInfo::exists(file));
+#endif
+
+    // A holder that runs and keeps no lock on the file itself (another program's copy of the
+    // lock, a file system without locks): alive is alive, however old its lock.
+    const QString plain = tmp.path("plain.lock");
+    ASSERT_TRUE(writeFile(plain, QStringLiteral("%1\n%2\n\n")
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(QCoreApplication::applicationName())
+                                     .toUtf8()));
+    QFile old(plain);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addYears(-3),
+                                QFileDevice::FileModificationTime));
+    old.close();
+    dossier::RunLock third(plain);
+    EXPECT_EQ(third.acquire().status(), Result::Status::InUse);
+    EXPECT_TRUE(QFileInfo::exists(plain));
 }
 
 // What killed runs left: scratch folders whose run is gone go, those of a live run stay; the
@@ -133,6 +221,12 @@ TEST_F(SessionTest, PackageIsSoughtBesideTheProgramThenTheLastChoiceThenTheDossi
     ASSERT_TRUE(other.open());
     ASSERT_TRUE(other.save(other.packagePath()));
     EXPECT_TRUE(dossier::DossierFiles::packagesIn(ws.programDir()).isEmpty());
+    // While one program works with it, another one cannot open it.
+    dossier::Session third{dossier::Workspace(tmp.path("kedua"), ws.programDir())};
+    EXPECT_TRUE(third.usePackage(chosen).isEmpty());
+    const Result held = third.open();
+    EXPECT_EQ(held.status(), Result::Status::InUse) << held.error().toStdString();
+    EXPECT_FALSE(third.isLoaded());
 }
 
 // A new dossier is made in the dossiers folder, never over one that is there.

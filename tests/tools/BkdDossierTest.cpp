@@ -84,6 +84,30 @@ TEST_F(BkdDossierTest, CommandsThatWriteLeaveARunningProgramsPackageAlone) {
 
 // The help an administrator learns from, and one exit status for each outcome: 0 done, 1 failed,
 // 2 wrong use.
+// A lock beside the package that names no live program (what a power cut leaves) holds nothing
+// back; another computer's is said with its name and taken over with --force.
+TEST_F(BkdDossierTest, ALockWithoutALiveHolderHoldsNothingBack) {
+    ASSERT_EQ(bkdDossier({"new", path("p.ext")}).code, 0);
+    ASSERT_EQ(bkdDossier({"unpack", path("p.ext"), path("db")}).code, 0);
+    const QString lock = dossier::RunLock::ofPackage(path("p.ext"));
+    ASSERT_TRUE(test::writeFile(lock, ""));
+    Outcome packed = bkdDossier({"pack", path("db/ds.dat"), path("p.ext")});
+    EXPECT_EQ(packed.code, 0) << packed.err.toStdString();
+
+    ASSERT_TRUE(test::writeFile(lock, "77\nbkd\nLAB-FAKULTAS-3\n"));
+    for (const QStringList& args : {QStringList{"pack", path("db/ds.dat"), path("p.ext")},
+                                    QStringList{"unpack", path("p.ext"), path("db2")}}) {
+        const Outcome refused = bkdDossier(args);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.contains("LAB-FAKULTAS-3") && refused.err.contains("--force"))
+            << refused.err.toStdString();
+    }
+    packed = bkdDossier({"pack", path("db/ds.dat"), path("p.ext"), "--force"});
+    EXPECT_EQ(packed.code, 0) << packed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lock)) << "released at the end";
+    EXPECT_TRUE(bkdDossier({"help", "pack"}).out.contains("--force"));
+}
+
 TEST_F(BkdDossierTest, HelpAndExitStatuses) {
     Outcome r = bkdDossier({});
     EXPECT_EQ(r.code, 0);
