@@ -91,17 +91,21 @@ public:
     }
 
 private:
+    // The allocation table: the sectors that hold it are listed in the header and in a chain of
+    // sectors of their own (the DIFAT). It can never have more sectors than the file, and a
+    // sector named twice, in that chain or as a sector of the table, is damage: refused.
     bool readAllocationTable() {
         const char* header = m_file.constData();
+        std::vector<bool> named(m_sectors, false);
         QList<quint32> tableSectors;
         for (int i = 0; i < 109; ++i)
             tableSectors.append(le32(header + 0x4C + 4 * i));
-        // More of the table's sector numbers in a chain of their own sectors, each ending with
-        // the number of the next; the file cannot hold more of them than it has sectors, which
-        // also ends a chain that comes back on itself.
         quint32 next = le32(header + 0x44);
-        const quint32 chained = std::min(le32(header + 0x48), m_sectors);
+        const quint32 chained = le32(header + 0x48);
         for (quint32 n = 0; n < chained && next < m_sectors; ++n) {
+            if (named[next])
+                return false; // the chain comes back on itself
+            named[next] = true;
             const QByteArrayView sector = sectorAt(next);
             if (sector.size() < m_sectorSize)
                 return false;
@@ -109,11 +113,14 @@ private:
                 tableSectors.append(le32(sector.data() + i));
             next = le32(sector.data() + m_sectorSize - 4);
         }
-        const quint32 declared = le32(header + 0x2C);
+        const quint32 declared = std::min(le32(header + 0x2C), m_sectors);
         for (quint32 n = 0; n < declared && n < quint32(tableSectors.size()); ++n) {
             const quint32 s = tableSectors[n];
             if (s >= m_sectors)
                 break;
+            if (named[s])
+                return false;
+            named[s] = true;
             const QByteArrayView sector = sectorAt(s);
             for (qsizetype i = 0; i + 4 <= sector.size(); i += 4)
                 m_fat.append(le32(sector.data() + i));

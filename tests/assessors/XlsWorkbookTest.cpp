@@ -3,6 +3,9 @@
 
 #include <QtEndian>
 #include <gtest/gtest.h>
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
 
 using namespace bkd;
 using assessors::Sheet;
@@ -344,4 +347,73 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
         const ResultOf<Sheet> refused = assessors::readSpreadsheet(write(tmp, "not.xls", notXls));
         EXPECT_EQ(refused.status(), Result::Status::Invalid);
     }
+}
+
+namespace {
+#ifdef Q_OS_LINUX
+// The data the process may map from now on, beyond what it has: what a reader of hostile input
+// may take. Restored when it goes.
+class DataLimit {
+public:
+    explicit DataLimit(qint64 more) {
+        getrlimit(RLIMIT_DATA, &m_old);
+        QFile status(QStringLiteral("/proc/self/status"));
+        qint64 now = 0;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmData:"))
+                    now = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        const rlimit limit{rlim_t(now + more), m_old.rlim_max};
+        m_set = now > 0 && setrlimit(RLIMIT_DATA, &limit) == 0;
+    }
+    ~DataLimit() { setrlimit(RLIMIT_DATA, &m_old); }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+};
+#endif
+} // namespace
+
+// The allocation table of a hostile compound file: its sectors listed in a chain that names
+// itself forever and asks for four billion of them. The table can hold no more sectors than the
+// file has, and a sector named twice is damage: refused at once, within a small multiple of the
+// file (once 2.1 GB and 5 s for 2 MiB).
+TEST(XlsWorkbookTest, AllocationTableIsBoundedByTheFile) {
+    test::TempWorkspace tmp;
+    const qsizetype sector = 4096, size = 2 << 20;
+    QByteArray file(size, '\0');
+    file.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    qToLittleEndian(quint16(0x3E), file.data() + 0x18);
+    qToLittleEndian(quint16(4), file.data() + 0x1A);
+    qToLittleEndian(quint16(0xFFFE), file.data() + 0x1C);
+    qToLittleEndian(quint16(12), file.data() + 0x1E);
+    qToLittleEndian(quint16(6), file.data() + 0x20);
+    qToLittleEndian(quint32(0xFFFFFFFF), file.data() + 0x2C); // sectors of the table
+    qToLittleEndian(quint32(0xFFFFFFFE), file.data() + 0x3C);
+    qToLittleEndian(quint32(1), file.data() + 0x44);          // its chain starts at sector 1
+    qToLittleEndian(quint32(0xFFFFFFFF), file.data() + 0x48); // and is four billion long
+    qToLittleEndian(quint32(1), file.data() + 2 * sector + sector - 4); // sector 1 goes on to 1
+    const QString difat = write(tmp, "difat.xls", file);
+    {
+#ifdef Q_OS_LINUX
+        DataLimit limit((64 << 20) + 4 * size);
+        ASSERT_TRUE(limit.isSet());
+#endif
+        const ResultOf<Sheet> refused = assessors::readSpreadsheet(difat);
+        EXPECT_EQ(refused.status(), Result::Status::Invalid);
+    }
+
+    // A well-formed chain whose table names one sector twice.
+    Book book;
+    book.sheet = sheetBof() + record(0x0204, cell(0, 0) + text(QStringLiteral("x"), false)) +
+                 record(0x0099, QByteArray(5000, '\0')) + record(0x000A, {});
+    QByteArray twice = compoundFile(book.stream());
+    ASSERT_TRUE(assessors::readSpreadsheet(write(tmp, "good.xls", twice)));
+    const quint32 fatSector = qFromLittleEndian<quint32>(twice.constData() + 0x4C);
+    qToLittleEndian(quint32(2), twice.data() + 0x2C);
+    qToLittleEndian(fatSector, twice.data() + 0x4C + 4);
+    EXPECT_EQ(assessors::readSpreadsheet(write(tmp, "twice.xls", twice)).status(),
+              Result::Status::Invalid);
 }
