@@ -2,6 +2,7 @@
 
 #include "Spreadsheet.h"
 #include "store/Database.h"
+#include "store/Platform.h"
 
 #include <QHash>
 #include <QList>
@@ -196,6 +197,11 @@ constexpr quint16 kMulRk = 0x00BD;
 constexpr quint16 kBoolErr = 0x0205;
 constexpr quint16 kFormula = 0x0006;
 constexpr quint16 kString = 0x0207;
+constexpr quint16 kCodePage = 0x0042;
+// Records that may stand between a formula and the record with its text result.
+constexpr quint16 kSharedFormula = 0x04BC;
+constexpr quint16 kArray = 0x0221;
+constexpr quint16 kTable = 0x0236;
 
 // One record with the records that continue it, and where each continuation begins.
 struct Record {
@@ -325,12 +331,12 @@ public:
     }
 
     // A text of Excel 5/95: its length and its bytes in the workbook's code page.
-    QString byteText(bool longLength) {
+    QByteArray byteText(bool longLength) {
         const quint32 count = longLength ? u16() : u8();
         if (!have(count))
             return {};
         m_at += count;
-        return store::decodeStoredText(m_data.constData() + m_at - count, int(count));
+        return QByteArray(m_data.constData() + m_at - count, qsizetype(count));
     }
 
 private:
@@ -385,13 +391,16 @@ public:
             case kDateMode:
                 m_dates1904 = f.u16() != 0;
                 break;
+            case kCodePage:
+                m_codePage = f.u16();
+                break;
             case kXf:
                 f.u16();
                 m_xfFormats.append(f.u16());
                 break;
             case kFormat: {
                 const quint16 id = f.u16();
-                m_formats.insert(id, m_biff8 ? f.unicodeText(true) : f.byteText(false));
+                m_formats.insert(id, m_biff8 ? f.unicodeText(true) : decoded(f.byteText(false)));
                 break;
             }
             case kBoundSheet: {
@@ -419,7 +428,13 @@ public:
 
 private:
     // The text of a cell or of a formula's result.
-    QString text(Fields& f) { return m_biff8 ? f.unicodeText(true) : f.byteText(true); }
+    QString text(Fields& f) { return m_biff8 ? f.unicodeText(true) : decoded(f.byteText(true)); }
+    // 8-bit texts (Excel 5/95) in the workbook's code page, 1252 when it names none.
+    QString decoded(const QByteArray& bytes) const {
+        if (m_codePage == 0 || m_codePage == 1252 || m_codePage == 32769 || m_codePage == 1200)
+            return store::decodeStoredText(bytes.constData(), int(bytes.size()));
+        return platform::decodeCodePage(m_codePage, bytes);
+    }
 
     Result readSharedStrings(Fields& f) {
         f.u32();
@@ -465,7 +480,10 @@ private:
             }
             if (depth != 1)
                 continue;
-            if (record.type != kString)
+            // A formula's text result comes in the next STRING record, after the records of a
+            // shared, array or table formula that may stand between.
+            if (record.type != kString && record.type != kSharedFormula &&
+                record.type != kArray && record.type != kTable)
                 formulaText = false;
             switch (record.type) {
             case kDimensions:
@@ -534,6 +552,7 @@ private:
             }
             case kBoolErr: {
                 cell = position(f);
+                m_rows[quint16(cell.row)] |= kCame; // an error value is a cell too
                 const quint8 value = f.u8();
                 if (f.u8() == 0) { // a boolean; an error value stays empty
                     cell.kind = Cell::Kind::Boolean;
@@ -548,6 +567,8 @@ private:
                     m_damage = true;
                     break;
                 }
+                // A formula is a cell of its row, whatever its result (an empty text, an error).
+                m_rows[quint16(cell.row)] |= kCame;
                 const char* value = record.data.constData() + 6;
                 if (quint8(value[6]) == 0xFF && quint8(value[7]) == 0xFF) {
                     switch (quint8(value[0])) {
@@ -627,6 +648,7 @@ private:
     bool m_biff8 = true;
     bool m_damage = false;
     bool m_dates1904 = false;
+    quint16 m_codePage = 0;
     Outcome m_outcome;
     QList<quint16> m_xfFormats; // the number format of each cell format
     QList<bool> m_xfDates;      // whether it shows a date, worked out once

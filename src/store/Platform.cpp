@@ -1,8 +1,10 @@
 #include "Platform.h"
+#include "Database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QSysInfo>
 #include <QThread>
 #include <cstdio>
@@ -105,6 +107,42 @@ void writeText(Stream stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
     std::fflush(file);
+}
+
+QString decodeCodePage(int codePage, const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return {};
+#ifdef Q_OS_WIN
+    const int size = MultiByteToWideChar(UINT(codePage), MB_ERR_INVALID_CHARS, bytes.constData(),
+                                         int(bytes.size()), nullptr, 0);
+    if (size > 0) {
+        std::wstring wide(size_t(size), L'\0');
+        MultiByteToWideChar(UINT(codePage), MB_ERR_INVALID_CHARS, bytes.constData(),
+                            int(bytes.size()), wide.data(), size);
+        return QString::fromStdWString(wide);
+    }
+#else
+    QByteArray name;
+    if (codePage == 874 || (codePage >= 1250 && codePage <= 1258) || codePage == 949)
+        name = "windows-" + QByteArray::number(codePage);
+    else if (codePage == 932)
+        name = "Shift_JIS";
+    else if (codePage == 936)
+        name = "GBK";
+    else if (codePage == 950)
+        name = "Big5";
+    else if (codePage == 10000 || codePage == 32768)
+        name = "macintosh";
+    if (!name.isEmpty()) {
+        QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+        if (decoder.isValid()) {
+            QString text = decoder.decode(bytes);
+            if (!decoder.hasError())
+                return text;
+        }
+    }
+#endif
+    return store::decodeStoredText(bytes.constData(), int(bytes.size()));
 }
 
 QString machineName() {

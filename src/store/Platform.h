@@ -28,6 +28,11 @@ QByteArray libraryPath(const QString& path);
 enum class Stream { Out, Error };
 void writeText(Stream stream, const QString& text);
 
+// 8-bit text in a Windows code page (874 Thai, 1250-1258, 932/936/949/950, 10000 Mac Roman):
+// through the system's own tables on Windows, ICU's elsewhere; as Windows-1252 where the code page
+// is unknown.
+QString decodeCodePage(int codePage, const QByteArray& bytes);
+
 // The name this machine writes into the lock files it holds (Qt's own choice on each system).
 QString machineName();
 

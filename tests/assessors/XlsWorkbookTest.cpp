@@ -270,6 +270,63 @@ TEST(XlsWorkbookTest, CellsOfEveryKindAndTextsAcrossRecords) {
 
 // A damaged file says so with the rows it could read; a file whose structure points in circles
 // or past its end is read within the file's own size, quickly.
+// What writers of templates leave: formulas filled down below the data whose results are an empty
+// text or an error (rows of nothing, not damage); a text result after the record of a shared,
+// array or table formula; Excel 5/95 texts in the workbook's own code page.
+TEST(XlsWorkbookTest, FormulaResultsAndCodePagesAsWrittenByOthers) {
+    test::TempWorkspace tmp;
+    const QByteArray emptyText("\x03\x00\x00\x00\x00\x00\xFF\xFF", 8);
+    const QByteArray error("\x02\x00\x07\x00\x00\x00\xFF\xFF", 8);
+    const QByteArray textFollows("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8);
+    const auto formula = [](quint16 row, quint16 column, const QByteArray& result) {
+        return record(0x0006, cell(row, column) + result + QByteArray(6, '\0'));
+    };
+    const auto rowRecord = [](quint16 row, quint16 columns) {
+        return record(0x0208, u16(row) + u16(0) + u16(columns) + QByteArray(10, '\0'));
+    };
+    QByteArray filledDown;
+    for (quint16 r = 2; r < 21; ++r)
+        filledDown += rowRecord(r, 2) + formula(r, 0, emptyText) + formula(r, 1, error);
+    Book book;
+    book.sheet = sheetBof() + dimensions(21, 2) + rowRecord(0, 2) + rowRecord(1, 2) +
+                 record(0x0204, cell(0, 0) + text(QStringLiteral("No"), false)) +
+                 formula(1, 0, textFollows) + record(0x04BC, QByteArray(10, '\0')) +
+                 record(0x0207, text(QStringLiteral("dibagi"), false)) +
+                 formula(1, 1, textFollows) + record(0x0221, QByteArray(14, '\0')) +
+                 record(0x0207, text(QStringLiteral("larik"), false)) + filledDown +
+                 record(0x000A, {});
+    const ResultOf<Sheet> read =
+        assessors::readSpreadsheet(write(tmp, "template.xls", compoundFile(book.stream())));
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_TRUE(read.value().damage.isEmpty()) << read.value().damage.toStdString();
+    ASSERT_GE(read.value().rows.size(), 2);
+    EXPECT_EQ(read.value().rows[1], (QStringList{"dibagi", "larik"}));
+
+    const struct {
+        quint16 codePage;
+        QByteArray bytes;
+        QString text;
+    } pages[] = {
+        {1251, QByteArray::fromHex("cceef1eaeee2f1eae8e920f3ede8e2e5f0f1e8f2e5f2"),
+         QStringLiteral("Московский университет")},
+        {874, QByteArray::fromHex("c1cbd2c7d4b7c2d2c5d1c2"), QStringLiteral("มหาวิทยาลัย")},
+        {1252, QByteArray("Jos\xE9"), QStringLiteral("José")},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.codePage);
+        Book old;
+        old.version = 0x0500;
+        old.globals = record(0x0042, u16(page.codePage));
+        old.sheet = sheetBof() +
+                    record(0x0204, cell(0, 0) + u16(quint16(page.bytes.size())) + page.bytes) +
+                    record(0x000A, {});
+        const ResultOf<Sheet> read95 = assessors::readSpreadsheet(
+            write(tmp, "95.xls", compoundFile(old.stream(), QStringLiteral("Book"))));
+        ASSERT_TRUE(read95) << read95.error().toStdString();
+        EXPECT_EQ(read95.value().rows, (QList<QStringList>{{page.text}}));
+    }
+}
+
 TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
     test::TempWorkspace tmp;
     QByteArray rows;
