@@ -34,6 +34,8 @@ qint64 kZip64From = 0xF0000000LL;
 const QString kLargerThanDeclared =
     QStringLiteral("ds.dat di dalam paket lebih besar dari ukuran yang tercatat (paket rusak)");
 
+const QString kNoSpace = QStringLiteral("ruang disk tidak cukup");
+
 Result fail(const QString& error) {
     return Result::failure(error);
 }
@@ -86,6 +88,7 @@ public:
 
     bool write(const QString& source, bool zip64, const Progress& progress, int from, int to);
     const QString& error() const { return m_error; }
+    bool outOfSpace() const { return m_outOfSpace; }
     quint32 crc() const { return m_crc; }
     qint64 size() const { return m_size; }
     qint64 compressedSize() const { return m_compressed; }
@@ -109,9 +112,15 @@ private:
         m_error = error;
         return false;
     }
+    // A write of the package that failed: a full disk is said as such.
+    bool failWrite() {
+        m_outOfSpace = platform::lastWriteWasOutOfSpace();
+        return fail(m_outOfSpace ? kNoSpace : m_out.errorString());
+    }
 
     QFile& m_out;
     QString m_error;
+    bool m_outOfSpace = false;
     bool m_zip64 = false;
     quint16 m_dosTime = 0;
     quint16 m_dosDate = 0;
@@ -209,7 +218,7 @@ QByteArray PackageWriter::centralDirectory(qint64 offset) const {
 }
 
 bool PackageWriter::put(const QByteArray& bytes) {
-    return m_out.write(bytes) == bytes.size() ? true : fail(m_out.errorString());
+    return m_out.write(bytes) == bytes.size() ? true : failWrite();
 }
 
 bool PackageWriter::write(const QString& source, bool zip64, const Progress& progress, int from,
@@ -265,7 +274,7 @@ bool PackageWriter::write(const QString& source, bool zip64, const Progress& pro
         const DeflateBlock& block = ring[slot];
         if (m_out.write(reinterpret_cast<const char*>(block.out.data()), qint64(block.outSize)) !=
             qint64(block.outSize))
-            return fail(m_out.errorString());
+            return failWrite();
         m_blocks.push_back({offset, block.outSize, block.inSize, block.crc, block.last});
         offset += qint64(block.outSize);
         const int percent = from + int((to - from) * (written + 1) / count);
@@ -284,7 +293,7 @@ bool PackageWriter::write(const QString& source, bool zip64, const Progress& pro
         return false;
     // The header written first, now with the CRC and sizes.
     if (!m_out.seek(0) || !put(localHeader()) || !m_out.flush())
-        return fail(m_out.errorString());
+        return failWrite();
     return true;
 }
 
@@ -597,9 +606,12 @@ Result packDatabase(const QString& database, const QString& target, const Progre
     const qint64 inputSize = QFileInfo(database).size();
     PackageWriter writer(out);
     if (!writer.write(database, inputSize >= kZip64From, progress, 0, 70))
-        return fail(writer.error());
+        return writer.outOfSpace() ? Result::with(Result::Status::NoSpace, writer.error())
+                                   : fail(writer.error());
     if (!platform::syncFile(out))
-        return fail(out.errorString());
+        return platform::lastWriteWasOutOfSpace()
+                   ? Result::with(Result::Status::NoSpace, kNoSpace)
+                   : fail(out.errorString());
     out.close();
     if (beforeCheck)
         beforeCheck(temporary);

@@ -153,6 +153,15 @@ QString machineName() {
 #endif
 }
 
+bool lastWriteWasOutOfSpace() {
+#ifdef Q_OS_WIN
+    const DWORD error = GetLastError();
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+#else
+    return errno == ENOSPC || errno == EDQUOT;
+#endif
+}
+
 bool syncFile(QFile& file) {
     if (!file.flush())
         return false;

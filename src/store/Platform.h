@@ -36,6 +36,10 @@ QString decodeCodePage(int codePage, const QByteArray& bytes);
 // The name this machine writes into the lock files it holds (Qt's own choice on each system).
 QString machineName();
 
+// Whether the write that just failed on this thread failed for want of room on the disk (or of
+// the user's quota).
+bool lastWriteWasOutOfSpace();
+
 // Writes what the file holds through to the disk.
 bool syncFile(QFile& file);
 
