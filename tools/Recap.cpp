@@ -341,10 +341,14 @@ Result writeXlsx(const QString& file, const QList<Line>& lines, const QList<Line
 // one step, so that a reader finds the old output or the new one, never none or a mix.
 Result writeOutput(const QString& target, const QList<Line>& lines, const QList<Line>& failures) {
     const QFileInfo info(target);
-    QTemporaryDir own(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                      QStringLiteral(".recap-XXXXXX"));
+    // The folders of earlier runs for this output that were killed while writing go first; one
+    // of a run that still writes is locked and stays.
+    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".recap-");
+    dossier::ScratchFolder::removeStale(info.absolutePath(), prefix);
+    const dossier::ScratchFolder own(info.absolutePath() + QLatin1Char('/') + prefix +
+                                     QStringLiteral("XXXXXX"));
     if (!own.isValid())
-        return writeFailed(info.absolutePath(), own.errorString());
+        return writeFailed(info.absolutePath(), QStringLiteral("folder sementara tidak dapat dibuat"));
     const QString written = own.filePath(QStringLiteral("out"));
     Result made = Result::success();
     if (isSpreadsheet(target)) {

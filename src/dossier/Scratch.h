@@ -15,6 +15,9 @@ class RunLock;
 class ScratchFolder {
 public:
     ScratchFolder();
+    // A scratch folder of another place and name: "<template without XXXXXX>XXXXXX" (beside an
+    // output that is written whole, say).
+    explicit ScratchFolder(const QString& pathTemplate);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -24,8 +27,9 @@ public:
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
 
     // Removes the scratch folders in `parent` (the system's temporary folder unless given) whose
-    // run has ended; the number removed.
-    static int removeStale(const QString& parent = {});
+    // names begin with `prefix` (those of this class unless given) and whose run has ended; the
+    // number removed. A link is never followed.
+    static int removeStale(const QString& parent = {}, const QString& prefix = {});
 
 private:
     QTemporaryDir m_dir;

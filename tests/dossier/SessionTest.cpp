@@ -158,6 +158,15 @@ TEST_F(SessionTest, LeftoversOfKilledRunsAreRemoved) {
     const QString fresh = scratch("fresh"); // made a moment ago, not locked yet
     ASSERT_TRUE(QDir().mkpath(temp + "/other"));
 
+#ifndef Q_OS_WIN
+    // A link among them, to a folder of the user's, is never followed.
+    ASSERT_TRUE(QDir().mkpath(tmp.path("mine")));
+    ASSERT_TRUE(writeFile(tmp.path("mine/keep.txt"), "keep"));
+    ASSERT_TRUE(writeFile(tmp.path("mine/scratch.lock"), ""));
+    ASSERT_TRUE(QFile::link(tmp.path("mine"), temp + "/bkd-scratch-link"));
+    ASSERT_TRUE(QFile::link(tmp.path("mine"), ws.workFile(".unpack-link")));
+    ASSERT_TRUE(QFile::link(tmp.path("mine"), ws.workFile(".import-link")));
+#endif
     EXPECT_EQ(dossier::ScratchFolder::removeStale(temp), 1);
     EXPECT_FALSE(QFileInfo::exists(dead));
     EXPECT_TRUE(QFileInfo::exists(live + "/ds.dat"));
@@ -172,6 +181,10 @@ TEST_F(SessionTest, LeftoversOfKilledRunsAreRemoved) {
     session.removeLeftovers();
     EXPECT_FALSE(QFileInfo::exists(ws.workFile(".unpack-abc123")));
     EXPECT_FALSE(QFileInfo::exists(ws.workFile(".import-abc123")));
+#ifndef Q_OS_WIN
+    EXPECT_EQ(readFile(tmp.path("mine/keep.txt")), "keep");
+    EXPECT_TRUE(QFileInfo::exists(tmp.path("mine/scratch.lock")));
+#endif
 }
 
 // Where the package is looked for: beside the program (the portable copy), else the one chosen

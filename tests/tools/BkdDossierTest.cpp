@@ -527,6 +527,34 @@ TEST_F(RecapTest, OutputIsReplacedWholeAndNoPlantedLinkIsFollowed) {
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
+// What a recap killed while writing left beside its output goes with the next run for that
+// output; the folder of a run that still writes stays, and a planted link is never followed.
+TEST_F(RecapTest, LeftoversOfAKilledRecapGoWithTheNextRun) {
+    const QString killed = path(".rekap.xlsx.recap-AbC123");
+    ASSERT_TRUE(QDir().mkpath(killed));
+    ASSERT_TRUE(test::writeFile(killed + "/out", "half a table"));
+    ASSERT_TRUE(test::writeFile(killed + "/scratch.lock",
+                                test::lockLeftBy(test::pidOfAnEndedProcess())));
+    const QString writing = path(".rekap.xlsx.recap-Live01");
+    ASSERT_TRUE(QDir().mkpath(writing));
+    dossier::RunLock live(writing + "/scratch.lock");
+    ASSERT_TRUE(live.acquire());
+    ASSERT_TRUE(QDir().mkpath(path("simpan")));
+    ASSERT_TRUE(test::writeFile(path("simpan/penting.txt"), "keep"));
+#ifndef Q_OS_WIN
+    ASSERT_TRUE(QFile::link(path("simpan"), path(".rekap.xlsx.recap-Link01")));
+#endif
+    const QString otherOutput = path(".lain.xlsx.recap-Zz9999");
+    ASSERT_TRUE(QDir().mkpath(otherOutput));
+
+    const Outcome r = bkdDossier({"recap", path("rekap.xlsx"), path("fakultas")});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(writing + "/scratch.lock"));
+    EXPECT_EQ(test::readFile(path("simpan/penting.txt")), "keep");
+    EXPECT_TRUE(QFileInfo::exists(otherOutput)) << "another output's folder is not this run's";
+}
+
 // Texts a workbook would change: a literal "_x0041_" stays itself, a text beyond a cell's
 // 32,767 characters is cut with a mark and the cut is said.
 TEST_F(RecapTest, WorkbookKeepsTextsAsTheyAre) {
