@@ -73,6 +73,10 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
     bold.setBold(true);
     m_text->setFont(bold);
     layout->addWidget(m_text);
+    m_uncounted = named("obligationUncountedNote", this);
+    m_uncounted->setStyleSheet(QStringLiteral("color: red"));
+    m_uncounted->hide();
+    layout->addWidget(m_uncounted);
     layout->addWidget(makeSaveStatus("obligationSaveStatus"));
 
     auto* bottom = new QGridLayout;
@@ -145,6 +149,10 @@ bool ObligationConclusionForm::evaluate() {
     }
     // What is saved is what the lists show, the codes of this evaluation.
     m_conclusion = c;
+    m_uncounted->setText(
+        QStringLiteral("%1 karya tidak dihitung: bobot bukan angka atau terlalu besar")
+            .arg(c.uncounted));
+    m_uncounted->setVisible(c.uncounted > 0);
     // The first showing evaluates; later ones only when the total changed.
     if (!m_lastTotal || *m_lastTotal != c.total) {
         m_lastTotal = c.total;

@@ -55,6 +55,7 @@ private:
     QLabel* m_position;
     std::array<QLabel*, 3> m_yearHeads{};
     std::array<QListWidget*, 3> m_years{};
+    QLabel* m_uncounted = nullptr;
     QLabel* m_text;
 };
 

@@ -424,16 +424,26 @@ ResultOf<ObligationConclusion> ObligationConclusions::evaluate(const Period& per
         ResultOf<QList<Work>> works = worksOf(st);
         if (!works)
             return Result(works);
-        // Each work once, with its weight, however many rows carry it.
+        // Each work once, with its weight, however many rows carry it. A weight that is no
+        // number, or that would carry the year's sum or the total out of range, is not counted
+        // and is said.
         for (const Work& w : works.value()) {
             if (w.check != kChecks.front())
                 continue;
             c.codes[size_t(y)] << w.code;
-            if (const auto weight = evaluation::Decimal::parse(w.weight))
-                c.sums[size_t(y)] = evaluation::Decimal::sum(c.sums[size_t(y)], *weight)
-                                        .value_or(c.sums[size_t(y)]);
+            if (w.weight.trimmed().isEmpty())
+                continue;
+            const auto weight = evaluation::Decimal::parse(w.weight);
+            const auto year = weight ? evaluation::Decimal::sum(c.sums[size_t(y)], *weight)
+                                     : std::nullopt;
+            const auto total = weight ? evaluation::Decimal::sum(c.total, *weight) : std::nullopt;
+            if (!year || !total) {
+                ++c.uncounted;
+                continue;
+            }
+            c.sums[size_t(y)] = *year;
+            c.total = *total;
         }
-        c.total += c.sums[size_t(y)];
     }
     c.met = c.total > evaluation::Decimal::fromInt(2);
     return c;

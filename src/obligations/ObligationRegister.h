@@ -127,6 +127,7 @@ struct ObligationConclusion {
     std::array<QStringList, 3> codes; // accepted works' codes, per year
     std::array<evaluation::Decimal, 3> sums;
     evaluation::Decimal total;
+    int uncounted = 0; // accepted works whose weight is no number or too large to add
     bool met = false;
 
     QString text() const;
@@ -137,7 +138,8 @@ class ObligationConclusions {
 public:
     explicit ObligationConclusions(store::Database& db) : m_db(db) {}
 
-    // A weight that is not a number adds nothing.
+    // An empty weight adds nothing; one that is no number or too large to add is counted in
+    // `uncounted`.
     ResultOf<ObligationConclusion> evaluate(const Period& period);
     // Creates the period's record when it has none; true in value when it did.
     ResultOf<bool> ensureRecord(const Period& period, const QString& lecturerId);

@@ -316,6 +316,7 @@ TEST_F(ObligationWindowsTest, AWorkWithSeveralRowsCountsOnce) {
     EXPECT_EQ(h.find<QListWidget>("yearCodes2")->count(), 1);
     EXPECT_EQ(form.conclusion().total.toString(), "1");
     EXPECT_EQ(h.text("obligationConclusionText"), "Kesimpulan: Tidak memenuhi syarat UU");
+    EXPECT_FALSE(h.visible("obligationUncountedNote")) << "every weight counted";
     ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
     EXPECT_EQ(valueOf(db, "a2", "a = 'wajibsimpulan'"), "B;");
     EXPECT_EQ(valueOf(db, "c1", "a = 'IDENTITAS DOSEN'"), "Kesimpulan: Tidak memenuhi syarat UU");
@@ -402,6 +403,28 @@ TEST_F(ObligationWindowsTest, TheCodesSavedAreThoseOfThisEvaluation) {
     EXPECT_EQ(valueOf(db, "a3", record), "P;");
     h.dialogs.takeTexts();
     form.close();
+}
+
+// A weight that cannot be added (no number, or too large) is said under the conclusion.
+TEST_F(ObligationWindowsTest, AWeightThatCannotBeAddedIsSaid) {
+    h.click("menuButton7");
+    choose("startYear", "2015");
+    addWork("2015", "Jurnal A", "Jurnal Internasional Bereputasi");
+    h.click("saveWorkButton");
+    h.click("obligationBackButton");
+    h.dialogs.takeTexts();
+    store::Database& db = h.root->session().database();
+    ASSERT_TRUE(db.execute("UPDATE xy SET h = '1e3' WHERE b = 'Jurnal A'"));
+    openConclusionMode();
+    click("Jurnal A");
+    choose("checkChooser", "Memenuhi");
+    h.dialogs.takeTexts();
+    h.click("obligationConclusionFormButton");
+    EXPECT_TRUE(h.visible("obligationUncountedNote"));
+    EXPECT_EQ(h.text("obligationUncountedNote"),
+              "1 karya tidak dihitung: bobot bukan angka atau terlalu besar");
+    EXPECT_EQ(h.text("obligationConclusionText"), "Kesimpulan: Tidak memenuhi syarat UU");
+    h.window<obligations::ObligationConclusionForm>().close();
 }
 
 // Works that cannot be read are not judged as none: the stored conclusion stays, the form says

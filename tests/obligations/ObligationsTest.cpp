@@ -249,6 +249,31 @@ TEST_F(ObligationsTest, ConclusionCountsTheWeightsOfAcceptedWorksOfThePeriod) {
         << "a weight that is not a number adds nothing";
 }
 
+// Weights near the limit of the sums: what would carry a year's sum or the total out of range
+// is not counted, never dropped without a word (the conclusion's note line says how many).
+TEST_F(ObligationsTest, WeightsThatCarryTheSumOutOfRangeAreSaid) {
+    const struct {
+        const char* year;
+        const char* weight;
+    } works[] = {{"2015", "999999999999"}, {"2015", "1"},   {"2016", "999999999999"},
+                 {"2017", "0.5"},          {"2017", ""},    {"2017", "1e3"}};
+    int n = 0;
+    for (const auto& w : works) {
+        const QString title = QStringLiteral("Karya %1").arg(++n);
+        ASSERT_TRUE(reg.add(work(title, w.year, "Buku"), "0011", {}));
+        ASSERT_TRUE(reg.setCheck({title, w.year}, "Memenuhi"));
+        ASSERT_TRUE(db.execute(qPrintable(QStringLiteral("UPDATE xy SET h = '%1' WHERE b = '%2'")
+                                              .arg(QLatin1String(w.weight), title))));
+    }
+    const ResultOf<ObligationConclusion> c = conclusions.evaluate(period);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c.value().sums[0].toString(), "999999999999") << "the second one would carry it";
+    EXPECT_EQ(c.value().sums[1].toString(), "0") << "the total would leave the range";
+    EXPECT_EQ(c.value().sums[2].toString(), "0.5");
+    EXPECT_EQ(c.value().total.toString(), "999999999999.5");
+    EXPECT_EQ(c.value().uncounted, 3) << "1 in 2015, the one of 2016, \"1e3\"; not the empty one";
+}
+
 TEST_F(ObligationsTest, ConclusionIsStoredInThePeriodsRecordAndTheIdentityRecord) {
     ASSERT_TRUE(reg.add(work("Jurnal A", "2015", "Jurnal Internasional Bereputasi"), "0011", {}));
     ASSERT_TRUE(reg.add(work("Buku B", "2016", "Buku"), "0011", {}));
