@@ -34,6 +34,8 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_obligations(m_obligationRegister, m_context, m_printService, m_dialogs),
       m_obligationConclusion(m_obligationConclusions, m_printService, m_preview, m_context,
                              m_dialogs, m_options.saveDelayMs) {
+    // Enter presses the focused button everywhere, as on Windows.
+    ui::pressFocusedButtonsOnEnter(&m_main);
     // The windows that no menu entry opens; those of the table below join them there.
     m_windows = {&m_main,          &m_packageChooser, &m_settingsWindow, &m_versionWindow,
                  &m_assessorInput,

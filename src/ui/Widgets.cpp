@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QWindow>
 #include <QScreen>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 #include <QTimer>
 
 #include <QFocusEvent>
@@ -169,6 +172,37 @@ void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstr
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, back, [back, press] { press(back); });
     }
+}
+
+namespace {
+class EnterOnButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
+            !button->hasFocus() || !button->isVisible() || !button->isEnabled())
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // the button takes the key, not the window's shortcut
+            return true;
+        }
+        button->click();
+        return true;
+    }
+};
+} // namespace
+
+void pressFocusedButtonsOnEnter(QObject* owner) {
+    qApp->installEventFilter(new EnterOnButtons(owner));
 }
 
 QLabel* makeTitle(const QString& text, QWidget* parent) {

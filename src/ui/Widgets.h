@@ -76,6 +76,10 @@ private:
 // is enabled (give none where Enter belongs to the fields, as in multi-line text), Escape presses
 // `back` (the window's "Kembali" or "Tutup").
 void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back);
+// Enter (and the keypad's Enter) presses the focused push or tool button in every window, as
+// Windows does and as Qt does only in dialogs; it takes precedence over a window's own Enter key.
+// Text fields keep Enter as they have it. Lives as long as `owner`.
+void pressFocusedButtonsOnEnter(QObject* owner);
 // "caption : value" lines one under the other, the values in the labels given.
 QGridLayout* captionedLines(const QList<QPair<QString, QLabel*>>& lines, QWidget* parent);
 // A window that has no title-bar buttons.

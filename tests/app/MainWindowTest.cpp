@@ -356,6 +356,42 @@ TEST_F(MainWindowTest, ASecondProgramFindsTheRunningOneAndTouchesNothing) {
     EXPECT_TRUE(h.visible("loginButton"));
 }
 
+// On Windows Enter presses the focused button in every window: "Simpan" reached with Tab, a menu
+// button, and "Kembali" of a window whose own Enter prints (the focused button wins).
+TEST_F(MainWindowTest, EnterPressesTheFocusedButtonInEveryWindow) {
+    ASSERT_TRUE(dossier::createBlankPackage(h.packagePath()).ok());
+    h.start();
+    h.type("userList", "BUDI");
+    h.type("password", "rahasia");
+    auto* save = h.find<QPushButton>("registerButton");
+    QApplication::setActiveWindow(&h.main());
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data login berhasil disimpan"});
+    ASSERT_TRUE(AppHarness::waitFor(
+        [&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
+    h.dialogs.takeTexts();
+    h.enterInstitution();
+    ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+
+    ASSERT_TRUE(h.root->session().database().execute(
+        "UPDATE xy SET c = '0011', x = '2016/2017', y = 'Ganjil', id = '0011', d = 'BUDI', "
+        "b1 = '1' WHERE user = 'BUDI'"));
+    ASSERT_TRUE(h.root->context().load(h.root->session().database()));
+    auto* printEntry = h.find<QPushButton>("menuButton8");
+    printEntry->setFocus();
+    QTest::keyClick(printEntry, Qt::Key_Enter, Qt::KeypadModifier);
+    auto& form = h.window<reports::PrintForm>();
+    ASSERT_TRUE(form.isVisible()) << h.dialogs.takeTexts().join('|').toStdString();
+    auto* back = h.find<QPushButton>("printBackButton");
+    QApplication::setActiveWindow(&form);
+    back->setFocus();
+    QTest::keyClick(back, Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(h.window<reports::ReportPreview>().isVisible()) << "nothing was printed";
+    EXPECT_TRUE(h.main().isVisible());
+}
+
 // A lock in the working directory that names no live program (a power cut just after it was
 // made) never keeps the lecturer out; one of another computer is asked about.
 TEST_F(MainWindowTest, AStaleRunLockIsTakenOverAndAnotherComputersIsAskedAbout) {
