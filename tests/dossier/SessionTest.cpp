@@ -107,11 +107,13 @@ TEST_F(SessionTest, LiveHolderKeepsItsLockHoweverOld) {
     const QString file = tmp.path("live.lock");
     dossier::RunLock holder(file);
     ASSERT_TRUE(holder.acquire());
+#ifndef Q_OS_WIN // Windows lets no one else write a held lock file
     QFile aged(file);
     ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
     ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addYears(-3),
                                  QFileDevice::FileModificationTime));
     aged.close();
+#endif
     dossier::RunLock second(file);
     EXPECT_EQ(second.acquire().status(), Result::Status::InUse);
     EXPECT_EQ(second.acquire(true).status(), Result::Status::InUse);
