@@ -360,23 +360,97 @@ private:
 
     void placeBlock(const Band& band, const Row& row) {
         BlockLayout laid = layoutBlock(band, row);
+        const double pageRoom = bottom() - top();
+        // A block that fits a page stays whole: at the foot (a foot block), or here, else on the
+        // next page. One taller than a page starts here and goes on over the next pages.
+        const bool whole = laid.height <= pageRoom + 0.01;
         double y = m_y;
-        if (band.foot) {
+        if (band.foot && whole) {
             y = bottom() - laid.height;
             if (m_y > y + 0.01)
                 newPage();
-        } else if (m_y + laid.height > bottom() + 0.01 && m_y > top() + 0.01) {
+        } else if (m_y + laid.height > bottom() + 0.01 && m_y > top() + 0.01 &&
+                   (whole || bottom() - m_y < pageRoom / 4)) {
             newPage();
             y = m_y;
         }
         outline(band);
-        for (Op& op : laid.ops) {
-            op.rect.moveTop(op.rect.top() + y);
-            for (TextLine& line : op.lines)
-                line.baseline.ry() += y;
-            page().ops.push_back(std::move(op));
+        if (y + laid.height <= bottom() + 0.01) {
+            for (Op& op : laid.ops)
+                page().ops.push_back(moved(std::move(op), y));
+            m_y = band.foot ? bottom() : y + laid.height;
+            return;
         }
-        m_y = band.foot ? bottom() : y + laid.height;
+        flowOverPages(laid, y);
+    }
+
+    static Op moved(Op op, double dy) {
+        op.rect.moveTop(op.rect.top() + dy);
+        for (TextLine& line : op.lines)
+            line.baseline.ry() += dy;
+        return op;
+    }
+
+    // A block laid from `y` that does not fit the page: cut where no line of text is cut (a
+    // line that would be goes to the next page whole), each part on a page of its own from its
+    // top margin; boxes and rules are cut with it, a picture goes with its top.
+    void flowOverPages(BlockLayout& laid, double y) {
+        std::vector<std::pair<double, double>> lines; // the block's text lines, top and bottom
+        for (const Op& op : laid.ops)
+            for (const TextLine& line : op.lines)
+                lines.emplace_back(line.baseline.y() - line.ascent,
+                                   line.baseline.y() - line.ascent + line.height);
+        std::vector<double> cuts{0};
+        for (double room = bottom() - y; cuts.back() + room < laid.height - 0.01;
+             room = bottom() - top()) {
+            double cut = cuts.back() + room;
+            for (const auto& [from, to] : lines)
+                if (from < cut - 0.01 && to > cut + 0.01 && from > cuts.back() + 0.01)
+                    cut = qMin(cut, from);
+            cuts.push_back(cut);
+        }
+        cuts.push_back(laid.height);
+        const int first = int(m_doc.pages.size()) - 1;
+        for (size_t k = 1; k + 1 < cuts.size(); ++k)
+            newPage();
+        const auto segment = [&](double at) {
+            size_t k = 0;
+            while (k + 2 < cuts.size() && at >= cuts[k + 1] - 0.01)
+                ++k;
+            return k;
+        };
+        const auto offset = [&](size_t k) { return (k == 0 ? y : top()) - cuts[k]; };
+        for (Op& op : laid.ops) {
+            if (op.kind == Op::Kind::Text) {
+                std::vector<Op> parts(cuts.size() - 1);
+                for (TextLine& line : op.lines)
+                    parts[segment(line.baseline.y() - line.ascent)].lines.push_back(line);
+                for (size_t k = 0; k < parts.size(); ++k) {
+                    if (parts[k].lines.empty())
+                        continue;
+                    Op part = op;
+                    part.lines = std::move(parts[k].lines);
+                    part.rect.setTop(qMax(op.rect.top(), cuts[k]));
+                    part.rect.setBottom(qMin(op.rect.bottom(), cuts[k + 1]));
+                    m_doc.pages[size_t(first) + k].ops.push_back(moved(std::move(part),
+                                                                       offset(k)));
+                }
+            } else if (op.kind == Op::Kind::Image || op.rect.height() < 0.01) {
+                const size_t k = segment(op.rect.top());
+                m_doc.pages[size_t(first) + k].ops.push_back(moved(std::move(op), offset(k)));
+            } else {
+                for (size_t k = segment(op.rect.top()); k + 1 < cuts.size(); ++k) {
+                    if (cuts[k] >= op.rect.bottom() - 0.01)
+                        break;
+                    Op part = op;
+                    part.rect.setTop(qMax(op.rect.top(), cuts[k]));
+                    part.rect.setBottom(qMin(op.rect.bottom(), cuts[k + 1]));
+                    m_doc.pages[size_t(first) + k].ops.push_back(moved(std::move(part),
+                                                                       offset(k)));
+                }
+            }
+        }
+        m_y = offset(cuts.size() - 2) + laid.height;
     }
 
     // The cells of one row: their texts laid out and the row's height. Cells that ask to be

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -405,6 +406,41 @@ TEST_F(SheetsTest, LongTextsStayInsideTheirCellsAndEveryWordPrints) {
         EXPECT_EQ(counted, 8 * 1200) << "every word of every row";
         EXPECT_NE(findWord(sheet, "1.2.3"), nullptr) << "the number whole";
     }
+}
+
+// A block value longer than a page (a university's name of 2,500 words): the block goes on over
+// the next pages as a row does, inside the margins, a foot block too, and every word prints.
+TEST_F(SheetsTest, ABlockTallerThanAPageGoesOnOverTheNextPages) {
+    QStringList words;
+    for (int i = 0; i < 2500; ++i)
+        words << QStringLiteral("kampus%1").arg(i, 4, 10, QLatin1Char('0'));
+    QList<test::Row> rows = smallDossier("mengajar", "Dewi");
+    rows[0].insert("pt", words.join(' '));
+    make(rows);
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const reports::Document doc = layout(n);
+        test::expectTextInsideBoxes(doc);
+        QSet<QString> laid;
+        for (const reports::Page& page : doc.pages)
+            for (const reports::Op& op : page.ops)
+                for (const reports::TextLine& line : op.lines)
+                    for (const QString& w : line.text.split(' '))
+                        if (w.startsWith("kampus"))
+                            laid.insert(w);
+        EXPECT_EQ(laid.size(), 2500) << "every word of the name";
+    }
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const QList<Word> sheet = printed(3);
+    QSet<QString> seen;
+    for (const Word& w : sheet) {
+        EXPECT_GE(w.top, 9.7) << w.text.toStdString();
+        EXPECT_LE(w.bottom, 287.3) << w.text.toStdString();
+        if (w.text.startsWith("kampus"))
+            seen.insert(w.text);
+    }
+    EXPECT_EQ(seen.size(), 2500);
 }
 
 } // namespace

@@ -14,7 +14,8 @@ void expectTextInsideBoxes(const reports::Document& doc) {
                     << "page " << p << ": " << text << " crosses its box";
                 EXPECT_GE(line.box().left(), 10 - 0.01) << text;
                 EXPECT_LE(line.box().right(), 200 + 0.01) << text;
-                EXPECT_LE(line.box().bottom(), 287 + 0.01) << text;
+                EXPECT_LE(line.box().bottom(), 287 + 0.01) << "page " << p << ": " << text;
+                EXPECT_GE(line.box().top(), 10 - 0.01) << "page " << p << ": " << text;
             }
 }
 
