@@ -4,7 +4,8 @@
 #      libsodium, libxlsxwriter, GoogleTest), cached in
 #      ~/.cache/bkd-windows/<versions> so that a second run builds only the program;
 #   2. the program and its tests, run under Wine;
-#   3. dist/BKD-<version>-windows-x64.zip and dist/BKD-<version>-setup.exe.
+#   3. dist/BKD-<version>-windows-x64.zip and dist/BKD-<version>-setup.exe;
+#   4. the release tried as delivered: the zip in a fresh Wine prefix, a first day on its windows.
 # Steps: all (default), toolchain, program, test, package; has-toolchain tells (exit status) whether
 # the toolchain is built. Nothing is downloaded but from Debian.
 set -euo pipefail
@@ -31,6 +32,7 @@ install_host_packages() {
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     wine wine64 nsis qt6-base-dev-tools qt6-l10n-tools perl autoconf automake libtool yasm tcl
     cmake ninja-build dpkg-dev zip unzip xvfb xauth fonts-liberation2 pkg-config
+    openbox x11-utils xdotool
   )
   local missing=()
   for p in "${packages[@]}"; do
@@ -198,6 +200,7 @@ case "$step" in
   program) program ;;
   test) run_tests ;;
   package) package ;;
-  all) toolchain; program; run_tests; package ;;
-  *) echo "usage: $0 [all|toolchain|program|test|package]" >&2; exit 2 ;;
+  release-smoke) release_smoke ;;
+  all) toolchain; program; run_tests; package; release_smoke ;;
+  *) echo "usage: $0 [all|toolchain|program|test|package|release-smoke]" >&2; exit 2 ;;
 esac

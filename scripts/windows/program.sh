@@ -70,3 +70,19 @@ package() {
     "$here/scripts/windows/setup.nsi"
   ls -l "$here/dist/$name.zip" "$here/dist/BKD-$version-setup.exe"
 }
+
+# The zip as a user unpacks it, started on a screen with a window manager and driven from outside;
+# the Linux build's bkd-dossier reads back the package it made.
+release_smoke() {
+  require_toolchain
+  install_host_packages
+  local zip="$here/dist/BKD-$version-windows-x64.zip"
+  [ -f "$zip" ] || package
+  local linux="$here/build-test/tools/bkd-dossier"
+  if [ ! -x "$linux" ]; then
+    log "no Linux build beside it: the release smoke test is skipped"
+    return 0
+  fi
+  log "the release as delivered, under Wine with its own Windows platform"
+  bash "$here/scripts/windows/release-smoke.sh" "$zip" "$linux"
+}

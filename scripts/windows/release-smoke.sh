@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The Windows release tried as a user meets it: the zip unpacked into a fresh Wine prefix, under a
+# folder whose name has a blank and a letter beyond ASCII, bkd.exe started with Qt's own Windows
+# platform on a screen with a window manager (title bars, as on a desktop), and a first day driven
+# from outside the process with xdotool: no package anywhere, so the chooser; "Buat dossier baru";
+# an account registered; "Keluar". The package made in Dokumen\BKD is then read back with the
+# Linux bkd-dossier. A DLL, a plugin or a style missing from the zip stops the program before its
+# first window, which the in-process tests cannot see.
+#   release-smoke.sh DIST.zip LINUX-BKD-DOSSIER
+set -euo pipefail
+zip="${1:?the release zip}"
+linux="${2:?the Linux bkd-dossier}"
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+for tool in wine xdotool Xvfb openbox unzip; do
+  command -v "$tool" >/dev/null || { echo "release smoke: $tool is missing"; exit 1; }
+done
+work="$(mktemp -d)"
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all HOME="$work/home"
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko to fetch: the machine is offline
+mkdir -p "$HOME"
+log() { printf '[release smoke] %s\n' "$*"; }
+
+log "a fresh Wine prefix"
+wine wineboot -i >/dev/null 2>&1 || true
+wine winecfg -v win10 >/dev/null 2>&1 || true
+# Its session ends before the program starts on the screen: a session begun without a display
+# would keep the program's windows off it.
+wineserver -w
+user_dir="$WINEPREFIX/drive_c/users/Dwi Şahin"
+mkdir -p "$user_dir/BKD"
+unzip -q "$zip" -d "$user_dir/BKD"
+program_dir="$(dirname "$(find "$user_dir/BKD" -name bkd.exe | head -1)")"
+[ -f "$program_dir/bkd.exe" ] || { echo "release smoke: no bkd.exe in the zip"; exit 1; }
+windows_path="C:\\users\\Dwi Şahin\\BKD\\$(basename "$program_dir")\\bkd.exe"
+
+# The steps on the screen, run inside the screen of their own.
+cat >"$work/drive.sh" <<'DRIVE'
+set -euo pipefail
+[ -z "${BKD_SMOKE_TRACE:-}" ] || set -x
+wait_window() { # title; seconds
+  for _ in $(seq $(( $2 * 10 ))); do
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 && return 0
+    sleep 0.1
+  done
+  echo "release smoke: no window \"$1\" after $2 s; the windows:" >&2
+  xdotool search --name . getwindowname %@ >&2 2>/dev/null || true
+  shot missing
+  return 1
+}
+key_to() { # window; keys...
+  local w="$1"; shift
+  xdotool windowactivate --sync "$w" >/dev/null 2>&1 || xdotool windowfocus --sync "$w"
+  xdotool key --clearmodifiers "$@"
+}
+shot() { import -window root "$SHOTS/$1.png" 2>/dev/null || true; }
+
+wine "$PROGRAM" >"$WORK/bkd.log" 2>&1 &
+program=$!
+chooser="$(wait_window "Dossier BKD" 90)"
+shot 1-chooser
+key_to "$chooser" Return # "Buat dossier baru" has the focus
+main="$(wait_window BKD 30)"
+sleep 4 # the package made and unpacked, the user list read a second later
+shot 2-login
+# The name field (at the top of the login panel), the password after it; Enter on the password
+# field is "Simpan".
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool mousemove --window "$main" 200 40 click 1
+sleep 0.5
+xdotool type --delay 50 "DWI SAHIN"
+xdotool key Tab
+xdotool type --delay 50 "rahasia"
+shot 2-typed
+xdotool key Return
+saved="$(wait_window Informasi 40)"
+shot 3-saved
+key_to "$saved" Return
+# One second later the institution panel asks for the institution: left for "Keluar" here.
+sleep 1
+asked="$(wait_window Informasi 40)"
+key_to "$asked" Return
+shot 4-institution
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+DRIVE
+mkdir -p "$here/dist/release-smoke"
+log "bkd.exe under Xvfb and openbox"
+WORK="$work" SHOTS="$here/dist/release-smoke" PROGRAM="$windows_path" \
+  "$here/tests/support/with-window-manager.sh" bash "$work/drive.sh" ||
+  { echo "release smoke: the program's output:"; cat "$work/bkd.log"; exit 1; }
+
+# Dokumen\BKD: Wine puts the user's documents folder in the Linux home of the prefix's user.
+package="$(find "$HOME" "$WINEPREFIX/drive_c/users" -path '*BKD/dosen.ext' 2>/dev/null | head -1)"
+if [ -z "$package" ]; then
+  echo "release smoke: no new package in Dokumen\BKD"
+  exit 1
+fi
+log "the new package read back on Linux: $package"
+"$linux" check "$package" >"$work/check.txt"
+grep -q "Keutuhan database (pemeriksaan SQLite): baik" "$work/check.txt" || {
+  cat "$work/check.txt"; exit 1; }
+log "passed (screens in dist/release-smoke)"
