@@ -3,15 +3,16 @@
 # folder whose name has a blank and a letter beyond ASCII, bkd.exe started with Qt's own Windows
 # platform on a screen with a window manager (title bars, as on a desktop), and a first day driven
 # from outside the process with xdotool: no package anywhere, so the chooser; "Buat dossier baru";
-# an account registered; "Keluar". The package made in Dokumen\BKD is then read back with the
-# Linux bkd-dossier. A DLL, a plugin or a style missing from the zip stops the program before its
+# an account registered; the institution with a logo chosen in the system's file dialog; "KELUAR".
+# The package made in Dokumen\BKD is then read back with the Linux bkd-dossier: the account, the
+# institution and the logo byte for byte. A DLL, a plugin or a style missing from the zip stops the program before its
 # first window, which the in-process tests cannot see.
 #   release-smoke.sh DIST.zip LINUX-BKD-DOSSIER
 set -euo pipefail
 zip="${1:?the release zip}"
 linux="${2:?the Linux bkd-dossier}"
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-for tool in wine xdotool Xvfb openbox unzip; do
+for tool in wine xdotool Xvfb openbox unzip sqlite3; do
   command -v "$tool" >/dev/null || { echo "release smoke: $tool is missing"; exit 1; }
 done
 work="$(mktemp -d)"
@@ -33,6 +34,8 @@ unzip -q "$zip" -d "$user_dir/BKD"
 program_dir="$(dirname "$(find "$user_dir/BKD" -name bkd.exe | head -1)")"
 [ -f "$program_dir/bkd.exe" ] || { echo "release smoke: no bkd.exe in the zip"; exit 1; }
 windows_path="C:\\users\\Dwi Şahin\\BKD\\$(basename "$program_dir")\\bkd.exe"
+# The institution's logo: a small JPEG picture.
+echo "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/2wBDARESEhgVGC8aGi9jQjhCY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2P/wAARCAAQABADASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAb/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/8QAFQEBAQAAAAAAAAAAAAAAAAAAAwX/xAAUEQEAAAAAAAAAAAAAAAAAAAAA/9oADAMBAAIRAxEAPwCGAXhP/9k=" | base64 -d >"$WINEPREFIX/drive_c/logo.jpg"
 
 # The steps on the screen, run inside the screen of their own.
 cat >"$work/drive.sh" <<'DRIVE'
@@ -81,8 +84,41 @@ sleep 1
 asked="$(wait_window Informasi 40)"
 key_to "$asked" Return
 shot 4-institution
-kill "$program" 2>/dev/null || true
-wait "$program" 2>/dev/null || true
+# The institution panel: its name field, the five after it in Tab order, then "Insert Logo",
+# whose file dialog takes the picture's path, then "Simpan Data".
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool mousemove --window "$main" 300 68 click 1
+sleep 0.5
+xdotool type --delay 40 "UNIVERSITAS UJI"
+for value in "PROF REKTOR" "TEKNIK" "DR DEKAN" "INFORMATIKA" "DR KAJUR"; do
+  xdotool key Tab
+  xdotool type --delay 40 "$value"
+done
+xdotool key Tab Return
+dialog="$(wait_window Buka 30)"
+shot 5-logo-dialog
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+xdotool type --delay 40 'C:\logo.jpg'
+xdotool key Return
+sleep 2
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool key Tab Return
+stored="$(wait_window Informasi 40)"
+shot 6-institution-saved
+key_to "$stored" Return
+sleep 2
+shot 7-menu
+# The menu: button 1 has the focus; nine buttons on is 11, "KELUAR", which packs and ends.
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+for _ in $(seq 9); do xdotool key Tab; done
+xdotool key Return
+for _ in $(seq 600); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program" 2>/dev/null; then
+  shot missing-end
+  echo "release smoke: the program did not end after KELUAR" >&2
+  kill "$program"
+  exit 1
+fi
 DRIVE
 mkdir -p "$here/dist/release-smoke"
 log "bkd.exe under Xvfb and openbox"
@@ -98,6 +134,12 @@ if [ -z "$package" ]; then
 fi
 log "the new package read back on Linux: $package"
 "$linux" check "$package" >"$work/check.txt"
-grep -q "Keutuhan database (pemeriksaan SQLite): baik" "$work/check.txt" || {
-  cat "$work/check.txt"; exit 1; }
+grep -q "Keutuhan database (pemeriksaan SQLite): baik" "$work/check.txt" &&
+  grep -q "Akun: DWI SAHIN" "$work/check.txt" || { cat "$work/check.txt"; exit 1; }
+"$linux" unpack "$package" "$work/back" >/dev/null
+stored="$(sqlite3 "$work/back/ds.dat" "SELECT pt || '|' || length(logo) FROM xy \
+  WHERE a = 'IDENTITAS DOSEN' AND user = 'DWI SAHIN'")"
+logo_size="$(stat -c %s "$WINEPREFIX/drive_c/logo.jpg")"
+[ "$stored" = "UNIVERSITAS UJI|$logo_size" ] || {
+  echo "release smoke: the institution came back as \"$stored\""; exit 1; }
 log "passed (screens in dist/release-smoke)"
