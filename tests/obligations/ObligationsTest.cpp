@@ -244,6 +244,23 @@ TEST_F(ObligationsTest, ConclusionCountsTheWeightsOfAcceptedWorksOfThePeriod) {
         EXPECT_EQ(result.value().total.toString(), c.total);
         EXPECT_EQ(result.value().met, c.met);
     }
+    // A work is its title and its year: the same title in two years is two works.
+    ASSERT_TRUE(db.execute("DELETE FROM xy WHERE a = 'KEWAJIBAN KHUSUS PROFESOR'"));
+    for (const char* year : {"2015", "2016"}) {
+        ASSERT_TRUE(reg.add(work("Buku Ajar", year, "Buku"), "0011", {}));
+        ASSERT_TRUE(reg.setCheck({"Buku Ajar", year}, "Memenuhi"));
+    }
+    const ResultOf<ObligationConclusion> twice = conclusions.evaluate(period);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice.value().total.toString(), "2");
+    EXPECT_EQ(twice.value().codes[0], QStringList{"B"});
+    EXPECT_EQ(twice.value().codes[1], QStringList{"B"});
+    ASSERT_TRUE(reg.setCheck({"Buku Ajar", "2016"}, "Tidak memenuhi"));
+    const ResultOf<ObligationConclusion> once = conclusions.evaluate(period);
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once.value().total.toString(), "1") << "the 2015 work keeps its own check";
+    EXPECT_EQ(once.value().codes[0], QStringList{"B"});
+    EXPECT_TRUE(once.value().codes[1].isEmpty());
     ASSERT_TRUE(db.execute("UPDATE xy SET h = 'tiga' WHERE a = 'KEWAJIBAN KHUSUS PROFESOR'"));
     EXPECT_EQ(conclusions.evaluate(period).value().total.toString(), "0")
         << "a weight that is not a number adds nothing";
