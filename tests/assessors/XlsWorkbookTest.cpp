@@ -354,6 +354,21 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
     EXPECT_EQ(missing.value().damage,
               "file .xls rusak: sebagian isinya tidak terbaca (10 baris terbaca)");
 
+    // The last record's body cut short by one to three bytes at the stream's end: that record is
+    // not read (nothing past the stream is), the rows before it are.
+    for (int cutBy = 1; cutBy <= 3; ++cutBy) {
+        SCOPED_TRACE(cutBy);
+        book.sheet = sheetBof() + dimensions(11, 1) + rows +
+                     record(0x0204, cell(10, 0) + text(QStringLiteral("terakhir"), false));
+        QByteArray shortened = book.stream();
+        shortened.chop(cutBy);
+        const ResultOf<Sheet> cutShort =
+            assessors::readSpreadsheet(write(tmp, "short.xls", compoundFile(shortened)));
+        ASSERT_TRUE(cutShort) << cutShort.error().toStdString();
+        EXPECT_EQ(cutShort.value().rows.size(), 10);
+        EXPECT_EQ(cutShort.value().damage, "file .xls rusak: hanya 10 dari 11 baris yang terbaca");
+    }
+
     // Rows whose cells were lost: one that its row record says holds cells, or the last row of
     // the used range, gets none.
     const QByteArray rowRecord = record(0x0208, u16(10) + u16(0) + u16(2) + QByteArray(10, '\0'));
@@ -397,6 +412,45 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
     ASSERT_TRUE(loop) << loop.error().toStdString();
     EXPECT_EQ(loop.value().rows.size(), 10);
     EXPECT_FALSE(loop.value().damage.isEmpty());
+
+    // The stream is cut where its chain comes back. Sector 1 of the stream holds whole records
+    // only, rows 0 to 23 and the sheet's end, from byte 512 to 1,024: followed round its loop,
+    // the chain would give a stream of the declared size that reads cleanly; cut at the loop, it
+    // is shorter than declared, and said to be damaged, its rows kept.
+    const auto rowRecordOf = [](quint16 r) {
+        return record(0x0204, cell(r, 0) + text(QStringLiteral("baris %1").arg(r, 2, 10,
+                                                                            QLatin1Char('0')),
+                                                 false));
+    };
+    Book looped;
+    looped.sheet = sheetBof() + dimensions(24, 1);
+    const qsizetype head = looped.stream().size();
+    ASSERT_LT(head + 4, 512);
+    looped.sheet += record(0x0099, QByteArray(512 - head - 4, '\0'));
+    QStringList inSector1;
+    QByteArray sector1;
+    for (quint16 r = 0; r < 24; ++r) {
+        sector1 += rowRecordOf(r);
+        inSector1 << QStringLiteral("baris %1").arg(r, 2, 10, QLatin1Char('0'));
+    }
+    ASSERT_LE(sector1.size() + 8, 512);
+    sector1 += record(0x0099, QByteArray(512 - sector1.size() - 8, '\0')) + record(0x000A, {});
+    looped.sheet += sector1 + record(0x0099, QByteArray(4000, '\0'));
+    const QByteArray loopedStream = looped.stream();
+    ASSERT_EQ(loopedStream.indexOf(rowRecordOf(0)), 512);
+    ASSERT_GE(loopedStream.size(), 4096);
+    QByteArray cutAtLoop = compoundFile(loopedStream);
+    const qsizetype tableAt = 512 + 512 * ((loopedStream.size() + 511) / 512);
+    qToLittleEndian(quint32(1), cutAtLoop.data() + tableAt + 4);
+    const ResultOf<Sheet> atLoop =
+        assessors::readSpreadsheet(write(tmp, "atloop.xls", cutAtLoop));
+    ASSERT_TRUE(atLoop) << atLoop.error().toStdString();
+    QStringList read;
+    for (const QStringList& row : atLoop.value().rows)
+        read << row.value(0);
+    EXPECT_EQ(read, inSector1);
+    EXPECT_EQ(atLoop.value().damage,
+              "file .xls rusak: sebagian isinya tidak terbaca (24 baris terbaca)");
 
     for (const QByteArray& notXls :
          {QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\xFF'),
