@@ -241,6 +241,30 @@ TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
 }
 
 // Written by our own hands: inline strings, cells without references, an absolute target.
+// A cell holds at most 32,767 characters, as in the spreadsheets themselves: that many are read
+// whole, one more is refused.
+TEST(SpreadsheetTest, ACellOfExactlyTheLimitIsReadAndOneMoreRefused) {
+    test::TempWorkspace tmp;
+    for (const qsizetype length : {qsizetype(32767), qsizetype(32768)}) {
+        SCOPED_TRACE(length);
+        const QString longText(length, QLatin1Char('a'));
+        QList<QPair<QString, QByteArray>> files = {
+            {"cell.csv", "No,Nama\n1," + longText.toLatin1() + "\n"}};
+        for (const auto& [name, bytes] : files) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(test::writeFile(tmp.path(name), bytes));
+            const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path(name));
+            if (length == 32767) {
+                ASSERT_TRUE(read) << read.error().toStdString();
+                EXPECT_EQ(read.value().rows.value(1).value(1).size(), 32767);
+            } else {
+                EXPECT_EQ(read.status(), Result::Status::Invalid);
+                EXPECT_TRUE(read.error().contains("32.767")) << read.error().toStdString();
+            }
+        }
+    }
+}
+
 TEST(SpreadsheetTest, InlineStringsAndAbsoluteTargets) {
     test::TempWorkspace tmp;
     const QByteArray types = "<?xml version=\"1.0\"?><Types/>";
