@@ -46,6 +46,18 @@ QStringList members(const QString& path) {
     return names;
 }
 
+// The size of the package's member as written (deflated or stored).
+qint64 compressedSize(const QString& path) {
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!za)
+        return -1;
+    zip_stat_t st;
+    const qint64 size = zip_stat_index(za, 0, 0, &st) == 0 ? qint64(st.comp_size) : -1;
+    zip_discard(za);
+    return size;
+}
+
 class PackageTest : public ::testing::Test {
 protected:
     test::TempWorkspace ws;
@@ -83,8 +95,11 @@ TEST_F(PackageTest, StandardToolsAcceptThePackage) {
     const QByteArray data =
         randomBytes(5 << 20, 9) + QByteArray(5 << 20, 'x') + randomBytes(1000, 10);
     ASSERT_TRUE(writeFile(file("in.dat"), data));
+    // ZIP64 from a size on: a member of that size has it, one a byte smaller not.
     for (const bool zip64 : {false, true}) {
-        dossier::writeZip64From(zip64 ? 0 : 0xF0000000LL);
+        const QByteArray input = zip64 ? data : data.chopped(1);
+        ASSERT_TRUE(writeFile(file("in.dat"), input));
+        dossier::writeZip64From(data.size());
         const Result packed = dossier::packDatabase(file("in.dat"), file("p.ext"));
         dossier::writeZip64From(0xF0000000LL);
         ASSERT_TRUE(packed.ok()) << packed.error().toStdString();
@@ -92,7 +107,7 @@ TEST_F(PackageTest, StandardToolsAcceptThePackage) {
         EXPECT_EQ(written.mid(28, 2), zip64 ? QByteArray("\x14\x00", 2) : QByteArray(2, '\0'))
             << "the local header's extra field: ZIP64 sizes or none";
         ASSERT_TRUE(dossier::unpackDatabase(file("p.ext"), file("out.dat")).ok());
-        EXPECT_EQ(readFile(file("out.dat")), data);
+        EXPECT_EQ(readFile(file("out.dat")), input);
         EXPECT_EQ(dossier::inspectPackage(file("p.ext")).value(),
                   dossier::fileSum(file("in.dat")).value());
         if (unzip.isEmpty())
@@ -121,6 +136,37 @@ TEST_F(PackageTest, TextShrinksAndDocumentsKeepTheirSize) {
         ASSERT_TRUE(dossier::unpackDatabase(file("p.ext"), file("out.dat")).ok());
         EXPECT_TRUE(readFile(file("out.dat")) == c.data);
     }
+}
+
+// Within a block, pieces of 32 KiB that deflating cannot shrink by a tenth are stored: half text
+// and half random bytes, the random half costs no more than itself. And a block whose samples
+// shrink but whose pieces together do not is stored whole, as random bytes of its size are.
+TEST_F(PackageTest, PiecesAndBlocksThatDoNotShrinkAreStored) {
+    constexpr qsizetype kPiece = 32 << 10, kBlock = 4 << 20;
+    const QByteArray text = QByteArray("BIDANG PENDIDIKAN; mengajar 2 SKS; ").repeated(1000);
+    QByteArray alternating;
+    for (int p = 0; alternating.size() < kBlock; ++p)
+        alternating += p % 2 ? randomBytes(kPiece, quint32(p)) : text.left(kPiece);
+    ASSERT_TRUE(writeFile(file("half.dat"), alternating));
+    ASSERT_TRUE(dossier::packDatabase(file("half.dat"), file("half.ext")).ok());
+    const qint64 pieces = kBlock / kPiece;
+    EXPECT_LE(compressedSize(file("half.ext")), pieces / 2 * (kPiece + 5) + pieces / 2 * 400)
+        << "the random pieces stored, the text pieces deflated";
+
+    // Text only where the block's four samples are taken, random bytes between.
+    QByteArray sampled = randomBytes(kBlock, 77);
+    for (int i = 0; i < 4; ++i) {
+        const qsizetype at = (kBlock - kPiece) * i / 3;
+        sampled.replace(at, kPiece, text.left(kPiece));
+    }
+    ASSERT_TRUE(writeFile(file("sampled.dat"), sampled));
+    ASSERT_TRUE(writeFile(file("random.dat"), randomBytes(kBlock, 78)));
+    ASSERT_TRUE(dossier::packDatabase(file("sampled.dat"), file("sampled.ext")).ok());
+    ASSERT_TRUE(dossier::packDatabase(file("random.dat"), file("random.ext")).ok());
+    EXPECT_EQ(compressedSize(file("sampled.ext")), compressedSize(file("random.ext")))
+        << "stored whole, as the random block is";
+    ASSERT_TRUE(dossier::unpackDatabase(file("sampled.ext"), file("out.dat")).ok());
+    EXPECT_TRUE(readFile(file("out.dat")) == sampled);
 }
 
 TEST_F(PackageTest, TheSqliteToolReadsTheDatabaseOfAPackage) {
