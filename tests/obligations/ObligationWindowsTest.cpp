@@ -56,6 +56,15 @@ protected:
         choose("workKind", kind);
     }
     // The register in conclusion mode, through the chooser's second entry.
+    // The register of the period from 2015 with one saved journal "Jurnal A"; back at the menu.
+    void registerOneJournal() {
+        h.click("menuButton7");
+        choose("startYear", "2015");
+        addWork("2015", "Jurnal A", "Jurnal Internasional Bereputasi");
+        h.click("saveWorkButton");
+        h.click("obligationBackButton");
+        h.dialogs.takeTexts();
+    }
     void openConclusionMode() {
         h.click("menuButton9");
         h.find<QListWidget>("conclusionList")->setCurrentRow(1);
@@ -407,12 +416,7 @@ TEST_F(ObligationWindowsTest, TheCodesSavedAreThoseOfThisEvaluation) {
 
 // A weight that cannot be added (no number, or too large) is said under the conclusion.
 TEST_F(ObligationWindowsTest, AWeightThatCannotBeAddedIsSaid) {
-    h.click("menuButton7");
-    choose("startYear", "2015");
-    addWork("2015", "Jurnal A", "Jurnal Internasional Bereputasi");
-    h.click("saveWorkButton");
-    h.click("obligationBackButton");
-    h.dialogs.takeTexts();
+    registerOneJournal();
     store::Database& db = h.root->session().database();
     ASSERT_TRUE(db.execute("UPDATE xy SET h = '1e3' WHERE b = 'Jurnal A'"));
     openConclusionMode();
@@ -430,12 +434,7 @@ TEST_F(ObligationWindowsTest, AWeightThatCannotBeAddedIsSaid) {
 // Works that cannot be read are not judged as none: the stored conclusion stays, the form says
 // so and goes on once they can be read again.
 TEST_F(ObligationWindowsTest, AFailedReadJudgesAndSavesNothing) {
-    h.click("menuButton7");
-    choose("startYear", "2015");
-    addWork("2015", "Jurnal A", "Jurnal Internasional Bereputasi");
-    h.click("saveWorkButton");
-    h.click("obligationBackButton");
-    h.dialogs.takeTexts();
+    registerOneJournal();
     store::Database& db = h.root->session().database();
     ASSERT_TRUE(db.execute("INSERT INTO xy (a, tahun, semester, b, b1) VALUES ('wajibsimpulan', "
                            "'2015', '2017', 'Kesimpulan: Memenuhi syarat UU', 'M')"));
