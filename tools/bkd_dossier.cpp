@@ -335,11 +335,8 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(quiet);
     // Reports need fonts, and so an application of the GUI kind; no window is ever shown.
     const bool reporting = argc > 1 && qstrcmp(argv[1], "report") == 0;
-#ifndef Q_OS_WIN
-    // No display is needed: Windows always has its own, elsewhere the offscreen platform serves.
-    if (reporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
+    if (reporting)
+        platform::useWindowlessPlatformUnlessSet(); // no display is needed
     std::unique_ptr<QCoreApplication> app;
     if (reporting)
         app = std::make_unique<QGuiApplication>(argc, argv);

@@ -229,13 +229,7 @@ bool PackageWriter::write(const QString& source, bool zip64, const Progress& pro
     const qint64 total = in.size();
     m_zip64 = zip64;
     // The member's time: local time, as zip tools write it.
-    const std::time_t seconds = std::time(nullptr);
-    std::tm now{};
-#ifdef Q_OS_WIN
-    localtime_s(&now, &seconds);
-#else
-    localtime_r(&seconds, &now);
-#endif
+    const std::tm now = platform::localTime(std::time(nullptr));
     m_dosTime = quint16((now.tm_hour << 11) | (now.tm_min << 5) | (now.tm_sec / 2));
     m_dosDate = quint16(((std::max(now.tm_year + 1900, 1980) - 1980) << 9) |
                         ((now.tm_mon + 1) << 5) | now.tm_mday);

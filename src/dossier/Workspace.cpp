@@ -1,5 +1,7 @@
 #include "Workspace.h"
 
+#include "store/Platform.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -12,11 +14,7 @@ Workspace::Workspace(QString workDir, QString programDir, QString dossiersDir)
 Workspace Workspace::standard(const QString& programDir) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString dossiers = documents.isEmpty() ? QString() : documents + QStringLiteral("/BKD");
-#ifdef Q_OS_WIN
-    return Workspace(QStringLiteral("C:/windata"), programDir, dossiers);
-#else
-    return Workspace(QDir::homePath() + QStringLiteral("/windata"), programDir, dossiers);
-#endif
+    return Workspace(platform::standardWorkDir(), programDir, dossiers);
 }
 
 QString Workspace::workFile(const QString& name) const {

@@ -145,6 +145,31 @@ QString decodeCodePage(int codePage, const QByteArray& bytes) {
     return store::decodeStoredText(bytes.constData(), int(bytes.size()));
 }
 
+std::tm localTime(std::time_t moment) {
+    std::tm out{};
+#ifdef Q_OS_WIN
+    localtime_s(&out, &moment);
+#else
+    localtime_r(&moment, &out);
+#endif
+    return out;
+}
+
+QString standardWorkDir() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:/windata");
+#else
+    return QDir::homePath() + QStringLiteral("/windata");
+#endif
+}
+
+void useWindowlessPlatformUnlessSet() {
+#ifndef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
 QString machineName() {
 #ifdef Q_OS_WIN
     return qEnvironmentVariable("COMPUTERNAME"); // as QLockFile names it, without a name lookup

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <ctime>
 #include <filesystem>
 
 class QFile;
@@ -32,6 +33,14 @@ void writeText(Stream stream, const QString& text);
 // through the system's own tables on Windows, ICU's elsewhere; as Windows-1252 where the code page
 // is unknown.
 QString decodeCodePage(int codePage, const QByteArray& bytes);
+
+// The local time of a moment, broken down (the C library's, safe on any thread).
+std::tm localTime(std::time_t moment);
+// The working directory of the program on this system: C:\windata, elsewhere ~/windata.
+QString standardWorkDir();
+// For a command that draws but shows no window (reports to PDF): a platform that needs no display,
+// where the system has none of its own (Windows always has one).
+void useWindowlessPlatformUnlessSet();
 
 // The name this machine writes into the lock files it holds (Qt's own choice on each system).
 QString machineName();
