@@ -319,14 +319,26 @@ Result writeXlsx(const QString& file, const QList<Line>& lines, const QList<Line
                                           "pilih folder lain"));
     lxw_workbook_options options{};
     options.tmpdir = folder.data();
-    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
+    // The library says its failures in English on standard error: the user reads ours.
+    lxw_workbook* book = nullptr;
+    {
+        const platform::QuietStandardError quiet;
+        book = workbook_new_opt(name.constData(), &options);
+    }
     if (!book)
         return writeFailed(file, QStringLiteral("buku kerja tidak dapat dibuat"));
     writeSheet(book, workbook_add_worksheet(book, "Rekap"), kHeader, lines);
     writeSheet(book, workbook_add_worksheet(book, "Gagal"),
                {QStringLiteral("Paket"), QStringLiteral("Alasan")}, failures);
-    if (const lxw_error closed = workbook_close(book); closed != LXW_NO_ERROR)
-        return writeFailed(file, closed == LXW_ERROR_ZIP_FILE_ADD || errno == ENOSPC
+    lxw_error closed = LXW_NO_ERROR;
+    bool full = false;
+    {
+        const platform::QuietStandardError quiet;
+        closed = workbook_close(book);
+        full = errno == ENOSPC;
+    }
+    if (closed != LXW_NO_ERROR)
+        return writeFailed(file, closed == LXW_ERROR_ZIP_FILE_ADD || full
                                      ? QStringLiteral("ruang disk tidak cukup atau file tidak "
                                                       "dapat ditulis")
                                      : QStringLiteral("file .xlsx tidak dapat ditulis"));

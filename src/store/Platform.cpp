@@ -11,6 +11,7 @@
 #include <string>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -167,6 +168,38 @@ void useWindowlessPlatformUnlessSet() {
 #ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
+QuietStandardError::QuietStandardError() {
+    std::fflush(stderr);
+#ifdef Q_OS_WIN
+    m_saved = _dup(2);
+    const int nowhere = _open("NUL", _O_WRONLY);
+    if (m_saved >= 0 && nowhere >= 0)
+        _dup2(nowhere, 2);
+    if (nowhere >= 0)
+        _close(nowhere);
+#else
+    m_saved = ::dup(2);
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    if (m_saved >= 0 && nowhere >= 0)
+        ::dup2(nowhere, 2);
+    if (nowhere >= 0)
+        ::close(nowhere);
+#endif
+}
+
+QuietStandardError::~QuietStandardError() {
+    std::fflush(stderr);
+    if (m_saved < 0)
+        return;
+#ifdef Q_OS_WIN
+    _dup2(m_saved, 2);
+    _close(m_saved);
+#else
+    ::dup2(m_saved, 2);
+    ::close(m_saved);
 #endif
 }
 

@@ -42,6 +42,19 @@ QString standardWorkDir();
 // where the system has none of its own (Windows always has one).
 void useWindowlessPlatformUnlessSet();
 
+// While it lives, what a library writes to standard error on its own (in English) goes nowhere:
+// the program says what failed in its own words.
+class QuietStandardError {
+public:
+    QuietStandardError();
+    ~QuietStandardError();
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 // The name this machine writes into the lock files it holds (Qt's own choice on each system).
 QString machineName();
 

@@ -11,6 +11,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 using namespace bkd;
 
@@ -616,6 +619,32 @@ TEST_F(RecapTest, FoldersAndNamesBeyondAsciiComeThroughWhole) {
         EXPECT_TRUE(
             QDir(dir).entryList({"*recap-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     }
+}
+
+// A workbook that cannot be written (a full disk) is said in the program's words only, and leaves
+// nothing behind.
+TEST_F(RecapTest, AWorkbookThatCannotBeWrittenIsSaidInOurWords) {
+#ifdef Q_OS_LINUX
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString disk = path("penuh");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {at}); }
+    } unmount{disk};
+    ASSERT_TRUE(test::writeFile(disk + "/isi", QByteArray(60 << 10, 'x')));
+    const Outcome r = bkdDossier({"recap", disk + "/rekap.xlsx", path("fakultas/a.ext")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("tabel tidak dapat ditulis")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("[ERROR]")) << r.err.toStdString();
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"isi"});
+#else
+    GTEST_SKIP() << "a small file system is made on Linux";
+#endif
 }
 
 TEST_F(RecapTest, WorkbookIsReadByAnIndependentReader) {
