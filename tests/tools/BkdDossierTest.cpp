@@ -621,6 +621,39 @@ TEST_F(RecapTest, FoldersAndNamesBeyondAsciiComeThroughWhole) {
     }
 }
 
+// The output is replaced in one step: where the disk has room for the new table but not for a
+// second copy of it, the run succeeds (removing the old table and copying the new one in its
+// place would lose the old one and fail).
+TEST_F(RecapTest, TheOldOutputStaysWholeWhereNoSecondCopyFits) {
+#ifdef Q_OS_LINUX
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString disk = path("sempit");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {at}); }
+    } unmount{disk};
+    ASSERT_TRUE(QDir().mkpath(path("satu")));
+    ASSERT_TRUE(test::makeDossierPackage(
+        path("satu/p.ext"), {{{"user", "PANJANG"}, {"a", "IDENTITAS DOSEN"}, {"c", "0077"},
+                              {"pt", QString(11000, QLatin1Char('u'))}}}));
+    // Sixteen pages: the old table one, room for four more (the new table of three and the
+    // run's lock), the rest filled.
+    ASSERT_TRUE(test::writeFile(disk + "/rekap.csv", "old table"));
+    ASSERT_TRUE(test::writeFile(disk + "/isi", QByteArray(11 << 12, 'x')));
+    const Outcome r = bkdDossier({"recap", disk + "/rekap.csv", path("satu")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QByteArray table = test::readFile(disk + "/rekap.csv");
+    EXPECT_TRUE(table.startsWith("Paket,")) << table.left(40).toStdString();
+    EXPECT_TRUE(table.contains(QByteArray(11000, 'u')));
+#else
+    GTEST_SKIP() << "a small file system is made on Linux";
+#endif
+}
+
 // A workbook that cannot be written (a full disk) is said in the program's words only, and leaves
 // nothing behind.
 TEST_F(RecapTest, AWorkbookThatCannotBeWrittenIsSaidInOurWords) {
