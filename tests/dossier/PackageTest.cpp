@@ -152,6 +152,10 @@ TEST_F(PackageTest, PiecesAndBlocksThatDoNotShrinkAreStored) {
     const qint64 pieces = kBlock / kPiece;
     EXPECT_LE(compressedSize(file("half.ext")), pieces / 2 * (kPiece + 5) + pieces / 2 * 400)
         << "the random pieces stored, the text pieces deflated";
+    // A deflated piece ends with the empty stored block of a sync flush (00 00 FF FF); a piece
+    // written stored needs none. The deflater would store random bytes too, but behind such a
+    // block each: only the text pieces may have one.
+    EXPECT_LE(readFile(file("half.ext")).count(QByteArray("\x00\x00\xFF\xFF", 4)), pieces / 2 + 2);
 
     // Text only where the block's four samples are taken, random bytes between.
     QByteArray sampled = randomBytes(kBlock, 77);
