@@ -83,8 +83,11 @@ public:
     // The sink said to stop.
     bool stopped() const { return m_stopped; }
 
-    // The sheet: its rows, or with a sink its width alone (the last row handed over now).
-    Sheet take() {
+    // The sheet: its rows, or with a sink its width alone (the last row handed over now). Rows
+    // are made as wide as the sheet unless `padded` is off (rows handed on one by one, where a
+    // missing cell reads as empty: a sheet one cell wide at its far end would otherwise cost
+    // every row its full width).
+    Sheet take(bool padded = true) {
         Sheet sheet;
         sheet.columns = int(m_columns);
         if (m_sink) {
@@ -94,7 +97,7 @@ public:
             return sheet;
         }
         for (QStringList& row : m_rows) {
-            while (row.size() < m_columns)
+            while (padded && row.size() < m_columns)
                 row.append(QString());
             sheet.rows.append(std::move(row));
         }
@@ -676,7 +679,8 @@ ResultOf<Sheet> readXls(const QString& file, const std::function<bool()>& cancel
         return invalid(why);
     if (!read)
         return Result(read);
-    Sheet sheet = builder.take();
+    // Handed on row by row, a row keeps the cells it has.
+    Sheet sheet = builder.take(!sink);
     if (read.value().damaged) {
         // The rows that hold something, against those the worksheet says it spans.
         const qsizetype filled = std::count_if(sheet.rows.cbegin(), sheet.rows.cend(),

@@ -516,6 +516,33 @@ TEST(XlsWorkbookTest, AllocationTableIsBoundedByTheFile) {
         EXPECT_EQ(refused.status(), Result::Status::Invalid);
     }
 
+    // A sheet one cell wide at its far end (column 256) and 15,000 rows long, read row by row
+    // into a sink: the rows keep the cells they have, within the same limit (padded to the
+    // sheet's width they took 92 MB).
+    Book wide;
+    wide.sheet = sheetBof() + record(0x0204, cell(0, 255) + text(QStringLiteral("ujung"), false)) +
+                 record(0x0204, cell(15000, 0) + text(QStringLiteral("akhir"), false)) +
+                 record(0x000A, {});
+    const QString widePath = write(tmp, "wide.xls", compoundFile(wide.stream()));
+    {
+#ifdef Q_OS_LINUX
+        DataLimit limit((64 << 20) + 4 * size);
+        ASSERT_TRUE(limit.isSet());
+#endif
+        qint64 handed = 0;
+        QString last;
+        const ResultOf<Sheet> streamed =
+            assessors::streamSpreadsheet(widePath, [&](const QStringList& row) {
+                ++handed;
+                last = row.value(0);
+                return true;
+            });
+        ASSERT_TRUE(streamed) << streamed.error().toStdString();
+        EXPECT_EQ(streamed.value().columns, 256);
+        EXPECT_EQ(handed, 15001);
+        EXPECT_EQ(last, "akhir");
+    }
+
     // A well-formed chain whose table names one sector twice.
     Book book;
     book.sheet = sheetBof() + record(0x0204, cell(0, 0) + text(QStringLiteral("x"), false)) +
