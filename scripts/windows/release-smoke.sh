@@ -3,9 +3,10 @@
 # folder whose name has a blank and a letter beyond ASCII, bkd.exe started with Qt's own Windows
 # platform on a screen with a window manager (title bars, as on a desktop), and a first day driven
 # from outside the process with xdotool: no package anywhere, so the chooser; "Buat dossier baru";
-# an account registered; the institution with a logo chosen in the system's file dialog; "KELUAR".
-# The package made in Dokumen\BKD is then read back with the Linux bkd-dossier: the account, the
-# institution and the logo byte for byte. A DLL, a plugin or a style missing from the zip stops the program before its
+# an account registered; the institution with a logo chosen in the system's file dialog; the
+# identity; one education item with a document; "KELUAR". The package made in Dokumen\BKD is
+# then read back with the Linux bkd-dossier: the account, the institution, the logo and the
+# item's document byte for byte. A DLL, a plugin or a style missing from the zip stops the program before its
 # first window, which the in-process tests cannot see.
 #   release-smoke.sh DIST.zip LINUX-BKD-DOSSIER
 set -euo pipefail
@@ -108,9 +109,74 @@ shot 6-institution-saved
 key_to "$stored" Return
 sleep 2
 shot 7-menu
-# The menu: button 1 has the focus; nine buttons on is 11, "KELUAR", which packs and ends.
+# Menu entry 1, the identity form: NIDN, name, lecturer type, academic year and semester (the
+# first of each list), "Simpan"; then closed from its title bar (Alt+F4), which saves again.
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-for _ in $(seq 9); do xdotool key Tab; done
+xdotool key Return
+identity="$(wait_window "IDENTITAS DOSEN" 30)"
+sleep 1
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
+click "$identity" 314 120
+xdotool type --delay 40 "0098765432"
+click "$identity" 314 150
+xdotool type --delay 40 "DWI SAHIN"
+for combo in "314 485" "759 83" "759 112"; do
+  click "$identity" $combo
+  xdotool key Down Return
+  sleep 0.3
+done
+shot 8-identity
+click "$identity" 850 626
+saved_identity="$(wait_window Informasi 20)"
+key_to "$saved_identity" Return
+sleep 1
+xdotool windowactivate --sync "$identity" >/dev/null 2>&1 || true
+xdotool key alt+F4
+sleep 2
+shot 9-closed
+# Menu entry 2, education: the workload editor. Item 1: the activity, its proof of assignment
+# with a document (the system's file dialog again), the SKS and period, the proof of performance
+# and its SKS, a recommendation; "Simpan"; "Kembali".
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool key Tab Return
+editor="$(wait_window "KINERJA BIDANG PENDIDIKAN.*" 30)"
+sleep 1
+click "$editor" 163 127
+xdotool type --delay 30 "MENGAJAR KALKULUS"
+click "$editor" 446 127
+xdotool type --delay 30 "SK DEKAN"
+click "$editor" 591 108
+xdotool type --delay 30 "2"
+click "$editor" 675 108
+xdotool type --delay 30 "1 SEMESTER"
+click "$editor" 856 127
+xdotool type --delay 30 "DAFTAR HADIR"
+click "$editor" 1001 108
+xdotool type --delay 30 "2"
+click "$editor" 1083 108
+xdotool key Down Return
+sleep 1
+# From the recommendation, Tab goes to "Hapus", "Simpan", then the first document's upload.
+xdotool key Tab Tab Tab Return
+upload="$(wait_window Buka 30)"
+xdotool windowactivate --sync "$upload" >/dev/null 2>&1 || true
+xdotool type --delay 40 'C:\logo.jpg'
+xdotool key Return
+uploaded="$(wait_window Informasi 30)"
+shot 10-uploaded
+key_to "$uploaded" Return
+sleep 1
+click "$editor" 1176 140
+stored_item="$(wait_window Informasi 30)"
+shot 11-item-saved
+key_to "$stored_item" Return
+sleep 1
+click "$editor" 1170 666
+sleep 2
+# The menu: entry 2 has the focus; eight buttons on is 11, "KELUAR", which packs and ends.
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+shot 12-menu
+for _ in $(seq 8); do xdotool key Tab; done
 xdotool key Return
 for _ in $(seq 600); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$program" 2>/dev/null; then
@@ -142,4 +208,8 @@ stored="$(sqlite3 "$work/back/ds.dat" "SELECT pt || '|' || length(logo) FROM xy 
 logo_size="$(stat -c %s "$WINEPREFIX/drive_c/logo.jpg")"
 [ "$stored" = "UNIVERSITAS UJI|$logo_size" ] || {
   echo "release smoke: the institution came back as \"$stored\""; exit 1; }
+item="$(sqlite3 "$work/back/ds.dat" "SELECT b || '|' || e || '|' || m || '|' || length(n) \
+  FROM xy WHERE a = 'KINERJA BIDANG PENDIDIKAN' AND no = '1'")"
+[ "$item" = "MENGAJAR KALKULUS|2|logo.jpg|$logo_size" ] || {
+  echo "release smoke: the workload item came back as \"$item\""; exit 1; }
 log "passed (screens in dist/release-smoke)"

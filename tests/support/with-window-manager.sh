@@ -21,6 +21,7 @@ cat >"$work/rc.xml" <<'XML'
   <margins><top>0</top><bottom>40</bottom><left>0</left><right>0</right></margins>
   <focus><focusNew>yes</focusNew></focus>
   <placement><policy>Smart</policy></placement>
+  <keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>
 </openbox_config>
 XML
 # A display number no other server holds.
