@@ -213,19 +213,10 @@ TEST_F(PackageTest, FailedPackLeavesTheOldPackage) {
 // package kept whole and nothing left beside it. On a file system of 1 MiB of its own (Linux, as
 // root: CI runs so).
 TEST_F(PackageTest, AFullDiskIsSaidAndTheOldPackageKept) {
-#ifdef Q_OS_LINUX
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system needs root";
-    const QString disk = file("kecil");
-    ASSERT_TRUE(QDir().mkpath(disk));
-    QProcess mount;
-    mount.start("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", disk});
-    if (!mount.waitForFinished() || mount.exitCode() != 0)
-        GTEST_SKIP() << "no tmpfs may be mounted here";
-    struct Unmount {
-        QString at;
-        ~Unmount() { QProcess::execute("umount", {at}); }
-    } unmount{disk};
+    const test::SmallDisk small(file("kecil"), 1 << 20);
+    if (!small.isMounted())
+        GTEST_SKIP() << small.why().toStdString();
+    const QString disk = small.path();
     ASSERT_TRUE(writeFile(disk + "/dosen.ext", "old package"));
     ASSERT_TRUE(writeFile(file("big.dat"), randomBytes(3 << 20, 7)));
     const Result packed = dossier::packDatabase(file("big.dat"), disk + "/dosen.ext");
@@ -234,9 +225,6 @@ TEST_F(PackageTest, AFullDiskIsSaidAndTheOldPackageKept) {
     EXPECT_EQ(readFile(disk + "/dosen.ext"), "old package");
     EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"dosen.ext"});
-#else
-    GTEST_SKIP() << "a small file system is made on Linux";
-#endif
 }
 
 TEST_F(PackageTest, UnpackTakesOnlyTheMemberNamedDsDatAndRefusesBadInput) {

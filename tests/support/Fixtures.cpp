@@ -13,6 +13,10 @@
 #include <QImage>
 #include <QProcess>
 
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
 namespace bkd::test {
 
 TempWorkspace::TempWorkspace() {
@@ -198,6 +202,30 @@ bool haveSystemPython() {
 #else
     return QFileInfo::exists(QLatin1String(kSystemPython));
 #endif
+}
+
+SmallDisk::SmallDisk(const QString& folder, qint64 size) : m_folder(folder) {
+#ifdef Q_OS_LINUX
+    if (::geteuid() != 0) {
+        m_why = QStringLiteral("mounting a small file system needs root");
+        return;
+    }
+    QDir().mkpath(folder);
+    m_mounted = QProcess::execute(QStringLiteral("mount"),
+                                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                   QStringLiteral("size=%1").arg(size), QStringLiteral("tmpfs"),
+                                   folder}) == 0;
+    if (!m_mounted)
+        m_why = QStringLiteral("no tmpfs may be mounted here");
+#else
+    Q_UNUSED(size);
+    m_why = QStringLiteral("a small file system is made on Linux");
+#endif
+}
+
+SmallDisk::~SmallDisk() {
+    if (m_mounted)
+        QProcess::execute(QStringLiteral("umount"), {m_folder});
 }
 
 } // namespace bkd::test

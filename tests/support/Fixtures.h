@@ -56,6 +56,25 @@ QByteArray forgeZip(const QList<ZipMember>& members);
 // "database or disk is full" (until the connection closes).
 bool fillTheDisk(store::Database& db);
 
+// A file system of its own and of `size` bytes at `folder` (made), for writes that must run out of
+// room: a tmpfs, mounted where the tests run as root on Linux and unmounted with this object.
+// Elsewhere `why` says why there is none.
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, qint64 size);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool isMounted() const { return m_mounted; }
+    const QString& why() const { return m_why; }
+    const QString& path() const { return m_folder; }
+
+private:
+    QString m_folder;
+    QString m_why;
+    bool m_mounted = false;
+};
+
 // Counts rows of xy matching an SQL condition (written by the test itself).
 int countRows(store::Database& db, const char* condition);
 // The first value of a column among rows matching a condition.

@@ -11,9 +11,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
-#ifdef Q_OS_LINUX
-#include <unistd.h>
-#endif
 
 using namespace bkd;
 
@@ -625,17 +622,10 @@ TEST_F(RecapTest, FoldersAndNamesBeyondAsciiComeThroughWhole) {
 // second copy of it, the run succeeds (removing the old table and copying the new one in its
 // place would lose the old one and fail).
 TEST_F(RecapTest, TheOldOutputStaysWholeWhereNoSecondCopyFits) {
-#ifdef Q_OS_LINUX
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system needs root";
-    const QString disk = path("sempit");
-    ASSERT_TRUE(QDir().mkpath(disk));
-    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
-        GTEST_SKIP() << "no tmpfs may be mounted here";
-    struct Unmount {
-        QString at;
-        ~Unmount() { QProcess::execute("umount", {at}); }
-    } unmount{disk};
+    const test::SmallDisk small(path("sempit"), 64 << 10);
+    if (!small.isMounted())
+        GTEST_SKIP() << small.why().toStdString();
+    const QString disk = small.path();
     ASSERT_TRUE(QDir().mkpath(path("satu")));
     ASSERT_TRUE(test::makeDossierPackage(
         path("satu/p.ext"), {{{"user", "PANJANG"}, {"a", "IDENTITAS DOSEN"}, {"c", "0077"},
@@ -649,25 +639,15 @@ TEST_F(RecapTest, TheOldOutputStaysWholeWhereNoSecondCopyFits) {
     const QByteArray table = test::readFile(disk + "/rekap.csv");
     EXPECT_TRUE(table.startsWith("Paket,")) << table.left(40).toStdString();
     EXPECT_TRUE(table.contains(QByteArray(11000, 'u')));
-#else
-    GTEST_SKIP() << "a small file system is made on Linux";
-#endif
 }
 
 // A workbook that cannot be written (a full disk) is said in the program's words only, and leaves
 // nothing behind.
 TEST_F(RecapTest, AWorkbookThatCannotBeWrittenIsSaidInOurWords) {
-#ifdef Q_OS_LINUX
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system needs root";
-    const QString disk = path("penuh");
-    ASSERT_TRUE(QDir().mkpath(disk));
-    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
-        GTEST_SKIP() << "no tmpfs may be mounted here";
-    struct Unmount {
-        QString at;
-        ~Unmount() { QProcess::execute("umount", {at}); }
-    } unmount{disk};
+    const test::SmallDisk small(path("penuh"), 64 << 10);
+    if (!small.isMounted())
+        GTEST_SKIP() << small.why().toStdString();
+    const QString disk = small.path();
     ASSERT_TRUE(test::writeFile(disk + "/isi", QByteArray(60 << 10, 'x')));
     const Outcome r = bkdDossier({"recap", disk + "/rekap.xlsx", path("fakultas/a.ext")});
     EXPECT_EQ(r.code, 1);
@@ -675,9 +655,6 @@ TEST_F(RecapTest, AWorkbookThatCannotBeWrittenIsSaidInOurWords) {
     EXPECT_FALSE(r.err.contains("[ERROR]")) << r.err.toStdString();
     EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"isi"});
-#else
-    GTEST_SKIP() << "a small file system is made on Linux";
-#endif
 }
 
 TEST_F(RecapTest, WorkbookIsReadByAnIndependentReader) {
