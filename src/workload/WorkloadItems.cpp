@@ -13,6 +13,11 @@ using store::Statement;
 namespace {
 constexpr const char* kKeyCondition =
     "no = :no AND a = :a AND tahun = :tahun AND semester = :semester";
+// The item's row: the first stored row of its key, the one every reader takes. Another row of the
+// same key (left by an older program) is never written; deleting the item deletes it too.
+constexpr const char* kItemRowCondition =
+    "rowid = (SELECT rowid FROM xy WHERE no = :no AND a = :a AND tahun = :tahun AND "
+    "semester = :semester ORDER BY rowid LIMIT 1)";
 constexpr store::DocumentSlot kItemSlots[kSlots] = {
     {"m", "n"}, {"p", "q"}, {"ae", "af"}, {"ah", "ai"}, {"aj", "ak"}};
 } // namespace
@@ -41,12 +46,17 @@ bool WorkloadItem::exists() const {
 }
 
 namespace {
-store::RowFilter keyFilter(const WorkloadScope& scope, int number) {
-    return {kKeyCondition,
+store::RowFilter keyFilter(const WorkloadScope& scope, int number,
+                           const char* condition = kKeyCondition) {
+    return {condition,
             {{"no", QString::number(number)},
              {"a", scope.kind},
              {"tahun", scope.academicYear},
              {"semester", scope.semester}}};
+}
+
+store::RowFilter itemRow(const WorkloadScope& scope, int number) {
+    return keyFilter(scope, number, kItemRowCondition);
 }
 
 Result checkNumber(int number) {
@@ -128,7 +138,8 @@ Result WorkloadItems::save(const WorkloadScope& scope, int number, const Workloa
     const char* sql =
         exists ? "UPDATE xy SET no = :no, a = :a, b = :b, c = :c, d = :d, e = :e, f = :f, g = :g, "
                  "h = :h, i = :i, j = :j, id = :id, tahun = :tahun, semester = :semester "
-                 "WHERE no = :no AND a = :a AND tahun = :tahun AND semester = :semester AND "
+                 "WHERE rowid = (SELECT rowid FROM xy WHERE no = :no AND a = :a AND "
+                 "tahun = :tahun AND semester = :semester ORDER BY rowid LIMIT 1) AND "
                  "(b IS NOT :b OR c IS NOT :c OR d IS NOT :d OR e IS NOT :e OR f IS NOT :f OR "
                  "g IS NOT :g OR h IS NOT :h OR i IS NOT :i OR j IS NOT :j OR id IS NOT :id)"
                : "INSERT INTO xy (no, a, b, c, d, e, f, g, h, i, j, id, tahun, semester) VALUES "
@@ -165,7 +176,7 @@ Result WorkloadItems::upload(const WorkloadScope& scope, int number, int slot, c
         return r;
     const QString name = QFileInfo(file).fileName();
     if (exists)
-        return store::storeDocument(m_db, itemSlot(slot), name, file, keyFilter(scope, number));
+        return store::storeDocument(m_db, itemSlot(slot), name, file, itemRow(scope, number));
     return store::insertWithDocument(m_db,
                                      {{"no", QString::number(number)},
                                       {"a", scope.kind},
@@ -179,7 +190,7 @@ Result WorkloadItems::download(const WorkloadScope& scope, int number, int slot,
                                const QString& storedName, const QString& folder) {
     if (Result r = checkSlot(number, slot); !r)
         return r;
-    return store::fetchDocumentInto(m_db, itemSlot(slot), keyFilter(scope, number), storedName,
+    return store::fetchDocumentInto(m_db, itemSlot(slot), itemRow(scope, number), storedName,
                                     folder);
 }
 
@@ -189,8 +200,8 @@ Result WorkloadItems::clearSlot(const WorkloadScope& scope, int number, int slot
     const store::DocumentSlot s = itemSlot(slot);
     Statement st(m_db, QStringLiteral("UPDATE xy SET %1 = '', %2 = '' WHERE %3")
                            .arg(QLatin1String(s.nameColumn), QLatin1String(s.contentColumn),
-                                QLatin1String(kKeyCondition)));
-    store::bindFilter(st, keyFilter(scope, number));
+                                QLatin1String(kItemRowCondition)));
+    store::bindFilter(st, itemRow(scope, number));
     return st.run();
 }
 

@@ -141,6 +141,21 @@ TEST_F(WorkloadItemsTest, ItemsLoadByKeyAndFirstRowWins) {
     EXPECT_EQ(all[0].activity, "Penelitian\nbaris dua");
     for (int k = 2; k <= 10; ++k)
         EXPECT_TRUE(all[size_t(k - 1)].storedNumber.isEmpty()) << k;
+
+    // What is written goes to the row that was read, the first; the stray one is left as it is,
+    // its documents too; deleting the item takes both.
+    WorkloadItem changed = sample();
+    changed.period = "2016";
+    ASSERT_TRUE(items.save(scope, 1, changed, true));
+    ASSERT_TRUE(items.upload(scope, 1, 1, tmp.path("scan.pdf"), true));
+    EXPECT_EQ(countRows(db, "no = '1' AND f = '2016' AND m = 'scan.pdf'"), 1);
+    EXPECT_EQ(countRows(db, "no = '1' AND b = 'duplikat' AND coalesce(f, '') = '' AND "
+                            "coalesce(m, '') = ''"),
+              1);
+    ASSERT_TRUE(items.clearSlot(scope, 1, 1));
+    EXPECT_EQ(countRows(db, "no = '1' AND m = ''"), 1);
+    ASSERT_TRUE(items.remove(scope, 1));
+    EXPECT_EQ(countRows(db, "no = '1'"), 0);
 }
 
 TEST_F(WorkloadItemsTest, DeleteAndSlotsTouchOnlyTheirItem) {
