@@ -146,7 +146,16 @@ bool MainWindow::openChosenPackage(const QString& package) {
     return openPackage(m_services.session.usePackage(package));
 }
 
-bool MainWindow::openPackage(const QString& rescued) {
+bool MainWindow::openPackage(const ResultOf<QString>& rescue) {
+    if (!rescue) {
+        // The unsaved work of the last run stays where it is; nothing is unpacked over it.
+        m_services.dialogs.failure(this,
+                                   QStringLiteral("Data sesi sebelumnya yang belum tersimpan tidak "
+                                                  "dapat diamankan; database tidak dimuat"),
+                                   rescue);
+        return false;
+    }
+    const QString& rescued = rescue.value();
     m_login->hideNotFound();
     bool useRescued = false;
     if (!rescued.isEmpty())

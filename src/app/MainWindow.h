@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuPanel.h"
+#include "store/Result.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -81,7 +82,7 @@ protected:
 
 private:
     void buildHeader();
-    bool openPackage(const QString& rescued);
+    bool openPackage(const ResultOf<QString>& rescued);
     void setLayoutSize(int w, int h);
     void fillUserList();
     void checkInstitution();

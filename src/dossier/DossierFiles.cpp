@@ -52,7 +52,7 @@ QStringList DossierFiles::packagesIn(const QString& folder) {
     return paths;
 }
 
-QString DossierFiles::rescueUnsavedWork(const QString& package) {
+ResultOf<QString> DossierFiles::rescueUnsavedWork(const QString& package) {
     const QString working = m_ws.workingDatabase();
     if (!QFileInfo::exists(m_ws.sessionMarker()) || !QFileInfo::exists(working))
         return QString();
@@ -63,12 +63,17 @@ QString DossierFiles::rescueUnsavedWork(const QString& package) {
             return QString(); // nothing was changed since the package was written
     }
     if (!QDir().mkpath(m_ws.recoveryDir()))
-        return QString();
+        return Result::failure(QStringLiteral("%1 tidak dapat dibuat")
+                                   .arg(QDir::toNativeSeparators(m_ws.recoveryDir())));
     QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_ws.recoveryDir() + QStringLiteral("/ds-%1.dat").arg(stamp);
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = m_ws.recoveryDir() + QStringLiteral("/ds-%1-%2.dat").arg(stamp).arg(n);
-    return QFile::rename(working, target) ? target : QString();
+    QFile copy(working);
+    if (!copy.rename(target))
+        return Result::failure(QStringLiteral("%1: %2").arg(
+            QDir::toNativeSeparators(working), copy.errorString()));
+    return target;
 }
 
 Result DossierFiles::useRescued(const QString& rescued) {

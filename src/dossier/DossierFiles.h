@@ -25,8 +25,10 @@ public:
     static QStringList packagesIn(const QString& folder);
 
     // When the last run did not end in order and its working copy differs from the package's,
-    // moves that copy into the recovery folder and returns its new path; otherwise empty.
-    QString rescueUnsavedWork(const QString& package);
+    // moves that copy into the recovery folder and returns its new path; empty when there is
+    // nothing to rescue. A copy that cannot be moved is a failure: it stays where it is, and
+    // nothing may be unpacked over it.
+    ResultOf<QString> rescueUnsavedWork(const QString& package);
     // Makes a rescued copy the working database again (the rescued copy stays where it is).
     Result useRescued(const QString& rescued);
 

@@ -47,7 +47,7 @@ Session::Found Session::prepare(const QString& remembered) {
     return found;
 }
 
-QString Session::usePackage(const QString& path) {
+ResultOf<QString> Session::usePackage(const QString& path) {
     const QFileInfo info(path);
     m_packagePath = info.absoluteFilePath();
     m_packageName = info.fileName();
@@ -147,7 +147,10 @@ Result Session::save(const QString& target, const Progress& progress) {
 void Session::close() {
     m_db.close();
     m_shippedRegister.close();
-    m_files.removeWorkingFiles();
+    // The working files are this run's only once it opened a dossier: before that, a working
+    // copy left by a run that did not end in order waits for the next start's rescue.
+    if (m_loaded)
+        m_files.removeWorkingFiles();
     m_packageLock.reset();
 }
 

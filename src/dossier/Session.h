@@ -52,14 +52,16 @@ public:
     struct Found {
         Result carried; // the carried files written, or which were not
         QString packageName; // empty when none was taken
-        QString rescued;     // path of the rescued copy, empty when nothing was rescued
+        // Path of the rescued copy, empty when nothing was rescued; a failure when the copy
+        // could not be moved (then the package must not be opened over it).
+        ResultOf<QString> rescued = QString();
         QStringList choices; // when none was taken: the packages found, to choose from
     };
     Found prepare(const QString& remembered = {});
     // Makes the package at `path` (in any folder) the dossier's package, worked with where it is:
     // the leftovers of a killed pack beside it go, and the unsaved work of a run that did not end
     // in order is rescued (its path returned; empty when there was none).
-    QString usePackage(const QString& path);
+    ResultOf<QString> usePackage(const QString& path);
 
     // Makes the package found by prepare() (or, when given, the rescued copy) the working dossier
     // and marks the run as under way, then brings the dossier up to date (the index that lists
@@ -90,8 +92,8 @@ public:
     // Writes the working dossier into a package at `target` (atomically; an existing package stays
     // as it was on failure). The connection is closed for it and opens again on the next use.
     Result save(const QString& target, const Progress& progress = {});
-    // The run is over: the working files go. The package stays as the last save left it (as it
-    // was when the program started, when nothing was saved).
+    // The run is over: the working files go (once a dossier was opened). The package stays as
+    // the last save left it (as it was when the program started, when nothing was saved).
     void close();
 
     // Replaces the package beside the program by `chosen`, after checking that it holds a

@@ -679,6 +679,31 @@ TEST_F(MainWindowTest, ClearTextPasswordsOfAnOlderDossierAreHashedWhenItIsOpened
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan input data lembaga"});
 }
 
+// Unsaved work that cannot be moved aside (its recovery folder cannot be made) is never unpacked
+// over: the start-up says so and opens nothing; the work waits for the next start.
+TEST_F(MainWindowTest, UnsavedWorkThatCannotBeMovedAsideIsNeverOverwritten) {
+    makeReadyDossier(true);
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    ASSERT_TRUE(h.root->session().database().execute(
+        "UPDATE xy SET pt = 'SESUDAH CRASH' WHERE user = 'BUDI'"));
+    h.root.reset(); // the program dies here
+    ASSERT_TRUE(writeFile(h.ws.recoveryDir(), "a file where the folder goes"));
+    h.start();
+    const QList<Shown> said = h.dialogs.takeMessages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].text, "Data sesi sebelumnya yang belum tersimpan tidak dapat diamankan; "
+                            "database tidak dimuat");
+    EXPECT_FALSE(h.visible("loginButton"));
+    store::Database working(h.ws.workingDatabase());
+    EXPECT_EQ(countRows(working, "pt = 'SESUDAH CRASH'"), 1) << "the unsaved work is still there";
+    working.close();
+    h.click("exitButton"); // "Keluar" discards this run, not the last one's work
+    EXPECT_TRUE(h.quitCalled);
+    EXPECT_TRUE(QFileInfo::exists(h.ws.workingDatabase()));
+    EXPECT_TRUE(QFileInfo::exists(h.ws.sessionMarker()));
+}
+
 TEST_F(MainWindowTest, UnsavedWorkOfACrashedRunCanBeContinued) {
     makeReadyDossier(true);
     h.start();

@@ -54,16 +54,24 @@ TEST_F(DossierFilesTest, UnsavedWorkOfAnInterruptedRunIsRescued) {
 
     // An orderly end leaves no mark: nothing to rescue.
     ASSERT_TRUE(writeFile(ws.workingDatabase(), "edited"));
-    EXPECT_TRUE(files.rescueUnsavedWork(package).isEmpty());
+    EXPECT_TRUE(files.rescueUnsavedWork(package).value().isEmpty());
 
     // Marked, but identical to the package: nothing lost, nothing to rescue.
     ASSERT_TRUE(files.markRunning());
     ASSERT_TRUE(writeFile(ws.workingDatabase(), "packed state"));
-    EXPECT_TRUE(files.rescueUnsavedWork(package).isEmpty());
+    EXPECT_TRUE(files.rescueUnsavedWork(package).value().isEmpty());
+
+    // Marked and different, but the recovery folder cannot be made (a file stands in its way):
+    // a failure, never "nothing to rescue", and the copy stays where it is.
+    ASSERT_TRUE(writeFile(ws.workingDatabase(), "unsaved work"));
+    ASSERT_TRUE(writeFile(ws.recoveryDir(), "in the way"));
+    const ResultOf<QString> blocked = files.rescueUnsavedWork(package);
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(readFile(ws.workingDatabase()), "unsaved work");
+    ASSERT_TRUE(QFile::remove(ws.recoveryDir()));
 
     // Marked and different: the working copy moves to the recovery folder.
-    ASSERT_TRUE(writeFile(ws.workingDatabase(), "unsaved work"));
-    const QString rescued = files.rescueUnsavedWork(package);
+    const QString rescued = files.rescueUnsavedWork(package).value();
     ASSERT_FALSE(rescued.isEmpty());
     EXPECT_TRUE(rescued.startsWith(ws.recoveryDir()));
     EXPECT_EQ(readFile(rescued), "unsaved work");
@@ -75,7 +83,7 @@ TEST_F(DossierFilesTest, UnsavedWorkOfAnInterruptedRunIsRescued) {
 
     // Without any package the copy is rescued too.
     ASSERT_TRUE(writeFile(ws.workingDatabase(), "more work"));
-    EXPECT_FALSE(files.rescueUnsavedWork(QString()).isEmpty());
+    EXPECT_FALSE(files.rescueUnsavedWork(QString()).value().isEmpty());
     EXPECT_EQ(QDir(ws.recoveryDir()).entryList(QDir::Files).size(), 2);
 }
 

@@ -231,14 +231,14 @@ TEST_F(SessionTest, PackageIsSoughtBesideTheProgramThenTheLastChoiceThenTheDossi
     // A package chosen in another folder is worked with where it is.
     dossier::Session other{ws};
     ASSERT_TRUE(other.claimWorkspace());
-    EXPECT_TRUE(other.usePackage(chosen).isEmpty());
+    EXPECT_TRUE(other.usePackage(chosen).value().isEmpty());
     EXPECT_EQ(other.packageName(), "pilihan.ext");
     ASSERT_TRUE(other.open());
     ASSERT_TRUE(other.save(other.packagePath()));
     EXPECT_TRUE(dossier::DossierFiles::packagesIn(ws.programDir()).isEmpty());
     // While one program works with it, another one cannot open it.
     dossier::Session third{dossier::Workspace(tmp.path("kedua"), ws.programDir())};
-    EXPECT_TRUE(third.usePackage(chosen).isEmpty());
+    EXPECT_TRUE(third.usePackage(chosen).value().isEmpty());
     const Result held = third.open();
     EXPECT_EQ(held.status(), Result::Status::InUse) << held.error().toStdString();
     EXPECT_FALSE(third.isLoaded());
