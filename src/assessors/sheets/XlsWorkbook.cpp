@@ -1,6 +1,7 @@
 #include "XlsWorkbook.h"
 
-#include "Spreadsheet.h"
+#include "CellText.h"
+#include "SheetLimits.h"
 #include "store/Database.h"
 #include "store/Platform.h"
 

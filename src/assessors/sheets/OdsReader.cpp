@@ -1,0 +1,149 @@
+#include "OdsReader.h"
+
+#include "CellText.h"
+#include "SheetBuilder.h"
+#include "SheetLimits.h"
+#include "XmlArchive.h"
+
+namespace bkd::assessors {
+
+namespace {
+
+// An attribute by its local name, whatever prefix the document gave its namespace.
+QString attribute(const QXmlStreamReader& xml, QLatin1StringView local) {
+    const QXmlStreamAttributes attributes = xml.attributes();
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == local)
+            return a.value().toString();
+    return {};
+}
+
+} // namespace
+
+bool OdsReader::takes(const FileHead& head) const {
+    if (!head.bytes.startsWith("PK"))
+        return false;
+    if (head.suffix == QLatin1String("ods"))
+        return true;
+    // An OpenDocument archive under another name: its content without the parts list of an
+    // Office Open XML one.
+    XmlArchive archive;
+    return archive.open(head.path) && archive.member(QStringLiteral("content.xml")) &&
+           !archive.member(QStringLiteral("[Content_Types].xml"));
+}
+
+ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
+                                const Cancelled& cancelled) const {
+    XmlArchive archive;
+    if (Result r = archive.open(file); !r)
+        return r;
+    const ResultOf<qint64> content = archive.member(QStringLiteral("content.xml"));
+    if (!content)
+        return invalidSheet(notAWorkbook());
+    SheetBuilder builder(sink);
+    QString why;
+    int tables = 0;
+    bool inFirst = false;
+    qint64 row = 0, column = 0, rowRepeat = 1, cellRepeat = 1;
+    int paragraphs = 0, depth = 0;
+    bool inCell = false;
+    QString typed, text;
+    QList<QPair<qint64, QString>> rowCells; // column -> text, of the row being read
+    Result r = archive.parse(
+        content.value(),
+        [&](QXmlStreamReader& xml) {
+            const auto name = xml.name();
+            if (xml.isStartElement()) {
+                if (name == QLatin1String("table") && ++tables == 1) {
+                    inFirst = true;
+                } else if (!inFirst) {
+                    return true;
+                } else if (name == QLatin1String("table-row")) {
+                    rowRepeat = std::max<qint64>(
+                        1, attribute(xml, QLatin1StringView("number-rows-repeated")).toLongLong());
+                    column = 0;
+                    rowCells.clear();
+                } else if (name == QLatin1String("table-cell") ||
+                           name == QLatin1String("covered-table-cell")) {
+                    cellRepeat = std::max<qint64>(
+                        1,
+                        attribute(xml, QLatin1StringView("number-columns-repeated")).toLongLong());
+                    const QString kind = attribute(xml, QLatin1StringView("value-type"));
+                    typed.clear();
+                    if (kind == QLatin1String("float") || kind == QLatin1String("percentage") ||
+                        kind == QLatin1String("currency"))
+                        typed = numberText(attribute(xml, QLatin1StringView("value")));
+                    else if (kind == QLatin1String("date"))
+                        typed = attribute(xml, QLatin1StringView("date-value"));
+                    text.clear();
+                    paragraphs = 0;
+                    inCell = true;
+                } else if (inCell && name == QLatin1String("p")) {
+                    if (paragraphs++)
+                        text += QLatin1Char('\n');
+                    ++depth;
+                } else if (inCell && name == QLatin1String("s")) {
+                    if (!appendBounded(
+                            text, QString(std::clamp<qint64>(
+                                              attribute(xml, QLatin1StringView("c")).toLongLong(),
+                                              1, 1024),
+                                          QLatin1Char(' ')))) {
+                        why = cellTooLong();
+                        return false;
+                    }
+                } else if (inCell && (name == QLatin1String("tab") ||
+                                      name == QLatin1String("line-break"))) {
+                    if (!appendBounded(text, name == QLatin1String("tab") ? u"\t" : u"\n")) {
+                        why = cellTooLong();
+                        return false;
+                    }
+                }
+            } else if (xml.isEndElement() && inFirst) {
+                if (name == QLatin1String("table")) {
+                    inFirst = false;
+                } else if (name == QLatin1String("p")) {
+                    --depth;
+                } else if (name == QLatin1String("table-cell") ||
+                           name == QLatin1String("covered-table-cell")) {
+                    inCell = false;
+                    const QString cell = typed.isEmpty() ? text : typed;
+                    if (!cell.isEmpty()) {
+                        // A repeated filled cell is written out; repeated empty ones only move on.
+                        if (column + cellRepeat > kMaxColumns) {
+                            why = QStringLiteral("lembar kerja terlalu lebar");
+                            return false;
+                        }
+                        for (qint64 k = 0; k < cellRepeat; ++k)
+                            rowCells.append({column + k, cell});
+                    }
+                    column += cellRepeat;
+                } else if (name == QLatin1String("table-row")) {
+                    if (!rowCells.isEmpty()) {
+                        if (row + rowRepeat > kMaxRows) {
+                            why = QStringLiteral("lembar kerja terlalu panjang");
+                            return false;
+                        }
+                        for (qint64 k = 0; k < rowRepeat; ++k)
+                            for (const auto& [c, t] : rowCells)
+                                if (!builder.set(row + k, c, t, why))
+                                    return false;
+                    }
+                    row += rowRepeat;
+                }
+            } else if (xml.isCharacters() && inFirst && inCell && depth > 0) {
+                if (!appendBounded(text, xml.text())) {
+                    why = cellTooLong();
+                    return false;
+                }
+            }
+            return true;
+        },
+        cancelled);
+    if (!r)
+        return why.isEmpty() ? r : invalidSheet(why);
+    if (tables == 0)
+        return invalidSheet(noWorksheet());
+    return builder.take();
+}
+
+} // namespace bkd::assessors
