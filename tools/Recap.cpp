@@ -251,10 +251,12 @@ Result writeCsv(const QString& file, const QStringList& header, const QList<Line
             cells << csvField(c.number ? c.text : inertText(c.text));
         bytes += cells.join(QLatin1Char(',')).toUtf8() + "\r\n";
     }
-    if (out.write(bytes) != bytes.size() || !platform::syncFile(out))
+    if (out.write(bytes) != bytes.size())
         return writeFailed(file, out.error() == QFileDevice::ResourceError
                                      ? QStringLiteral("ruang disk tidak cukup")
                                      : out.errorString());
+    if (Result r = platform::syncFile(out); !r)
+        return writeFailed(file, r.error());
     return Result::success();
 }
 
@@ -343,8 +345,10 @@ Result writeXlsx(const QString& file, const QList<Line>& lines, const QList<Line
                                                       "dapat ditulis")
                                      : QStringLiteral("file .xlsx tidak dapat ditulis"));
     QFile written(file);
-    if (!written.open(QIODevice::ReadWrite) || !platform::syncFile(written))
+    if (!written.open(QIODevice::ReadWrite))
         return writeFailed(file, written.errorString());
+    if (Result r = platform::syncFile(written); !r)
+        return writeFailed(file, r.error());
     return Result::success();
 }
 

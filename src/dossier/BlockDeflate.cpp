@@ -7,61 +7,6 @@
 
 namespace bkd::dossier {
 
-WorkerPool::WorkerPool(std::size_t count, const std::function<void(std::size_t)>& work)
-    : m_work(work), m_done(count, 0) {
-    for (int i = 0; i < threads(); ++i)
-        m_threads.emplace_back([this] { run(); });
-}
-
-WorkerPool::~WorkerPool() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-        m_queue.clear();
-    }
-    m_changed.notify_all();
-    for (std::thread& t : m_threads)
-        t.join();
-}
-
-void WorkerPool::submit(std::size_t slot) {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_done[slot] = 0;
-        m_queue.push_back(slot);
-    }
-    m_changed.notify_all();
-}
-
-void WorkerPool::wait(std::size_t slot) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_done[slot] != 0; });
-}
-
-int WorkerPool::threads() {
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-}
-
-void WorkerPool::run() {
-    for (;;) {
-        std::size_t slot = 0;
-        {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
-            if (m_stop)
-                return;
-            slot = m_queue.front();
-            m_queue.erase(m_queue.begin());
-        }
-        m_work(slot);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done[slot] = 1;
-        }
-        m_changed.notify_all();
-    }
-}
-
 namespace {
 
 // The bytes as stored blocks of at most 65,535 bytes, the last of them ending the stream when
@@ -182,8 +127,11 @@ void deflateBlock(DeflateBlock& block) {
                         : deflated;
 }
 
-bool inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
-                uint32_t expectedCrc) {
+Result inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
+                  uint32_t expectedCrc) {
+    const auto differs = [](const char* what) {
+        return Result::with(Result::Status::Invalid, QString::fromLatin1(what));
+    };
     inflate_state state;
     isal_inflate_init(&state);
     state.next_in = const_cast<uint8_t*>(data);
@@ -195,11 +143,11 @@ bool inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t ex
         state.next_out = buffer.data();
         state.avail_out = uint32_t(buffer.size());
         if (isal_inflate(&state) != ISAL_DECOMP_OK)
-            return false;
+            return differs("bukan data deflate yang utuh");
         const std::size_t n = buffer.size() - state.avail_out;
         produced += n;
         if (produced > expectedSize)
-            return false;
+            return differs("lebih besar dari ukurannya");
         crc = crc32_gzip_refl(crc, buffer.data(), n);
         if (state.block_state == ISAL_BLOCK_FINISH || (n == 0 && state.avail_in == 0))
             break;
@@ -210,8 +158,15 @@ bool inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t ex
     const bool between = (state.block_state == ISAL_BLOCK_NEW_HDR ||
                           state.block_state == ISAL_BLOCK_HDR) &&
                          state.read_in_length == 0 && state.tmp_in_size == 0;
-    return ended == last && (last || between) && state.avail_in == 0 &&
-           produced == expectedSize && crc == expectedCrc;
+    if (ended != last || !(last || between))
+        return differs(last ? "data deflate tidak berakhir" : "data deflate berakhir atau terpotong di tengah blok");
+    if (state.avail_in != 0)
+        return differs("ada sisa byte setelah data deflate");
+    if (produced != expectedSize)
+        return differs("lebih kecil dari ukurannya");
+    if (crc != expectedCrc)
+        return differs("CRC berbeda");
+    return Result::success();
 }
 
 } // namespace bkd::dossier

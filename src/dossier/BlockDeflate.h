@@ -1,44 +1,12 @@
 #pragma once
 
-#include <condition_variable>
+#include "store/Result.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace bkd::dossier {
-
-// A few threads that run `work(slot)` for the slots handed to them, while the thread that owns
-// the pool hands slots in and waits for them one by one, in the order it chooses. The work must
-// not touch Qt beyond plain data.
-class WorkerPool {
-public:
-    WorkerPool(std::size_t count, const std::function<void(std::size_t slot)>& work);
-    // Work already started ends; slots still waiting are dropped.
-    ~WorkerPool();
-    WorkerPool(const WorkerPool&) = delete;
-    WorkerPool& operator=(const WorkerPool&) = delete;
-
-    void submit(std::size_t slot);
-    // Until the work on `slot` is done (it must have been submitted).
-    void wait(std::size_t slot);
-
-    // Threads for work of this kind on this machine: its cores, at least one, at most four.
-    static int threads();
-
-private:
-    void run();
-
-    std::function<void(std::size_t)> m_work;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<std::size_t> m_queue;
-    std::vector<char> m_done;
-    bool m_stop = false;
-    std::vector<std::thread> m_threads;
-};
 
 // Deflate streams made of blocks deflated each on its own: no match reaches into the block
 // before, and every block but the last ends on a byte boundary without ending the stream, so the
@@ -61,8 +29,9 @@ struct DeflateBlock {
 void deflateBlock(DeflateBlock& block);
 
 // Whether `size` bytes of deflate data inflate to `expectedSize` bytes with the CRC
-// `expectedCrc`, using all of them, and end the stream exactly when `last` says so.
-bool inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
+// `expectedCrc`, using all of them, and end the stream exactly when `last` says so; Invalid with
+// what differs otherwise.
+Result inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
                 uint32_t expectedCrc);
 
 } // namespace bkd::dossier

@@ -19,12 +19,21 @@ struct ContentSum {
     bool operator==(const ContentSum&) const = default;
 };
 
+// Members from this size on carry ZIP64 sizes (a member of 4 GiB or more needs them; deflate adds a
+// little to data that does not compress).
+inline constexpr qint64 kZip64From = 0xF0000000LL;
+
+struct PackOptions {
+    // Handed the written archive before it is read back (a test damages it there).
+    std::function<void(const QString&)> beforeCheck;
+    qint64 zip64From = kZip64From;
+};
+
 // Writes `database` into a new package at `target`. The archive is written under a temporary name
 // in the target's folder, read back and checked, and only then renamed over the target: a failure
-// at any point leaves an existing target as it was. `beforeCheck`, when given, is handed the
-// written archive before it is read back (a test damages it there).
+// at any point leaves an existing target as it was. A full disk is NoSpace.
 Result packDatabase(const QString& database, const QString& target, const Progress& progress = {},
-                    const std::function<void(const QString&)>& beforeCheck = {});
+                    const PackOptions& options = {});
 
 // Extracts only the member "ds.dat" of `package` into `target` (written beside it and renamed into
 // place when complete). Nothing else in the archive is ever written anywhere; a member that would
@@ -48,8 +57,5 @@ ResultOf<ContentSum> inspectPackage(const QString& package);
 
 // Size and CRC of a whole file.
 ResultOf<ContentSum> fileSum(const QString& file);
-
-// Packages of a database this size or larger are written with ZIP64 sizes (set low by a test).
-void writeZip64From(qint64 size);
 
 } // namespace bkd::dossier

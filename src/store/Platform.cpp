@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #ifdef Q_OS_WIN
@@ -220,15 +221,34 @@ bool lastWriteWasOutOfSpace() {
 #endif
 }
 
-bool syncFile(QFile& file) {
-    if (!file.flush())
-        return false;
+Result syncFile(QFile& file) {
+    const auto failed = [&](const QString& why, bool outOfSpace) {
+        return outOfSpace
+                   ? Result::with(Result::Status::NoSpace, QStringLiteral("ruang disk tidak cukup"))
+                   : Result::failure(QStringLiteral("%1: %2").arg(
+                         QDir::toNativeSeparators(file.fileName()), why));
+    };
+    if (!file.flush()) {
+        const bool full = lastWriteWasOutOfSpace();
+        return failed(file.errorString(), full);
+    }
 #ifdef Q_OS_WIN
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle)) {
+        const bool full = lastWriteWasOutOfSpace();
+        const DWORD error = GetLastError();
+        return failed(
+            QStringLiteral("tidak dapat ditulis ke disk (kode kesalahan Windows %1)").arg(error),
+            full);
+    }
 #else
-    return ::fsync(file.handle()) == 0;
+    if (::fsync(file.handle()) != 0) {
+        const int error = errno;
+        return failed(QString::fromLocal8Bit(std::strerror(error)),
+                      error == ENOSPC || error == EDQUOT);
+    }
 #endif
+    return Result::success();
 }
 
 Result replaceFile(const QString& source, const QString& target) {

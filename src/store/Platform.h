@@ -62,8 +62,8 @@ QString machineName();
 // the user's quota).
 bool lastWriteWasOutOfSpace();
 
-// Writes what the file holds through to the disk.
-bool syncFile(QFile& file);
+// Writes what the file holds through to the disk; NoSpace when the disk has no room for it.
+Result syncFile(QFile& file);
 
 // Replaces `target` by `source` (both in the same folder) in one step: a reader sees the old file
 // or the new one, never neither, and once this returns the new one is on the disk. On Windows a

@@ -99,9 +99,9 @@ TEST_F(PackageTest, StandardToolsAcceptThePackage) {
     for (const bool zip64 : {false, true}) {
         const QByteArray input = zip64 ? data : data.chopped(1);
         ASSERT_TRUE(writeFile(file("in.dat"), input));
-        dossier::writeZip64From(data.size());
-        const Result packed = dossier::packDatabase(file("in.dat"), file("p.ext"));
-        dossier::writeZip64From(0xF0000000LL);
+        dossier::PackOptions options;
+        options.zip64From = data.size();
+        const Result packed = dossier::packDatabase(file("in.dat"), file("p.ext"), {}, options);
         ASSERT_TRUE(packed.ok()) << packed.error().toStdString();
         const QByteArray written = readFile(file("p.ext"));
         EXPECT_EQ(written.mid(28, 2), zip64 ? QByteArray("\x14\x00", 2) : QByteArray(2, '\0'))
@@ -332,19 +332,25 @@ TEST_F(PackageTest, NewPackageThatDoesNotReadBackIsRefusedAndTheOldOneKept) {
     for (const Where where : {Header, Stored, Deflated}) {
         SCOPED_TRACE(int(where));
         ASSERT_TRUE(writeFile(file("p.ext"), "old package"));
-        const Result packed = dossier::packDatabase(
-            file("in.dat"), file("p.ext"), {}, [&](const QString& written) {
-                QFile f(written);
-                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                const qint64 at = where == Header   ? 14 // the CRC
-                                  : where == Stored ? header + (1 << 20)
-                                                    : (header + stored + f.size() - directory) / 2;
-                ASSERT_TRUE(f.seek(at));
-                const char byte = f.read(1).at(0);
-                ASSERT_TRUE(f.seek(at));
-                f.write(QByteArray(1, char(byte ^ 0x55)));
-            });
+        dossier::PackOptions damage;
+        damage.beforeCheck = [&](const QString& written) {
+            QFile f(written);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const qint64 at = where == Header   ? 14 // the CRC
+                              : where == Stored ? header + (1 << 20)
+                                                : (header + stored + f.size() - directory) / 2;
+            ASSERT_TRUE(f.seek(at));
+            const char byte = f.read(1).at(0);
+            ASSERT_TRUE(f.seek(at));
+            f.write(QByteArray(1, char(byte ^ 0x55)));
+        };
+        const Result packed = dossier::packDatabase(file("in.dat"), file("p.ext"), {}, damage);
         EXPECT_FALSE(packed.ok());
+        // Which check failed is said: the header, or the block that does not inflate back.
+        EXPECT_TRUE(packed.error().startsWith("paket baru tidak lolos pemeriksaan ("))
+            << qPrintable(packed.error());
+        EXPECT_TRUE(packed.error().contains(where == Header ? "kepala arsip" : "blok "))
+            << qPrintable(packed.error());
         EXPECT_EQ(readFile(file("p.ext")), "old package");
         EXPECT_EQ(QDir(ws.path(QString())).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{"in.dat", "p.ext"}));

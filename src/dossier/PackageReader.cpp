@@ -1,0 +1,249 @@
+#include "PackageReader.h"
+
+#include "BlockDeflate.h"
+#include "WorkerPool.h"
+#include "ZipWriter.h"
+
+#include "store/Platform.h"
+#include "store/VectorState.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <filesystem>
+#include <fstream>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+#include <memory>
+#include <vector>
+#include <zip.h>
+
+namespace bkd::dossier {
+
+namespace {
+
+constexpr qint64 kChunk = 1 << 20;
+
+Result damaged(const QString& why) {
+    return Result::failure(why);
+}
+
+const QString kLargerThanDeclared =
+    QStringLiteral("ds.dat di dalam paket lebih besar dari ukuran yang tercatat (paket rusak)");
+const QString kIncomplete = QStringLiteral("ds.dat di dalam paket tidak lengkap");
+const QString kBroken = QStringLiteral("ds.dat di dalam paket rusak");
+
+struct MemberFile {
+    zip_file_t* zf = nullptr;
+    ~MemberFile() {
+        if (zf)
+            zip_fclose(zf);
+    }
+};
+
+// Reports a percentage when it changes.
+class Percent {
+public:
+    Percent(const Progress& progress, qint64 expected) : m_progress(progress), m_expected(expected) {}
+    void at(qint64 done) {
+        const int percent =
+            m_expected > 0 ? int(100 * std::min(done, m_expected) / m_expected) : 100;
+        if (percent != m_last && m_progress)
+            m_progress(percent);
+        m_last = percent;
+    }
+
+private:
+    const Progress& m_progress;
+    qint64 m_expected;
+    int m_last = -1;
+};
+
+} // namespace
+
+PackageReader::~PackageReader() {
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+Result PackageReader::zipError() const {
+    return Result::failure(QString::fromUtf8(zip_strerror(m_zip)));
+}
+
+Result PackageReader::open(const QString& package) {
+    int code = 0;
+    m_zip = zip_open(platform::nativePath(package).constData(), ZIP_RDONLY, &code);
+    if (!m_zip) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, code);
+        const QString why = QStringLiteral("paket tidak dapat dibuka sebagai arsip zip (%1)")
+                                .arg(QString::fromUtf8(zip_error_strerror(&ze)));
+        zip_error_fini(&ze);
+        return Result::failure(why);
+    }
+    // Only a member whose whole name is "ds.dat" (any letter case, as on Windows) is the dossier;
+    // "sub/ds.dat" or "../ds.dat" is not, and two of them leave no way to tell which one is meant.
+    const zip_int64_t entries = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!name || qstricmp(name, kPackageMember) != 0)
+            continue;
+        if (m_index >= 0)
+            return Result::failure(QStringLiteral("paket memuat lebih dari satu ds.dat"));
+        m_index = i;
+    }
+    if (m_index < 0)
+        return Result::failure(QStringLiteral("paket tidak memuat ds.dat"));
+    zip_stat_t st;
+    if (zip_stat_index(m_zip, zip_uint64_t(m_index), 0, &st) != 0)
+        return zipError();
+    m_size = qint64(st.size);
+    m_compressedSize = qint64(st.comp_size);
+    m_crc = st.crc;
+    m_deflated = st.comp_method == ZIP_CM_DEFLATE;
+    m_name = QString::fromUtf8(st.name);
+    return Result::success();
+}
+
+qint64 PackageReader::memberCount() const {
+    return m_zip ? qint64(zip_get_num_entries(m_zip, 0)) : 0;
+}
+
+Result PackageReader::extract(QIODevice& out, const Progress& progress) {
+    return m_deflated ? inflate(&out, nullptr, progress) : readStored(out, progress);
+}
+
+ResultOf<QByteArray> PackageReader::extractToMemory() {
+    if (m_deflated) {
+        QByteArray bytes(qsizetype(m_size) + 1, Qt::Uninitialized);
+        if (Result r = inflate(nullptr, bytes.data(), {}); !r)
+            return r;
+        bytes.truncate(qsizetype(m_size));
+        return bytes;
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(m_size));
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    if (Result r = readStored(out, {}); !r)
+        return r;
+    out.close();
+    return bytes;
+}
+
+// Read through libzip, which checks the CRC at the member's end.
+Result PackageReader::readStored(QIODevice& out, const Progress& progress) {
+    MemberFile file;
+    file.zf = zip_fopen_index(m_zip, zip_uint64_t(m_index), 0);
+    if (!file.zf)
+        return zipError();
+    std::vector<char> buffer(kChunk);
+    qint64 done = 0;
+    Percent percent(progress, m_size);
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.zf, buffer.data(), zip_uint64_t(buffer.size()));
+        if (got < 0)
+            return damaged(QString::fromUtf8(zip_file_strerror(file.zf)));
+        if (got == 0)
+            break;
+        if (done + got > m_size)
+            return damaged(kLargerThanDeclared);
+        if (out.write(buffer.data(), got) != got)
+            return Result::failure(out.errorString());
+        done += got;
+        percent.at(done);
+    }
+    return done == m_size ? Result::success() : damaged(kIncomplete);
+}
+
+Result PackageReader::inflate(QIODevice* out, char* memory, const Progress& progress) {
+    MemberFile file;
+    file.zf = zip_fopen_index(m_zip, zip_uint64_t(m_index), ZIP_FL_COMPRESSED);
+    if (!file.zf)
+        return zipError();
+    inflate_state state;
+    isal_inflate_init(&state);
+    state.crc_flag = ISAL_DEFLATE;
+    const std::unique_ptr<uint8_t[]> in(new uint8_t[kChunk]);
+    const std::unique_ptr<uint8_t[]> buffer(memory ? nullptr : new uint8_t[4 * kChunk]);
+    uint32_t crc = 0;
+    qint64 done = 0;
+    Percent percent(progress, m_size);
+    bool inputEnded = false;
+    while (state.block_state != ISAL_BLOCK_FINISH) {
+        if (state.avail_in == 0 && !inputEnded) {
+            const zip_int64_t got = zip_fread(file.zf, in.get(), zip_uint64_t(kChunk));
+            if (got < 0)
+                return damaged(QString::fromUtf8(zip_file_strerror(file.zf)));
+            inputEnded = got == 0;
+            state.next_in = in.get();
+            state.avail_in = uint32_t(got);
+        }
+        uint8_t* target = memory ? reinterpret_cast<uint8_t*>(memory) + done : buffer.get();
+        const uint32_t room =
+            memory ? uint32_t(std::min<qint64>(m_size - done + 1, 1 << 30)) : 4 * kChunk;
+        state.next_out = target;
+        state.avail_out = room;
+        store::clearUpperVectorState(); // the progress window may have repainted
+        if (isal_inflate(&state) != ISAL_DECOMP_OK)
+            return damaged(kBroken);
+        const qint64 produced = qint64(room) - state.avail_out;
+        if (produced == 0 && inputEnded && state.avail_in == 0 &&
+            state.block_state != ISAL_BLOCK_FINISH)
+            return damaged(kIncomplete);
+        // A small package must not fill the disk.
+        if (done + produced > m_size)
+            return damaged(kLargerThanDeclared);
+        crc = crc32_gzip_refl(crc, target, uint64_t(produced));
+        if (produced && out &&
+            out->write(reinterpret_cast<const char*>(target), produced) != produced)
+            return Result::failure(out->errorString());
+        done += produced;
+        percent.at(done);
+    }
+    return done == m_size && crc == m_crc ? Result::success() : damaged(kBroken);
+}
+
+// The workers read with the standard library: a Qt object on a thread that Qt did not start
+// makes Qt watch that thread.
+Result checkWrittenBlocks(const QString& package, const ZipWriter& writer,
+                          const Progress& progress) {
+    const QByteArray header = writer.localHeader();
+    {
+        QFile back(package);
+        if (!back.open(QIODevice::ReadOnly))
+            return Result::failure(back.errorString());
+        if (back.read(header.size()) != header)
+            return Result::with(Result::Status::Invalid,
+                                QStringLiteral("kepala arsip tidak seperti yang ditulis"));
+        if (back.size() < header.size() + writer.compressedSize())
+            return Result::with(Result::Status::Invalid, QStringLiteral("arsip terpotong"));
+    }
+    const auto& blocks = writer.blocks();
+    const std::filesystem::path path = platform::fsPath(package);
+    std::vector<Result> checked(blocks.size(), Result::success());
+    WorkerPool pool(blocks.size(), [&](std::size_t i) {
+        const ZipWriter::Written& b = blocks[i];
+        std::ifstream back(path, std::ios::binary);
+        std::vector<uint8_t> data(b.size);
+        back.seekg(std::streamoff(header.size() + b.offset));
+        back.read(reinterpret_cast<char*>(data.data()), std::streamsize(b.size));
+        checked[i] = back ? inflatesTo(data.data(), b.size, b.last, b.inSize, b.crc)
+                          : Result::failure(QStringLiteral("tidak terbaca"));
+    });
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        pool.submit(i);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        pool.wait(i);
+        if (!checked[i])
+            return Result::with(Result::Status::Invalid, QStringLiteral("blok %1 dari %2: %3")
+                                                             .arg(i + 1)
+                                                             .arg(blocks.size())
+                                                             .arg(checked[i].error()));
+        if (progress)
+            progress(70 + int(29 * (i + 1) / blocks.size()));
+    }
+    return Result::success();
+}
+
+} // namespace bkd::dossier

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Package.h"
+
+#include <QIODevice>
+
+struct zip;
+
+namespace bkd::dossier {
+
+class ZipWriter;
+
+// Reads the member "ds.dat" of a package: found by its whole name among the archive's members,
+// inflated with ISA-L straight from its raw bytes (faster than libzip's inflate) or read as
+// stored through libzip, and checked against the size and CRC of the archive's directory. A
+// member that inflates past its declared size is refused as soon as it does, before any of the
+// surplus is written.
+class PackageReader {
+public:
+    PackageReader() = default;
+    PackageReader(const PackageReader&) = delete;
+    PackageReader& operator=(const PackageReader&) = delete;
+    ~PackageReader();
+
+    // Opens the archive and finds its one member "ds.dat" (any letter case; "sub/ds.dat" is not
+    // it, and two of them are refused).
+    Result open(const QString& package);
+
+    // What the archive's directory says of the member.
+    ContentSum member() const { return {m_size, m_crc}; }
+    qint64 compressedSize() const { return m_compressedSize; }
+    QString memberName() const { return m_name; }
+    qint64 memberCount() const;
+
+    // The member written to `out`, reporting 0..100 percent.
+    Result extract(QIODevice& out, const Progress& progress = {});
+    // The member inflated into memory, without a buffer between.
+    ResultOf<QByteArray> extractToMemory();
+
+private:
+    Result readStored(QIODevice& out, const Progress& progress);
+    // Inflated into `out`, or straight into `memory` (which holds the size and one byte more).
+    Result inflate(QIODevice* out, char* memory, const Progress& progress);
+    Result zipError() const;
+
+    struct zip* m_zip = nullptr;
+    qint64 m_index = -1;
+    qint64 m_size = 0;
+    qint64 m_compressedSize = 0;
+    quint32 m_crc = 0;
+    bool m_deflated = false;
+    QString m_name;
+};
+
+// Whether the archive `package` as `writer` wrote it holds the header it meant and a member that
+// inflates back to the bytes that were read, block by block on all cores (reporting 70..99
+// percent); Invalid with the first block that differs otherwise.
+Result checkWrittenBlocks(const QString& package, const ZipWriter& writer,
+                          const Progress& progress);
+
+} // namespace bkd::dossier

@@ -1,0 +1,188 @@
+#include "ZipWriter.h"
+
+#include "BlockDeflate.h"
+#include "WorkerPool.h"
+
+#include "store/Platform.h"
+#include "store/VectorState.h"
+
+#include <ctime>
+#include <isa-l/crc.h>
+
+namespace bkd::dossier {
+
+namespace {
+
+void le(QByteArray& out, quint64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+constexpr quint32 kMax32 = 0xffffffffu;
+// The member is deflated in blocks of this size, on all cores.
+constexpr qint64 kBlock = 4 << 20;
+
+} // namespace
+
+// What the local header and the central directory both say of the member, from the version
+// needed to the length of the extra field.
+void ZipWriter::memberFields(QByteArray& out, int extraLength) const {
+    le(out, m_zip64 ? 45 : 20, 2); // version needed
+    le(out, 0, 2);                 // flags
+    le(out, 8, 2);                 // deflate
+    le(out, m_dosTime, 2);
+    le(out, m_dosDate, 2);
+    le(out, m_crc, 4);
+    le(out, m_zip64 ? kMax32 : quint32(m_compressed), 4);
+    le(out, m_zip64 ? kMax32 : quint32(m_size), 4);
+    le(out, QByteArray(kPackageMember).size(), 2);
+    le(out, quint64(extraLength), 2);
+}
+
+QByteArray ZipWriter::localHeader() const {
+    const QByteArray name(kPackageMember);
+    QByteArray h;
+    le(h, 0x04034b50, 4);
+    memberFields(h, m_zip64 ? 20 : 0);
+    h += name;
+    if (m_zip64) {
+        le(h, 0x0001, 2);
+        le(h, 16, 2);
+        le(h, quint64(m_size), 8);
+        le(h, quint64(m_compressed), 8);
+    }
+    return h;
+}
+
+QByteArray ZipWriter::centralDirectory(qint64 offset) const {
+    const QByteArray name(kPackageMember);
+    QByteArray cd;
+    le(cd, 0x02014b50, 4);
+    le(cd, (3 << 8) | (m_zip64 ? 45 : 20), 2); // made by: Unix
+    memberFields(cd, m_zip64 ? 28 : 0);
+    le(cd, 0, 2);                   // comment
+    le(cd, 0, 2);                   // disk
+    le(cd, 0, 2);                   // internal attributes
+    le(cd, quint64(0100644) << 16, 4); // a regular file, rw-r--r--
+    le(cd, m_zip64 ? kMax32 : 0, 4);   // the local header is at 0
+    cd += name;
+    if (m_zip64) {
+        le(cd, 0x0001, 2);
+        le(cd, 24, 2);
+        le(cd, quint64(m_size), 8);
+        le(cd, quint64(m_compressed), 8);
+        le(cd, 0, 8);
+    }
+    const qint64 cdSize = cd.size();
+    if (m_zip64) {
+        const qint64 zip64End = offset + cdSize;
+        le(cd, 0x06064b50, 4);
+        le(cd, 44, 8);
+        le(cd, (3 << 8) | 45, 2);
+        le(cd, 45, 2);
+        le(cd, 0, 4);
+        le(cd, 0, 4);
+        le(cd, 1, 8);
+        le(cd, 1, 8);
+        le(cd, quint64(cdSize), 8);
+        le(cd, quint64(offset), 8);
+        le(cd, 0x07064b50, 4); // locator
+        le(cd, 0, 4);
+        le(cd, quint64(zip64End), 8);
+        le(cd, 1, 4);
+    }
+    le(cd, 0x06054b50, 4);
+    le(cd, 0, 2);
+    le(cd, 0, 2);
+    le(cd, 1, 2);
+    le(cd, 1, 2);
+    le(cd, quint32(cdSize), 4);
+    le(cd, m_zip64 ? kMax32 : quint32(offset), 4);
+    le(cd, 0, 2);
+    return cd;
+}
+
+Result ZipWriter::put(const QByteArray& bytes) {
+    return m_out.write(bytes) == bytes.size() ? Result::success() : failedWrite();
+}
+
+// A write of the package that failed: a full disk is said as such.
+Result ZipWriter::failedWrite() const {
+    return platform::lastWriteWasOutOfSpace()
+               ? Result::with(Result::Status::NoSpace, QStringLiteral("ruang disk tidak cukup"))
+               : Result::failure(m_out.errorString());
+}
+
+Result ZipWriter::write(const QString& source, const Progress& progress, int from, int to) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Result::failure(in.errorString());
+    const qint64 total = in.size();
+    // ZIP64 only where a 32-bit size may not hold the member (deflate adds a little to data that
+    // does not compress).
+    m_zip64 = total >= m_zip64From;
+    // The member's time: local time, as zip tools write it.
+    const std::tm now = platform::localTime(std::time(nullptr));
+    m_dosTime = quint16((now.tm_hour << 11) | (now.tm_min << 5) | (now.tm_sec / 2));
+    m_dosDate = quint16(((std::max(now.tm_year + 1900, 1980) - 1980) << 9) |
+                        ((now.tm_mon + 1) << 5) | now.tm_mday);
+    if (Result r = put(localHeader()); !r)
+        return r;
+
+    // Blocks are read, and written in order, on this thread while the cores deflate the ones in
+    // between; a block's slot is used again once it is written.
+    const qint64 count = std::max<qint64>(1, (total + kBlock - 1) / kBlock);
+    const std::size_t slotCount = std::size_t(WorkerPool::threads()) + 2;
+    std::vector<DeflateBlock> ring(slotCount);
+    WorkerPool pool(slotCount, [&](std::size_t slot) { deflateBlock(ring[slot]); });
+    m_blocks.clear();
+    uint32_t crc = 0;
+    qint64 done = 0;
+    qint64 offset = 0;
+    int lastPercent = -1;
+    for (qint64 next = 0, written = 0; written < count; ++written) {
+        for (; next < count && next - written < qint64(slotCount); ++next) {
+            DeflateBlock& block = ring[std::size_t(next % qint64(slotCount))];
+            const qint64 want = std::min(kBlock, total - done);
+            block.in.resize(std::size_t(kBlock));
+            if (want > 0 && in.read(reinterpret_cast<char*>(block.in.data()), want) != want)
+                return Result::failure(in.error() != QFileDevice::NoError
+                                           ? in.errorString()
+                                           : QStringLiteral("ds.dat berubah selama dikemas"));
+            block.inSize = std::size_t(want);
+            block.last = next + 1 == count;
+            store::clearUpperVectorState(); // the progress window may have repainted
+            crc = crc32_gzip_refl(crc, block.in.data(), uint64_t(want));
+            done += want;
+            pool.submit(std::size_t(next % qint64(slotCount)));
+        }
+        const std::size_t slot = std::size_t(written % qint64(slotCount));
+        pool.wait(slot);
+        const DeflateBlock& block = ring[slot];
+        if (m_out.write(reinterpret_cast<const char*>(block.out.data()), qint64(block.outSize)) !=
+            qint64(block.outSize))
+            return failedWrite();
+        m_blocks.push_back({offset, block.outSize, block.inSize, block.crc, block.last});
+        offset += qint64(block.outSize);
+        const int percent = from + int((to - from) * (written + 1) / count);
+        if (percent != lastPercent && progress) {
+            progress(percent);
+            lastPercent = percent;
+        }
+    }
+    m_crc = crc;
+    m_size = done;
+    m_compressed = offset;
+    if (!m_zip64 && (m_size >= qint64(kMax32) || m_compressed >= qint64(kMax32)))
+        return Result::failure(QStringLiteral("ds.dat terlalu besar untuk paket tanpa ZIP64"));
+    if (Result r = put(centralDirectory(m_out.pos())); !r)
+        return r;
+    // The header written first, now with the CRC and sizes.
+    if (!m_out.seek(0))
+        return failedWrite();
+    if (Result r = put(localHeader()); !r)
+        return r;
+    return m_out.flush() ? Result::success() : failedWrite();
+}
+
+} // namespace bkd::dossier
