@@ -77,8 +77,7 @@ void BM_FieldLoad_KeysOnly(benchmark::State& state) {
         store::Statement st(db, "SELECT no FROM xy WHERE a = :a AND tahun = :t AND semester = :s");
         st.bind("a", scope().kind).bind("t", scope().academicYear).bind("s", scope().semester);
         int n = 0;
-        while (st.next())
-            ++n;
+        (void)st.forEach([&] { ++n; });
         benchmark::DoNotOptimize(n);
     }
 }

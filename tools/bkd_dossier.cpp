@@ -124,56 +124,26 @@ int check(const QString& package) {
     if (Result opened = openReadOnly(session, package); !opened)
         return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
     store::Database& db = session.database();
-    {
-        store::Statement st(db, "PRAGMA integrity_check");
-        QStringList problems;
-        while (st.next())
-            problems << st.textAt(0);
-        if (!st.ok() || problems != QStringList{QStringLiteral("ok")})
-            return failWith(QStringLiteral("%1: pemeriksaan keutuhan SQLite gagal: %2")
-                                .arg(package, problems.join(QStringLiteral("; "))));
-        say(QStringLiteral("Keutuhan database (pemeriksaan SQLite): baik"));
-    }
-    {
-        store::Statement st(db,
-                            "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-        QStringList tables;
-        while (st.next())
-            tables << st.text("name");
-        say(QStringLiteral("Tabel: %1").arg(tables.join(QStringLiteral(", "))));
-    }
-    {
-        store::Statement st(db, "SELECT user FROM xy WHERE user <> ''");
-        QStringList users;
-        while (st.next())
-            users << st.text("user");
-        say(QStringLiteral("Akun: %1")
-                .arg(users.isEmpty() ? QStringLiteral("(belum ada)")
-                                     : users.join(QStringLiteral(", "))));
-    }
+    if (Result r = dossier::checkIntegrity(db); !r)
+        return failWith(
+            QStringLiteral("%1: pemeriksaan keutuhan SQLite gagal: %2").arg(package, r.error()));
+    say(QStringLiteral("Keutuhan database (pemeriksaan SQLite): baik"));
+    const ResultOf<dossier::DossierContents> read = dossier::readContents(db);
+    if (!read)
+        return failWith(QStringLiteral("%1: %2").arg(package, read.error()));
+    const dossier::DossierContents& contents = read.value();
+    say(QStringLiteral("Tabel: %1").arg(contents.tables.join(QStringLiteral(", "))));
+    say(QStringLiteral("Akun: %1")
+            .arg(contents.accounts.isEmpty() ? QStringLiteral("(belum ada)")
+                                             : contents.accounts.join(QStringLiteral(", "))));
     say(QStringLiteral("Isi dossier:"));
-    {
-        store::Statement st(db, "SELECT coalesce(a, '') AS kind, count(*) AS n FROM xy "
-                                "GROUP BY a ORDER BY a");
-        while (st.next())
-            say(QStringLiteral("  %1: %2").arg(kindInWords(st.text("kind"))).arg(st.integer("n")));
-    }
-    {
-        store::Statement st(db, "SELECT total(coalesce(length(logo),0) + coalesce(length(n),0) + "
-                                "coalesce(length(q),0) + coalesce(length(t),0) + "
-                                "coalesce(length(af),0) + coalesce(length(ai),0) + "
-                                "coalesce(length(ak),0)) AS bytes FROM xy");
-        if (st.next())
-            say(QStringLiteral("Dokumen tersimpan: %1")
-                    .arg(QLocale(QLocale::Indonesian)
-                             .formattedDataSize(qint64(st.integer("bytes")), 1,
-                                                QLocale::DataSizeSIFormat)));
-    }
-    if (store::hasTable(db, "cek")) {
-        store::Statement st(db, "SELECT count(*) AS n FROM cek WHERE i IS NULL");
-        if (st.next())
-            say(QStringLiteral("Daftar asesor: %1 asesor").arg(st.integer("n")));
-    }
+    for (const auto& [kind, rows] : contents.kinds)
+        say(QStringLiteral("  %1: %2").arg(kindInWords(kind)).arg(rows));
+    say(QStringLiteral("Dokumen tersimpan: %1")
+            .arg(QLocale(QLocale::Indonesian)
+                     .formattedDataSize(contents.documentBytes, 1, QLocale::DataSizeSIFormat)));
+    if (contents.registerSize >= 0)
+        say(QStringLiteral("Daftar asesor: %1 asesor").arg(contents.registerSize));
     const QStringList missing = dossier::missingColumns(db);
     if (!missing.isEmpty())
         return failWith(QStringLiteral("%1: kolom yang tidak ada: %2")

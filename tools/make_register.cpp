@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
         bkd::store::Statement st(db, "INSERT INTO cek (a, b, c, d, e, f, g) "
                                      "VALUES (:a, :b, :c, :d, '', '', :g)");
         st.bind("a", f[0]).bind("b", f[1]).bind("c", f[2]).bind("d", f[3]).bind("g", f[4]);
-        if (!st.run()) {
-            std::fprintf(stderr, "%s\n", qPrintable(st.error()));
+        if (const bkd::Result r = st.run(); !r) {
+            std::fprintf(stderr, "%s\n", qPrintable(r.error()));
             return 1;
         }
     }

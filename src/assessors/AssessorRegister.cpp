@@ -67,7 +67,7 @@ Result searchRegister(store::Database& db, const QString& keyword, AssessorList&
     const auto hash = [&](int row) { return qHash(result.rowBytes(row)); };
     const auto equal = [&](int a, int b) { return result.rowBytes(a) == result.rowBytes(b); };
     std::unordered_set<int, decltype(hash), decltype(equal)> seen(1024, hash, equal);
-    while (st.next()) {
+    const Result read = st.forEach([&] {
         std::array<AssessorList::Stored, 4> values;
         for (int i = 0; i < 4; ++i) {
             const int type = st.typeAt(i); // before rawAt, which may convert a number
@@ -76,21 +76,18 @@ Result searchRegister(store::Database& db, const QString& keyword, AssessorList&
         result.append(values);
         if (!seen.insert(result.size() - 1).second)
             result.removeLast();
-    }
-    if (!st.ok()) {
+    });
+    if (!read)
         result = {};
-        return st.result();
-    }
-    return Result::success();
+    return read;
 }
 
 ResultOf<QString> registerVersion(store::Database& db) {
     store::Statement st(db, "SELECT h FROM cek WHERE i NOT NULL ORDER BY rowid LIMIT 1");
-    if (st.next())
-        return st.text("h");
-    if (!st.ok())
-        return st.result();
-    return QString();
+    QString version;
+    if (Result r = st.forEach([&] { version = st.text("h"); }); !r)
+        return r;
+    return version;
 }
 
 Result setRegisterVersion(store::Database& db, const QString& text) {

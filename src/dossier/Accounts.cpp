@@ -59,9 +59,9 @@ Result Accounts::checkLogin(const QString& name, const QString& password) {
         return refused;
     Statement st(m_db, "SELECT passdb FROM xy WHERE user = :user ORDER BY rowid LIMIT 1");
     st.bind("user", name);
-    if (!st.next())
-        return st.ok() ? refused : st.result();
-    const QString stored = st.text("passdb");
+    QString stored;
+    if (Result r = st.forEach([&] { stored = st.text("passdb"); }); !r)
+        return r;
     return !stored.isEmpty() && verifyPassword(stored, password) ? Result::success() : refused;
 }
 
@@ -98,10 +98,8 @@ ResultOf<QStringList> Accounts::listUsers() {
     QStringList users;
     Statement st(m_db, "SELECT user FROM xy WHERE user <> '' AND user <> 'asesor1' "
                        "AND user <> 'asesor2' ORDER BY rowid");
-    while (st.next())
-        users.append(st.text("user"));
-    if (!st.ok())
-        return st.result();
+    if (Result r = st.forEach([&] { users.append(st.text("user")); }); !r)
+        return r;
     return users;
 }
 
@@ -113,11 +111,12 @@ Result hashClearTextPasswords(store::Database& db) {
     QList<QPair<qint64, QString>> clear;
     {
         Statement st(db, "SELECT rowid AS account_rowid, passdb FROM xy WHERE passdb <> ''");
-        while (st.next())
+        const Result read = st.forEach([&] {
             if (!isPasswordHash(st.text("passdb")))
                 clear.append({st.integer("account_rowid"), st.text("passdb")});
-        if (!st.ok())
-            return st.result();
+        });
+        if (!read)
+            return read;
     }
     if (clear.isEmpty())
         return Result::success();

@@ -14,8 +14,8 @@ QSet<QString> columnsOf(store::Database& db, const char* table) {
     QSet<QString> names;
     store::Statement st(db, "SELECT name FROM pragma_table_info(:t)");
     st.bind("t", QLatin1String(table));
-    while (st.next())
-        names.insert(st.text("name").toLower());
+    // Unreadable, the table has no columns to offer: each is then said to be missing.
+    (void)st.forEach([&] { names.insert(st.text("name").toLower()); });
     return names;
 }
 } // namespace
@@ -44,10 +44,8 @@ Result checkDossierDatabase(store::Database& db) {
     {
         store::Statement st(db, "PRAGMA quick_check(20)");
         QStringList problems;
-        while (st.next())
-            problems << st.textAt(0);
-        if (!st.ok())
-            return refused(QStringLiteral("rusak (%1)").arg(st.error()));
+        if (Result r = st.forEach([&] { problems << st.textAt(0); }); !r)
+            return refused(QStringLiteral("rusak (%1)").arg(r.error()));
         if (problems != QStringList{QStringLiteral("ok")})
             return refused(QStringLiteral("rusak: %1").arg(problems.join(QStringLiteral("; "))));
     }
@@ -59,9 +57,50 @@ Result checkDossierDatabase(store::Database& db) {
                            .arg(missing.join(QStringLiteral(", "))));
     }
     store::Statement st(db, "SELECT count(*) FROM xy");
-    if (!st.next())
-        return refused(QStringLiteral("tidak dapat dibaca (%1)").arg(st.error()));
+    if (Result r = st.forEach([] {}); !r)
+        return refused(QStringLiteral("tidak dapat dibaca (%1)").arg(r.error()));
     return Result::success();
+}
+
+Result checkIntegrity(store::Database& db) {
+    store::Statement st(db, "PRAGMA integrity_check");
+    QStringList problems;
+    if (Result r = st.forEach([&] { problems << st.textAt(0); }); !r)
+        return r;
+    if (problems != QStringList{QStringLiteral("ok")})
+        return Result::with(Result::Status::Invalid, problems.join(QStringLiteral("; ")));
+    return Result::success();
+}
+
+ResultOf<DossierContents> readContents(store::Database& db) {
+    DossierContents contents;
+    store::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    if (Result r = tables.forEach([&] { contents.tables << tables.text("name"); }); !r)
+        return r;
+    store::Statement users(db, "SELECT user FROM xy WHERE user <> '' ORDER BY rowid");
+    if (Result r = users.forEach([&] { contents.accounts << users.text("user"); }); !r)
+        return r;
+    store::Statement kinds(db, "SELECT coalesce(a, '') AS kind, count(*) AS n FROM xy GROUP BY a "
+                               "ORDER BY a");
+    const Result counted =
+        kinds.forEach([&] { contents.kinds.append({kinds.text("kind"), kinds.integer("n")}); });
+    if (!counted)
+        return counted;
+    // length() of a blob is read from the record's header: the documents stay unread.
+    QStringList lengths;
+    for (const char* column : store::kDocumentColumns)
+        lengths << QStringLiteral("coalesce(length(\"%1\"), 0)").arg(QLatin1String(column));
+    store::Statement bytes(db, QStringLiteral("SELECT total(%1) AS bytes FROM xy")
+                                   .arg(lengths.join(QStringLiteral(" + "))));
+    if (Result r = bytes.forEach([&] { contents.documentBytes = bytes.integer("bytes"); }); !r)
+        return r;
+    if (store::hasTable(db, "cek")) {
+        store::Statement assessors(db, "SELECT count(*) AS n FROM cek WHERE i IS NULL");
+        if (Result r = assessors.forEach([&] { contents.registerSize = assessors.integer("n"); });
+            !r)
+            return r;
+    }
+    return contents;
 }
 
 QStringList missingColumns(store::Database& db) {

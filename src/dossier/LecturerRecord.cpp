@@ -122,29 +122,10 @@ const std::array<QString LecturerData::*, 24> kLecturerFields = [] {
     return fields;
 }();
 
-ResultOf<qint64> LecturerRecord::rowid() {
-    Statement st(m_db, kFirstRecord);
-    if (!st.next())
-        return st.ok() ? Result::with(Result::Status::NothingMatched) : st.result();
-    return st.integer("record_rowid");
-}
+namespace {
 
-ResultOf<IdentityRecord> LecturerRecord::read() {
-    return readRecord(false);
-}
-
-ResultOf<IdentityRecord> LecturerRecord::readWithPhoto() {
-    return readRecord(true);
-}
-
-ResultOf<IdentityRecord> LecturerRecord::readRecord(bool withPhoto) {
-    // Named text columns only: a star would read every document the record keeps.
-    Statement st(m_db, QStringLiteral("SELECT %1%2 FROM xy WHERE a = 'IDENTITAS DOSEN' ORDER BY "
-                                      "rowid LIMIT 1")
-                           .arg(store::textColumnList(),
-                                withPhoto ? QStringLiteral(", ak") : QString()));
-    if (!st.next())
-        return st.ok() ? Result::with(Result::Status::NothingMatched) : st.result();
+// The record as the statement's row holds it.
+IdentityRecord recordFrom(const Statement& st, bool withPhoto) {
     IdentityRecord record;
     for (int i = 0; i < st.columnCount(); ++i)
         if (st.columnName(i) != QLatin1String("ak"))
@@ -171,15 +152,47 @@ ResultOf<IdentityRecord> LecturerRecord::readRecord(bool withPhoto) {
     return record;
 }
 
+} // namespace
+
+ResultOf<qint64> LecturerRecord::rowid() {
+    Statement st(m_db, kFirstRecord);
+    qint64 rowid = 0;
+    if (Result r = st.forEach([&] { rowid = st.integer("record_rowid"); }); !r)
+        return r;
+    if (!rowid)
+        return Result::with(Result::Status::NothingMatched);
+    return rowid;
+}
+
+ResultOf<IdentityRecord> LecturerRecord::read() {
+    return readRecord(false);
+}
+
+ResultOf<IdentityRecord> LecturerRecord::readWithPhoto() {
+    return readRecord(true);
+}
+
+ResultOf<IdentityRecord> LecturerRecord::readRecord(bool withPhoto) {
+    // Named text columns only: a star would read every document the record keeps.
+    Statement st(m_db, QStringLiteral("SELECT %1%2 FROM xy WHERE a = 'IDENTITAS DOSEN' ORDER BY "
+                                      "rowid LIMIT 1")
+                           .arg(store::textColumnList(),
+                                withPhoto ? QStringLiteral(", ak") : QString()));
+    std::optional<IdentityRecord> record;
+    if (Result r = st.forEach([&] { record = recordFrom(st, withPhoto); }); !r)
+        return r;
+    if (!record)
+        return Result::with(Result::Status::NothingMatched);
+    return *record;
+}
+
 ResultOf<QByteArray> LecturerRecord::picture(const char* column) {
     Statement st(m_db, QStringLiteral("SELECT %1 FROM xy WHERE a = 'IDENTITAS DOSEN' ORDER BY "
                                       "rowid LIMIT 1")
                            .arg(quoted(column)));
     QByteArray bytes;
-    if (st.next())
-        bytes = st.bytes(column);
-    if (!st.ok())
-        return st.result();
+    if (Result r = st.forEach([&] { bytes = st.bytes(column); }); !r)
+        return r;
     return bytes;
 }
 

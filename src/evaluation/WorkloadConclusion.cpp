@@ -96,11 +96,11 @@ ResultOf<FieldSums> ConclusionService::sums(const QString& academicYear, const Q
     Statement st(m_db, "SELECT a, h FROM xy WHERE a IN (:k1, :k2, :k3, :k4) AND tahun = :t AND "
                        "semester = :s");
     bindWorkloadKinds(st).bind("t", academicYear).bind("s", semester);
-    while (st.next()) {
+    const Result read = st.forEach([&] {
         const qsizetype field = workload::kWorkloadKinds.indexOf(st.text("a"));
         const QString achieved = st.text("h").trimmed();
         if (field < 0 || achieved.isEmpty())
-            continue;
+            return;
         // A value out of range, or one that would carry the sum out of it, is not a number.
         const std::optional<Decimal> value = Decimal::parse(achieved);
         const std::optional<Decimal> sum =
@@ -109,9 +109,9 @@ ResultOf<FieldSums> ConclusionService::sums(const QString& academicYear, const Q
             out.sums[size_t(field)] = *sum;
         else
             ++out.uncounted;
-    }
-    if (!st.ok())
-        return st.result();
+    });
+    if (!read)
+        return read;
     return out;
 }
 
@@ -124,10 +124,10 @@ ResultOf<QList<StoredPeriod>> ConclusionService::periods() {
                        "ORDER BY tahun, semester");
     bindWorkloadKinds(st);
     QList<StoredPeriod> out;
-    while (st.next())
-        out.append({st.text("tahun"), st.text("semester"), int(st.integer("bare"))});
-    if (!st.ok())
-        return st.result();
+    const Result read = st.forEach(
+        [&] { out.append({st.text("tahun"), st.text("semester"), int(st.integer("bare"))}); });
+    if (!read)
+        return read;
     return out;
 }
 
@@ -137,17 +137,17 @@ ResultOf<std::optional<bool>> ConclusionService::storedAgrees(const QString& aca
     Statement st(m_db, "SELECT b1, j, k, l, m, o, p FROM xy WHERE a = 'kesimpulan' AND tahun = :t "
                        "AND semester = :s ORDER BY rowid LIMIT 1");
     st.bind("t", academicYear).bind("s", semester);
-    if (!st.next()) {
-        if (!st.ok())
-            return st.result();
-        return std::optional<bool>();
-    }
-    bool agrees = st.text("b1") == conclusion.code();
-    for (int r = 0; r < Conclusion::kRules; ++r) {
-        const std::optional<Decimal> stored = Decimal::parse(st.text(kValueColumns[r]));
-        agrees = agrees && stored && *stored == conclusion.values[size_t(r)];
-    }
-    return std::optional<bool>(agrees);
+    std::optional<bool> agrees;
+    const Result read = st.forEach([&] {
+        agrees = st.text("b1") == conclusion.code();
+        for (int r = 0; r < Conclusion::kRules; ++r) {
+            const std::optional<Decimal> stored = Decimal::parse(st.text(kValueColumns[r]));
+            agrees = *agrees && stored && *stored == conclusion.values[size_t(r)];
+        }
+    });
+    if (!read)
+        return read;
+    return agrees;
 }
 
 ResultOf<ConclusionHeader> ConclusionService::header() {
@@ -175,10 +175,11 @@ ResultOf<bool> ConclusionService::ensureRecord(const QString& academicYear,
         Statement st(
             m_db, QStringLiteral("SELECT 1 FROM xy WHERE %1 LIMIT 1").arg(QLatin1String(kRecord)));
         st.bind("tahun", academicYear).bind("semester", semester);
-        if (st.next())
+        bool found = false;
+        if (Result r = st.forEach([&] { found = true; }); !r)
+            return r;
+        if (found)
             return false;
-        if (!st.ok())
-            return st.result();
     }
     Statement insert(m_db, "INSERT INTO xy (a, tahun, semester) VALUES ('kesimpulan', :t, :s)");
     if (Result r = insert.bind("t", academicYear).bind("s", semester).run(); !r)

@@ -215,7 +215,7 @@ ResultOf<QList<Work>> worksOf(Statement& st) {
     QList<Work> out;
     QHash<QPair<QString, QString>, qsizetype> seen;
     const char* documents[4] = {"m", "p", "s", "ah"};
-    while (st.next()) {
+    const Result read = st.forEach([&] {
         Work w;
         w.title = st.text("b");
         w.year = st.text("e");
@@ -232,13 +232,13 @@ ResultOf<QList<Work>> worksOf(Statement& st) {
         const auto key = qMakePair(w.title, w.year);
         if (const auto it = seen.constFind(key); it != seen.cend()) {
             fillFrom(out[*it], w);
-            continue;
+            return;
         }
         seen.insert(key, out.size());
         out << w;
-    }
-    if (!st.ok())
-        return st.result();
+    });
+    if (!read)
+        return read;
     return out;
 }
 } // namespace
@@ -455,10 +455,11 @@ ResultOf<bool> ObligationConclusions::ensureRecord(const Period& period,
         Statement st(m_db, QStringLiteral("SELECT 1 FROM xy WHERE %1 LIMIT 1")
                                .arg(QLatin1String(kConclusionRecord)));
         store::bindFilter(st, conclusionOf(period));
-        if (st.next())
+        bool found = false;
+        if (Result r = st.forEach([&] { found = true; }); !r)
+            return r;
+        if (found)
             return false;
-        if (!st.ok())
-            return st.result();
     }
     Statement insert(m_db, "INSERT INTO xy (a, tahun, semester, id) VALUES ('wajibsimpulan', "
                            ":first, :last, :id)");

@@ -29,10 +29,8 @@ ResultOf<QString> documentName(Database& db, DocumentSlot slot, const RowFilter&
                          .arg(QLatin1String(slot.nameColumn), QLatin1String(filter.where)));
     bindFilter(st, filter);
     QString name;
-    if (st.next())
-        name = st.text(slot.nameColumn);
-    if (!st.ok())
-        return st.result();
+    if (Result r = st.forEach([&] { name = st.text(slot.nameColumn); }); !r)
+        return r;
     return name;
 }
 
@@ -50,10 +48,8 @@ ResultOf<int> storeDocument(Database& db, DocumentSlot slot, const QString& disp
         Statement st(db, QStringLiteral("SELECT rowid AS record_rowid FROM xy WHERE %1")
                              .arg(QLatin1String(filter.where)));
         bindFilter(st, filter);
-        while (st.next())
-            rows << st.integer("record_rowid");
-        if (!st.ok())
-            return st.result();
+        if (Result r = st.forEach([&] { rows << st.integer("record_rowid"); }); !r)
+            return r;
     }
     if (rows.isEmpty())
         return Result::with(Result::Status::NothingMatched);
@@ -65,8 +61,8 @@ ResultOf<int> storeDocument(Database& db, DocumentSlot slot, const QString& disp
         up.bind("name", displayName)
             .bind("size", QString::number(size))
             .bind("row", QString::number(rowid));
-        if (!up.run())
-            return up.result();
+        if (Result r = up.run(); !r)
+            return r;
         if (!in.seek(0))
             return unreadable(in);
         if (Result written = writeBlob(db, "xy", slot.contentColumn, rowid, in, size); !written)
@@ -99,8 +95,8 @@ ResultOf<qint64> insertWithDocument(Database& db, const QList<QPair<const char*,
     for (const auto& [name, value] : columns)
         st.bind(name, value);
     st.bind("docname", displayName).bind("docsize", QString::number(size));
-    if (!st.run())
-        return st.result();
+    if (Result r = st.run(); !r)
+        return r;
     const qint64 rowid = db.lastInsertRowId();
     if (Result written = writeBlob(db, "xy", slot.contentColumn, rowid, in, size); !written)
         return written;
@@ -121,11 +117,11 @@ Result fetchDocument(Database& db, DocumentSlot slot, const RowFilter& filter,
                              .arg(QLatin1String(filter.where), QLatin1String(slot.nameColumn),
                                   QLatin1String(slot.contentColumn)));
         bindFilter(st, filter);
-        if (!st.next())
-            return st.ok() ? Result::with(Result::Status::NothingMatched,
-                                          QStringLiteral("dokumen tidak tersimpan"))
-                           : st.result();
-        rowid = st.integer("record_rowid");
+        if (Result r = st.forEach([&] { rowid = st.integer("record_rowid"); }); !r)
+            return r;
+        if (rowid < 0)
+            return Result::with(Result::Status::NothingMatched,
+                                QStringLiteral("dokumen tidak tersimpan"));
     }
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))

@@ -17,8 +17,10 @@ const std::array<const char*, 67> kDossierColumns = {
     "semester", "set1", "mulai",  "akhir",    "a1",    "a2",      "a3",    "a4",   "a5",   "b1",
     "b2",       "b3",   "b4",     "b5",       "b6",    "c1",      "c2"};
 
+const std::array<const char*, 7> kDocumentColumns = {"logo", "n", "q", "t", "af", "ai", "ak"};
+
 bool isBlobColumn(const char* column) {
-    for (const char* blob : {"logo", "n", "q", "t", "af", "ai", "ak"})
+    for (const char* blob : kDocumentColumns)
         if (std::strcmp(blob, column) == 0)
             return true;
     return false;
@@ -84,7 +86,8 @@ Result copyRegisterFrom(Database& db, const QString& registerFile) {
 bool hasTable(Database& db, const char* table) {
     Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name");
     st.bind("name", QString::fromUtf8(table));
-    return st.next();
+    bool found = false;
+    return st.forEach([&] { found = true; }) && found;
 }
 
 } // namespace bkd::store

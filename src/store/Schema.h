@@ -11,6 +11,8 @@ class Database;
 
 // The 67 columns of the dossier table `xy`, in their fixed order.
 extern const std::array<const char*, 67> kDossierColumns;
+// The columns of `xy` that hold documents and pictures (BLOB).
+extern const std::array<const char*, 7> kDocumentColumns;
 bool isBlobColumn(const char* column);
 // The columns that hold text to show or print (no document, picture or password), quoted and
 // separated by commas: what a row is read with when it is read whole, without its documents.

@@ -88,6 +88,18 @@ void Statement::reset() {
     m_full = false;
 }
 
+Result Statement::result() const {
+    if (ok())
+        return Result::success();
+    return m_full ? Result::with(Result::Status::NoSpace, m_error) : Result::failure(m_error);
+}
+
+Result Statement::forEach(const std::function<void()>& row) {
+    while (next())
+        row();
+    return result();
+}
+
 Result Statement::run() {
     while (next()) {
     }
@@ -156,14 +168,14 @@ QString Statement::columnName(int i) const {
 
 ResultOf<QList<TextRow>> readTextRows(Statement& st) {
     QList<TextRow> rows;
-    while (st.next()) {
+    const Result read = st.forEach([&] {
         TextRow row;
         for (int i = 0; i < st.columnCount(); ++i)
             row.insert(st.columnName(i), st.textAt(i));
         rows << row;
-    }
-    if (!st.ok())
-        return st.result();
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "Result.h"
 
@@ -23,25 +24,18 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    bool ok() const { return m_stmt != nullptr && m_error.isEmpty(); }
-    const QString& error() const { return m_error; }
-
     Statement& bind(const char* name, const QString& text);
     Statement& bindBlob(const char* name, const QByteArray& bytes);
     Statement& bindZeroBlob(const char* name, qint64 size);
 
-    // Steps once; true while a row is available. Errors end the iteration and set error().
-    bool next();
+    // Runs the statement and hands each row it finds to `row`, which reads it through this
+    // statement's accessors. The result carries SQLite's error text (NoSpace for a full disk),
+    // from preparing and binding too.
+    Result forEach(const std::function<void()>& row);
+    // Runs to completion (a write); the result as forEach gives it.
+    Result run();
     // Makes the statement ready to run again with new values (the old ones are cleared).
     void reset();
-    // Runs to completion; the result carries SQLite's error text.
-    Result run();
-    // The state so far as a result.
-    Result result() const {
-        if (ok())
-            return Result::success();
-        return m_full ? Result::with(Result::Status::NoSpace, m_error) : Result::failure(m_error);
-    }
 
     QString text(const char* column) const;
     QByteArray bytes(const char* column) const;
@@ -56,6 +50,10 @@ public:
     QByteArrayView rawAt(int i) const;
 
 private:
+    bool ok() const { return m_stmt != nullptr && m_error.isEmpty(); }
+    // Steps once; true while a row is available. An error ends the rows and is kept.
+    bool next();
+    Result result() const;
     void prepare(Database& db, const QByteArray& sql);
     bool m_full = false; // the last step failed for want of disk space
     int column(const char* name) const;

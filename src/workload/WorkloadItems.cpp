@@ -101,17 +101,16 @@ Result WorkloadItems::loadAll(const WorkloadScope& scope,
                  QLatin1String(kItemColumns) +
                      QStringLiteral("WHERE a = :a AND tahun = :tahun AND semester = :semester"));
     st.bind("a", scope.kind).bind("tahun", scope.academicYear).bind("semester", scope.semester);
-    while (st.next()) {
+    return st.forEach([&] {
         bool ok = false;
         const int number = st.text("no").toInt(&ok);
         const qint64 rowid = st.integer("item_rowid");
         if (!ok || number < 1 || number > kMaxItems || QString::number(number) != st.text("no") ||
             (found[size_t(number - 1)] && found[size_t(number - 1)] < rowid))
-            continue;
+            return;
         found[size_t(number - 1)] = rowid;
         fill(st, items[size_t(number - 1)]);
-    }
-    return st.result();
+    });
 }
 
 ResultOf<WorkloadItem> WorkloadItems::load(const WorkloadScope& scope, int number) {
@@ -122,10 +121,8 @@ ResultOf<WorkloadItem> WorkloadItems::load(const WorkloadScope& scope, int numbe
                            QLatin1String(kKeyCondition) +
                            QStringLiteral(" ORDER BY rowid LIMIT 1"));
     store::bindFilter(st, keyFilter(scope, number));
-    if (st.next())
-        fill(st, item);
-    if (!st.ok())
-        return st.result();
+    if (Result r = st.forEach([&] { fill(st, item); }); !r)
+        return r;
     return item;
 }
 

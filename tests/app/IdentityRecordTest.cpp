@@ -21,9 +21,10 @@ namespace {
 QByteArray rowBytes(store::Database& db, qint64 rowid) {
     store::Statement st(db, QStringLiteral("SELECT * FROM xy WHERE rowid = %1").arg(rowid));
     QByteArray all;
-    if (st.next())
+    (void)st.forEach([&] {
         for (int i = 0; i < st.columnCount(); ++i)
             all += QByteArray::number(st.typeAt(i)) + ':' + st.rawAt(i).toByteArray() + '|';
+    });
     return all;
 }
 

@@ -139,8 +139,7 @@ TEST_F(MainWindowTest, AnOlderDossierGetsTheItemIndexAtStart) {
     h.start();
     store::Statement st(h.root->session().database(),
                         "SELECT count(*) AS n FROM sqlite_master WHERE name = 'xy_items'");
-    ASSERT_TRUE(st.next());
-    EXPECT_EQ(st.integer("n"), 1);
+    EXPECT_EQ(store::readTextRows(st).value(), (QList<store::TextRow>{{{"n", "1"}}}));
 }
 
 TEST_F(MainWindowTest, LoginIsRefusedForWrongCredentials) {

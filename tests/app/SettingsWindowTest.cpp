@@ -56,7 +56,7 @@ protected:
             return QStringLiteral("(no package)");
         store::Database packed(scratch.filePath("ds.dat"));
         store::Statement st(packed, "SELECT h FROM cek WHERE i NOT NULL");
-        return st.next() ? st.text("h") : QStringLiteral("(no version row)");
+        return test::firstText(st, "h", QStringLiteral("(no version row)"));
     }
 
     void loginAndOpenSettings(const QString& name, const QString& password) {

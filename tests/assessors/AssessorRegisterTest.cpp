@@ -94,8 +94,8 @@ TEST_F(AssessorRegisterTest, VersionTextIsReadAndWrittenOnEveryVersionRow) {
     EXPECT_EQ(assessors::registerVersion(db).value(), "V-UJI");
     ASSERT_TRUE(assessors::setRegisterVersion(db, "2026\"A'"));
     store::Statement st(db, "SELECT count(*) AS n FROM cek WHERE h = :h");
-    ASSERT_TRUE(st.bind("h", "2026\"A'").next());
-    EXPECT_EQ(st.integer("n"), 2);
+    EXPECT_EQ(store::readTextRows(st.bind("h", "2026\"A'")).value(),
+              (QList<store::TextRow>{{{"n", "2"}}}));
     EXPECT_EQ(assessors::registerVersion(db).value(), "2026\"A'");
 }
 

@@ -29,7 +29,7 @@ protected:
     int inDossierRegister(const char* name) {
         store::Statement st(h.root->session().database(),
                             "SELECT count(*) AS n FROM cek WHERE b = :b");
-        return st.bind("b", QLatin1String(name)).next() ? int(st.integer("n")) : -1;
+        return int(test::firstInteger(st.bind("b", QLatin1String(name)), "n"));
     }
     AppHarness h;
 };

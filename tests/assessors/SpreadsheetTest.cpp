@@ -334,7 +334,7 @@ protected:
     }
     int registered() {
         store::Statement st(db, "SELECT count(*) AS n FROM cek WHERE i IS NULL");
-        return st.next() ? int(st.integer("n")) : -1;
+        return int(test::firstInteger(st, "n"));
     }
     test::TempWorkspace tmp;
     store::Database db;
@@ -345,11 +345,12 @@ TEST_F(RegisterImportTest, RowsAreStoredAndRefusalsStoreNothing) {
     const assessors::ImportOutcome done = assessors::storeAssessors(db, sheet);
     ASSERT_TRUE(done.result) << done.result.error().toStdString();
     EXPECT_EQ(done.stored, 3);
-    store::Statement st(db, "SELECT a, b, c, d, e, g FROM cek WHERE i IS NULL ORDER BY rowid");
-    ASSERT_TRUE(st.next());
-    EXPECT_EQ(st.text("b"), "Prof. Ani, M.Sc.");
-    EXPECT_EQ(st.text("g"), "197001012345678");
-    EXPECT_TRUE(st.isNull("e")) << "E and F are shown, not stored";
+    store::Statement st(db, "SELECT b, g, e IS NULL AND f IS NULL AS shown_only FROM cek "
+                            "WHERE i IS NULL ORDER BY rowid LIMIT 1");
+    EXPECT_EQ(store::readTextRows(st).value(),
+              (QList<store::TextRow>{
+                  {{"b", "Prof. Ani, M.Sc."}, {"g", "197001012345678"}, {"shown_only", "1"}}}))
+        << "E and F are shown, not stored";
 
     const Sheet six = assessors::readSpreadsheet(fixture("six-columns.xlsx")).value();
     EXPECT_EQ(assessors::storeAssessors(db, six).result.status(), Result::Status::Invalid);
@@ -402,10 +403,11 @@ TEST_F(RegisterImportTest, AFullDiskIsSaidAsSuchAndStoresNothing) {
         sheet.rows << QStringList{QString::number(r), QStringLiteral("Asesor %1 ").arg(r) +
                                   QString(200, 'a'), "Univ", "Ilmu", "", "", "123"};
     store::Statement pages(db, "PRAGMA page_count");
-    ASSERT_TRUE(pages.next());
+    qint64 pageCount = 0;
+    ASSERT_TRUE(pages.forEach([&] { pageCount = pages.integer("page_count"); }));
     // The database may grow by a few pages only: as a disk that is all but full.
-    ASSERT_TRUE(db.execute(qPrintable(
-        QStringLiteral("PRAGMA max_page_count = %1").arg(pages.integer("page_count") + 8))));
+    ASSERT_TRUE(db.execute(
+        qPrintable(QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount + 8))));
     const assessors::ImportOutcome outcome = assessors::storeAssessors(db, sheet);
     EXPECT_EQ(outcome.result.status(), Result::Status::NoSpace) << outcome.result.error().toStdString();
     EXPECT_EQ(outcome.stored, 0);

@@ -311,8 +311,8 @@ TEST_F(SessionTest, ReadOnlySessionCannotChangeTheDossier) {
         ASSERT_TRUE(reader.openPackage(tmp.path("p.ext"), dossier::Session::Access::ReadOnly));
         EXPECT_EQ(QFileInfo::exists(ws.workingDatabase()), !inMemory);
         store::Statement read(reader.database(), "SELECT user FROM xy");
-        ASSERT_TRUE(read.next());
-        EXPECT_EQ(read.text("user"), "BUDI");
+        EXPECT_EQ(store::readTextRows(read).value(),
+                  (QList<store::TextRow>{{{"user", "BUDI"}}}));
         store::Statement write(reader.database(), "UPDATE xy SET user = 'X'");
         EXPECT_FALSE(write.run());
         EXPECT_EQ(reader.openPackage(tmp.path("notes.ext"), dossier::Session::Access::ReadOnly)

@@ -135,7 +135,8 @@ TEST_F(IdentityServiceTest, SaveRewritesOnlyRowsWhoseValuesChange) {
                            "INSERT INTO rewritten VALUES (old.a); END"));
     const auto rewritten = [&] {
         store::Statement st(db, "SELECT group_concat(a, '|') AS rows FROM rewritten");
-        const QString rows = st.next() ? st.text("rows") : QString();
+        QString rows;
+        (void)st.forEach([&] { rows = st.text("rows"); });
         (void)db.execute("DELETE FROM rewritten");
         return rows;
     };

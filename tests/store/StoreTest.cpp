@@ -33,11 +33,11 @@ protected:
 TEST_F(StoreTest, DossierTableHasItsColumnsInOrderWithBlobColumns) {
     Statement st(db, "PRAGMA table_info(xy)");
     QStringList names, blobs;
-    while (st.next()) {
+    ASSERT_TRUE(st.forEach([&] {
         names << st.text("name");
         if (st.text("type") == QLatin1String("BLOB"))
             blobs << st.text("name");
-    }
+    }));
     ASSERT_EQ(names.size(), 67);
     EXPECT_EQ(names.mid(0, 12), (QStringList{"jpt", "pt", "rektor", "fakultas", "dekan", "jurusan",
                                              "kajur", "logo", "user", "passdb", "no", "a"}));
@@ -54,8 +54,8 @@ TEST_F(StoreTest, DossierTableHasItsColumnsInOrderWithBlobColumns) {
 TEST_F(StoreTest, RegisterTableHasNineDeclaredColumns) {
     Statement st(db, "PRAGMA table_info(cek)");
     QStringList columns;
-    while (st.next())
-        columns << st.text("name") + QLatin1Char(' ') + st.text("type");
+    ASSERT_TRUE(
+        st.forEach([&] { columns << st.text("name") + QLatin1Char(' ') + st.text("type"); }));
     EXPECT_EQ(columns, (QStringList{"a VARCHAR(5)", "b VARCHAR(200)", "c VARCHAR(150)",
                                     "d VARCHAR(150)", "e VARCHAR(150)", "f VARCHAR(50)",
                                     "g VARCHAR(50)", "h VARCHAR(10)", "i VARCHAR(10)"}));
@@ -65,7 +65,9 @@ TEST_F(StoreTest, DoubleQuotedStringsAreNotLiterals) {
     // With double-quoted literals allowed, a="zz" would compare against a string; here it must
     // fail as an unknown column instead of silently matching nothing or something else.
     Statement st(db, "SELECT * FROM xy WHERE a = \"zz\"");
-    EXPECT_FALSE(st.ok());
+    const Result read = st.forEach([] {});
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(read.error().contains("zz")) << qPrintable(read.error());
 }
 
 TEST_F(StoreTest, AwkwardValuesAreStoredAndFoundAsText) {
@@ -77,19 +79,23 @@ TEST_F(StoreTest, AwkwardValuesAreStoredAndFoundAsText) {
     }
     for (const QString& v : values) {
         Statement sel(db, "SELECT b FROM xy WHERE a = :a");
-        ASSERT_TRUE(sel.bind("a", v).next()) << v.toStdString();
-        EXPECT_EQ(sel.text("b"), v + QStringLiteral("!"));
-        EXPECT_FALSE(sel.next()) << "exactly one row for " << v.toStdString();
+        EXPECT_EQ(store::readTextRows(sel.bind("a", v)).value(),
+                  (QList<store::TextRow>{{{"b", v + QStringLiteral("!")}}}))
+            << "exactly one row for " << v.toStdString();
     }
 }
 
 TEST_F(StoreTest, NullReadsAsEmptyAndOldCodePageTextIsDecoded) {
     ASSERT_TRUE(db.execute("INSERT INTO xy (a, b) VALUES (NULL, CAST(x'4a6f73e92093' AS TEXT))"));
     Statement st(db, "SELECT a, b FROM xy");
-    ASSERT_TRUE(st.next());
-    EXPECT_TRUE(st.text("a").isEmpty());
-    EXPECT_EQ(st.text("b"), QString::fromUtf8("Jos\u00e9 \u201c"));
-    EXPECT_TRUE(st.text("no_such_column").isEmpty());
+    int rows = 0;
+    ASSERT_TRUE(st.forEach([&] {
+        ++rows;
+        EXPECT_TRUE(st.text("a").isEmpty());
+        EXPECT_EQ(st.text("b"), QString::fromUtf8("Jos\u00e9 \u201c"));
+        EXPECT_TRUE(st.text("no_such_column").isEmpty());
+    }));
+    EXPECT_EQ(rows, 1);
 }
 
 TEST_F(StoreTest, BlobsStreamInAndOutUnchanged) {

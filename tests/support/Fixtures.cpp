@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 #include "store/Statement.h"
 
+#include <optional>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -92,13 +93,31 @@ int countRows(store::Database& db, const char* condition) {
     store::Statement st(
         db,
         QStringLiteral("SELECT count(*) AS n FROM xy WHERE %1").arg(QString::fromUtf8(condition)));
-    return st.next() ? int(st.integer("n")) : -1;
+    return int(firstInteger(st, "n"));
 }
 
 QString valueOf(store::Database& db, const char* column, const char* condition) {
     store::Statement st(db, QStringLiteral("SELECT \"%1\" AS v FROM xy WHERE %2 LIMIT 1")
                                 .arg(QString::fromUtf8(column), QString::fromUtf8(condition)));
-    return st.next() ? st.text("v") : QString();
+    return firstText(st, "v");
+}
+
+qint64 firstInteger(store::Statement& st, const char* column) {
+    std::optional<qint64> value;
+    const Result read = st.forEach([&] {
+        if (!value)
+            value = st.integer(column);
+    });
+    return read && value ? *value : -1;
+}
+
+QString firstText(store::Statement& st, const char* column, const QString& none) {
+    std::optional<QString> value;
+    const Result read = st.forEach([&] {
+        if (!value)
+            value = st.text(column);
+    });
+    return read && value ? *value : none;
 }
 
 namespace {

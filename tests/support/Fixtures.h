@@ -2,6 +2,7 @@
 
 #include "dossier/Workspace.h"
 #include "store/Database.h"
+#include "store/Statement.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -79,6 +80,10 @@ private:
 int countRows(store::Database& db, const char* condition);
 // The first value of a column among rows matching a condition.
 QString valueOf(store::Database& db, const char* column, const char* condition);
+// The integer in `column` of the statement's first row; -1 when it finds none or fails.
+qint64 firstInteger(store::Statement& st, const char* column);
+// The text in `column` of the statement's first row; `none` when it finds none or fails.
+QString firstText(store::Statement& st, const char* column, const QString& none = {});
 
 // The id of a process that has ended: one this test program started and waited for.
 qint64 pidOfAnEndedProcess();

@@ -114,7 +114,7 @@ TEST_F(WorkloadItemsTest, UploadCreatesTheRowAndASaveUpdatesIt) {
                            "INSERT INTO rewritten VALUES (old.no); END"));
     const auto rewrites = [&] {
         store::Statement st(db, "SELECT count(*) AS n FROM temp.rewritten");
-        return st.next() ? st.integer("n") : -1;
+        return test::firstInteger(st, "n");
     };
     ASSERT_TRUE(items.save(scope, 3, sample(), true));
     EXPECT_EQ(rewrites(), 0);
