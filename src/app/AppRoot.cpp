@@ -59,7 +59,7 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     QObject::connect(&m_packageChooser, &PackageChooser::chosen, &m_main,
                      [this](const QString& package) {
                          if (m_main.openChosenPackage(package))
-                             (void)m_settings.rememberPackage(package);
+                             warnUnsavedSettings(m_settings.rememberPackage(package));
                          else
                              m_packageChooser.offer(m_offered);
                      });
@@ -174,9 +174,17 @@ void AppRoot::start() {
     // unpacking or import folders in the working directory, which is this program's now.
     dossier::ScratchFolder::removeStale();
     m_session.removeLeftovers();
-    (void)m_settings.load(); // the package chosen last is among the settings
+    // The package chosen last is among the settings. Unwritten, they hold for this run.
+    warnUnsavedSettings(m_settings.load());
     m_main.show();
     m_main.start();
+}
+
+void AppRoot::warnUnsavedSettings(const Result& saved) {
+    if (!saved)
+        m_dialogs.message(nullptr, QStringLiteral("Peringatan"),
+                          QStringLiteral("Setelan program tidak dapat disimpan"),
+                          ui::Dialogs::Icon::Warning, saved.error());
 }
 
 } // namespace bkd::app

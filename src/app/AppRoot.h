@@ -63,6 +63,9 @@ public:
     bool hasEnded() const { return m_refused || m_main.hasEnded(); }
 
 private:
+    // Says that the settings could not be written (they hold for this run).
+    void warnUnsavedSettings(const Result& saved);
+
     // A menu entry: the window it opens in place of the main window (none for one that opens
     // beside it) and how.
     struct Route {

@@ -28,8 +28,9 @@ bool DossierFiles::isFirstRun() const {
 Result DossierFiles::writeCarriedFiles() {
     QStringList errors;
     const bool first = isFirstRun();
-    if (first && !m_ws.ensureFolders())
-        errors << QStringLiteral("%1 tidak dapat dibuat").arg(m_ws.workDir());
+    if (first)
+        if (Result r = m_ws.ensureFolders(); !r)
+            errors << r.error();
     if (!first)
         QDir().mkpath(m_ws.stagingDir());
     for (int i = 1; i <= 4; ++i)

@@ -2,6 +2,7 @@
 
 #include "Passwords.h"
 
+#include <QDir>
 #include <QSettings>
 
 namespace bkd::dossier {
@@ -17,7 +18,7 @@ const char* kDefaultAdministratorCode = "392614";
 
 Settings::Settings(QString file) : m_file(std::move(file)) {}
 
-bool Settings::load() {
+Result Settings::load() {
     QSettings ini(m_file, QSettings::IniFormat);
     m_assessorPassword = ini.value(kAssessorKey).toString();
     m_adminCodeHash = ini.value(kAdminKey).toString();
@@ -29,19 +30,32 @@ bool Settings::load() {
         m_adminCodeHash = hashPassword(QString::fromLatin1(kDefaultAdministratorCode));
         ini.setValue(kAdminKey, m_adminCodeHash);
     }
+    return synced(ini);
+}
+
+Result Settings::synced(QSettings& ini) const {
     ini.sync();
-    return ini.status() == QSettings::NoError;
+    switch (ini.status()) {
+    case QSettings::NoError:
+        return Result::success();
+    case QSettings::FormatError:
+        return Result::failure(
+            QStringLiteral("%1 rusak").arg(QDir::toNativeSeparators(m_file)));
+    case QSettings::AccessError:
+        break;
+    }
+    return Result::failure(
+        QStringLiteral("%1 tidak dapat ditulis").arg(QDir::toNativeSeparators(m_file)));
 }
 
 QString Settings::rememberedPackage() const {
     return QSettings(m_file, QSettings::IniFormat).value(kPackageKey).toString();
 }
 
-bool Settings::rememberPackage(const QString& path) {
+Result Settings::rememberPackage(const QString& path) {
     QSettings ini(m_file, QSettings::IniFormat);
     ini.setValue(kPackageKey, path);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return synced(ini);
 }
 
 bool Settings::checkAdministratorCode(const QString& code) const {

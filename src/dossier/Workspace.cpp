@@ -29,8 +29,12 @@ QString Workspace::templateFile(int number) const {
     return workFile(QString::number(number) + QStringLiteral(".fr3"));
 }
 
-bool Workspace::ensureFolders() const {
-    return QDir().mkpath(m_work) && QDir().mkpath(stagingDir());
+Result Workspace::ensureFolders() const {
+    for (const QString& folder : {m_work, stagingDir()})
+        if (!QDir().mkpath(folder))
+            return Result::failure(
+                QStringLiteral("folder %1 tidak dapat dibuat").arg(QDir::toNativeSeparators(folder)));
+    return Result::success();
 }
 
 } // namespace bkd::dossier

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QString>
 
 namespace bkd::dossier {
@@ -34,7 +36,7 @@ public:
     QString photoPicture() const { return programFile(QStringLiteral("ft.jpg")); }
 
     // Creates the working directory and its staging folder.
-    bool ensureFolders() const;
+    Result ensureFolders() const;
 
 private:
     QString m_work;

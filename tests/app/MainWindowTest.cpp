@@ -127,6 +127,21 @@ TEST_F(MainWindowTest, TheStartUpUnpacksBehindItsProgressWindow) {
     EXPECT_TRUE(h.visible("loginButton"));
 }
 
+// Settings that cannot be written (here a folder stands where the file would be) hold for the run,
+// and the start says why they are not kept.
+TEST_F(MainWindowTest, UnwritableSettingsAreSaidAndTheRunGoesOn) {
+    makeReadyDossier(true);
+    ASSERT_TRUE(QDir().mkpath(h.ws.settingsFile()));
+    h.start();
+    const QList<Shown> shown = h.dialogs.takeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].caption, "Peringatan");
+    EXPECT_EQ(shown[0].text, "Setelan program tidak dapat disimpan");
+    EXPECT_EQ(shown[0].detail,
+              QDir::toNativeSeparators(h.ws.settingsFile()) + " tidak dapat ditulis");
+    EXPECT_TRUE(h.visible("loginButton"));
+}
+
 TEST_F(MainWindowTest, AnOlderDossierGetsTheItemIndexAtStart) {
     makeReadyDossier(true);
     QTemporaryDir scratch;
