@@ -26,7 +26,8 @@ Align alignOf(const QJsonObject& o) {
     return Align::Left;
 }
 
-bool readItem(const QJsonObject& o, Item& item, QString& why) {
+ResultOf<Item> readItem(const QJsonObject& o) {
+    Item item;
     const QString type = o.value(QLatin1String("type")).toString(QStringLiteral("text"));
     if (type == QLatin1String("text"))
         item.type = Item::Type::Text;
@@ -36,10 +37,8 @@ bool readItem(const QJsonObject& o, Item& item, QString& why) {
         item.type = Item::Type::Box;
     else if (type == QLatin1String("line"))
         item.type = Item::Type::Line;
-    else {
-        why = QStringLiteral("unknown item type \"%1\"").arg(type);
-        return false;
-    }
+    else
+        return invalid(QStringLiteral("unknown item type \"%1\"").arg(type));
     item.x = o.value(QLatin1String("x")).toDouble();
     item.y = o.value(QLatin1String("y")).toDouble();
     item.w = o.value(QLatin1String("w")).toDouble();
@@ -50,7 +49,7 @@ bool readItem(const QJsonObject& o, Item& item, QString& why) {
     item.middle = o.value(QLatin1String("valign")).toString() == QLatin1String("middle");
     item.wrap = o.value(QLatin1String("wrap")).toBool(true);
     item.picture = o.value(QLatin1String("picture")).toString();
-    return true;
+    return item;
 }
 
 // Positions and sizes in mm: a template's own lengths never go past the largest page.
@@ -59,7 +58,8 @@ bool lengthsUsable(std::initializer_list<double> lengths) {
                        [](double mm) { return std::isfinite(mm) && std::abs(mm) <= 2000; });
 }
 
-bool readBand(const QJsonObject& o, Band& band, QString& why) {
+ResultOf<Band> readBand(const QJsonObject& o) {
+    Band band;
     const QString type = o.value(QLatin1String("type")).toString();
     if (type == QLatin1String("block"))
         band.type = Band::Type::Block;
@@ -67,10 +67,8 @@ bool readBand(const QJsonObject& o, Band& band, QString& why) {
         band.type = Band::Type::Rows;
     else if (type == QLatin1String("pageBreak"))
         band.type = Band::Type::PageBreak;
-    else {
-        why = QStringLiteral("unknown band type \"%1\"").arg(type);
-        return false;
-    }
+    else
+        return invalid(QStringLiteral("unknown band type \"%1\"").arg(type));
     band.dataset = o.value(QLatin1String("dataset")).toString();
     band.height = o.value(QLatin1String("height")).toDouble();
     band.foot = o.value(QLatin1String("foot")).toBool();
@@ -83,10 +81,10 @@ bool readBand(const QJsonObject& o, Band& band, QString& why) {
     band.x = o.value(QLatin1String("x")).toDouble();
     band.outline = o.value(QLatin1String("outline")).toString();
     for (const QJsonValue& v : o.value(QLatin1String("items")).toArray()) {
-        Item item;
-        if (!readItem(v.toObject(), item, why))
-            return false;
-        band.items.push_back(item);
+        ResultOf<Item> item = readItem(v.toObject());
+        if (!item)
+            return Result(item);
+        band.items.push_back(std::move(item).value());
     }
     for (const QJsonValue& v : o.value(QLatin1String("cells")).toArray()) {
         const QJsonObject c = v.toObject();
@@ -95,20 +93,16 @@ bool readBand(const QJsonObject& o, Band& band, QString& why) {
              c.value(QLatin1String("font")).toString(), alignOf(c),
              c.value(QLatin1String("valign")).toString() == QLatin1String("middle")});
     }
-    if (band.height < 0 || band.height > 1000) {
-        why = QStringLiteral("band height %1 mm").arg(band.height);
-        return false;
-    }
+    if (band.height < 0 || band.height > 1000)
+        return invalid(QStringLiteral("band height %1 mm").arg(band.height));
     bool usable = lengthsUsable({band.x, band.padding});
     for (const Item& item : band.items)
         usable = usable && lengthsUsable({item.x, item.y, item.w, item.h});
     for (const auto& cell : band.cells)
         usable = usable && lengthsUsable({cell.w});
-    if (!usable) {
-        why = QStringLiteral("a position or size beyond the page");
-        return false;
-    }
-    return true;
+    if (!usable)
+        return invalid(QStringLiteral("a position or size beyond the page"));
+    return band;
 }
 
 } // namespace
@@ -148,11 +142,10 @@ ResultOf<Template> parseTemplate(const QByteArray& json) {
         t.fonts.insert(it.key(), spec);
     }
     for (const QJsonValue& v : root.value(QLatin1String("bands")).toArray()) {
-        Band band;
-        QString why;
-        if (!readBand(v.toObject(), band, why))
-            return invalid(why);
-        t.bands.push_back(std::move(band));
+        ResultOf<Band> band = readBand(v.toObject());
+        if (!band)
+            return Result(band);
+        t.bands.push_back(std::move(band).value());
     }
     if (t.bands.empty())
         return invalid(QStringLiteral("the template has no bands"));

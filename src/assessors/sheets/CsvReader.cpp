@@ -43,7 +43,7 @@ ResultOf<Sheet> CsvReader::read(const QString& file, const RowSink& sink,
     }
     const QChar separator = semicolons > commas ? QLatin1Char(';') : QLatin1Char(',');
     SheetBuilder builder(sink);
-    QString why, cell;
+    QString cell;
     qint64 row = 0, column = 0;
     quoted = false;
     bool any = false;
@@ -66,15 +66,15 @@ ResultOf<Sheet> CsvReader::read(const QString& file, const RowSink& sink,
             quoted = true;
             any = true;
         } else if (c == separator) {
-            if (!builder.set(row, column++, cell, why))
-                return invalidSheet(why);
+            if (Result r = builder.set(row, column++, cell); !r)
+                return r;
             cell.clear();
             any = true;
         } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-            if (!builder.set(row, column, cell, why))
-                return invalidSheet(why);
+            if (Result r = builder.set(row, column, cell); !r)
+                return r;
             cell.clear();
             column = 0;
             ++row;
@@ -84,8 +84,9 @@ ResultOf<Sheet> CsvReader::read(const QString& file, const RowSink& sink,
             any = true;
         }
     }
-    if (any && !builder.set(row, column, cell, why))
-        return invalidSheet(why);
+    if (any)
+        if (Result r = builder.set(row, column, cell); !r)
+            return r;
     return builder.take();
 }
 

@@ -41,7 +41,7 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
     if (!content)
         return invalidSheet(notAWorkbook());
     SheetBuilder builder(sink);
-    QString why;
+    Result refused = Result::success(); // a bound passed, said better than by the parser
     int tables = 0;
     bool inFirst = false;
     qint64 row = 0, column = 0, rowRepeat = 1, cellRepeat = 1;
@@ -88,13 +88,13 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
                                               attribute(xml, QLatin1StringView("c")).toLongLong(),
                                               1, 1024),
                                           QLatin1Char(' ')))) {
-                        why = cellTooLong();
+                        refused = invalidSheet(cellTooLong());
                         return false;
                     }
                 } else if (inCell && (name == QLatin1String("tab") ||
                                       name == QLatin1String("line-break"))) {
                     if (!appendBounded(text, name == QLatin1String("tab") ? u"\t" : u"\n")) {
-                        why = cellTooLong();
+                        refused = invalidSheet(cellTooLong());
                         return false;
                     }
                 }
@@ -110,7 +110,7 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
                     if (!cell.isEmpty()) {
                         // A repeated filled cell is written out; repeated empty ones only move on.
                         if (column + cellRepeat > kMaxColumns) {
-                            why = QStringLiteral("lembar kerja terlalu lebar");
+                            refused = invalidSheet(QStringLiteral("lembar kerja terlalu lebar"));
                             return false;
                         }
                         for (qint64 k = 0; k < cellRepeat; ++k)
@@ -120,19 +120,19 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
                 } else if (name == QLatin1String("table-row")) {
                     if (!rowCells.isEmpty()) {
                         if (row + rowRepeat > kMaxRows) {
-                            why = QStringLiteral("lembar kerja terlalu panjang");
+                            refused = invalidSheet(QStringLiteral("lembar kerja terlalu panjang"));
                             return false;
                         }
                         for (qint64 k = 0; k < rowRepeat; ++k)
                             for (const auto& [c, t] : rowCells)
-                                if (!builder.set(row + k, c, t, why))
+                                if (!(refused = builder.set(row + k, c, t)))
                                     return false;
                     }
                     row += rowRepeat;
                 }
             } else if (xml.isCharacters() && inFirst && inCell && depth > 0) {
                 if (!appendBounded(text, xml.text())) {
-                    why = cellTooLong();
+                    refused = invalidSheet(cellTooLong());
                     return false;
                 }
             }
@@ -140,7 +140,7 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
         },
         cancelled);
     if (!r)
-        return why.isEmpty() ? r : invalidSheet(why);
+        return refused ? r : refused;
     if (tables == 0)
         return invalidSheet(noWorksheet());
     return builder.take();

@@ -33,30 +33,25 @@ bool appendBounded(QString& text, QStringView more) {
     return true;
 }
 
-bool SheetBuilder::set(qint64 row, qint64 column, const QString& text, QString& why) {
+Result SheetBuilder::set(qint64 row, qint64 column, const QString& text) {
     if (text.isEmpty())
-        return true;
-    if (text.size() > kMaxCellText) {
-        why = cellTooLong();
-        return false;
-    }
+        return Result::success();
+    if (text.size() > kMaxCellText)
+        return invalidSheet(cellTooLong());
     m_text += text.size();
-    if (m_text > kMaxSheetText) {
-        why = tooMuchSheetText();
-        return false;
-    }
+    if (m_text > kMaxSheetText)
+        return invalidSheet(tooMuchSheetText());
     const qint64 rows = std::max<qint64>(m_sink ? m_pending + 1 : m_rows.size(), row + 1);
     const qint64 columns = std::max<qint64>(m_columns, column + 1);
-    if (row >= kMaxRows || column >= kMaxColumns || rows * columns > kMaxCells) {
-        why = QStringLiteral("lembar kerja terlalu besar (lebih dari %1 baris, %2 kolom "
-                             "atau %3 sel)")
-                  .arg(kMaxRows)
-                  .arg(kMaxColumns)
-                  .arg(kMaxCells);
-        return false;
-    }
-    if (m_sink && row != m_pending && !handOverBefore(row, why))
-        return false;
+    if (row >= kMaxRows || column >= kMaxColumns || rows * columns > kMaxCells)
+        return invalidSheet(QStringLiteral("lembar kerja terlalu besar (lebih dari %1 baris, %2 "
+                                           "kolom atau %3 sel)")
+                                .arg(kMaxRows)
+                                .arg(kMaxColumns)
+                                .arg(kMaxCells));
+    if (m_sink && row != m_pending)
+        if (Result r = handOverBefore(row); !r)
+            return r;
     const qint64 at = m_sink ? 0 : row;
     while (m_rows.size() <= at)
         m_rows.append(QStringList());
@@ -65,16 +60,15 @@ bool SheetBuilder::set(qint64 row, qint64 column, const QString& text, QString& 
         cells.append(QString());
     cells[column] = text;
     m_columns = std::max<qint64>(m_columns, column + 1);
-    return true;
+    return Result::success();
 }
 
 Sheet SheetBuilder::take(bool padded) {
     Sheet sheet;
     sheet.columns = int(m_columns);
     if (m_sink) {
-        QString ignored;
         if (m_pending >= 0)
-            (void)handOverBefore(m_pending + 1, ignored);
+            (void)handOverBefore(m_pending + 1); // a sink that stops here has all it wanted
         return sheet;
     }
     for (QStringList& row : m_rows) {
@@ -85,23 +79,20 @@ Sheet SheetBuilder::take(bool padded) {
     return sheet;
 }
 
-bool SheetBuilder::handOverBefore(qint64 row, QString& why) {
-    if (row < m_pending) {
-        why = QStringLiteral("baris lembar kerja tidak berurutan");
-        return false;
-    }
+Result SheetBuilder::handOverBefore(qint64 row) {
+    if (row < m_pending)
+        return invalidSheet(QStringLiteral("baris lembar kerja tidak berurutan"));
     for (qint64 r = std::max<qint64>(m_pending, 0); r < row; ++r) {
         const QStringList cells =
             r == m_pending && !m_rows.isEmpty() ? m_rows.takeFirst() : QStringList();
         if (!m_sink(cells)) {
             m_stopped = true;
-            why = QStringLiteral("dihentikan");
-            return false;
+            return Result::with(Result::Status::Unchanged, QStringLiteral("dihentikan"));
         }
     }
     m_rows.clear();
     m_pending = row;
-    return true;
+    return Result::success();
 }
 
 } // namespace bkd::assessors

@@ -26,9 +26,9 @@ class SheetBuilder {
 public:
     explicit SheetBuilder(const RowSink& sink = {}) : m_sink(sink) {}
 
-    // Puts a cell in place; false with `why` when it passes a bound, comes out of order or the
+    // Puts a cell in place; Invalid with why when it passes a bound, comes out of order or the
     // sink said to stop.
-    bool set(qint64 row, qint64 column, const QString& text, QString& why);
+    Result set(qint64 row, qint64 column, const QString& text);
 
     // The sink said to stop.
     bool stopped() const { return m_stopped; }
@@ -41,7 +41,7 @@ public:
 
 private:
     // Hands over the pending row and the blank ones up to `row`, which becomes the pending one.
-    bool handOverBefore(qint64 row, QString& why);
+    Result handOverBefore(qint64 row);
 
     RowSink m_sink;
     QList<QStringList> m_rows; // with a sink, the pending row only

@@ -25,7 +25,7 @@ ResultOf<Sheet> XlsReader::read(const QString& file, const RowSink& sink,
     // The cells are gathered whole (a worksheet of this format holds at most 65,536 rows), so
     // that the rows lost to damage can be counted before any of them is handed on.
     SheetBuilder builder;
-    QString why;
+    Result refused = Result::success();
     bool wasCancelled = false;
     qint64 cells = 0;
     const ResultOf<xls::Outcome> read = xls::readFirstWorksheet(bytes, [&](const xls::Cell& c) {
@@ -45,12 +45,13 @@ ResultOf<Sheet> XlsReader::read(const QString& file, const RowSink& sink,
             text = c.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             break;
         }
-        return builder.set(c.row, c.column, text, why);
+        refused = builder.set(c.row, c.column, text);
+        return refused.ok();
     });
     if (wasCancelled)
         return Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
-    if (!why.isEmpty())
-        return invalidSheet(why);
+    if (!refused)
+        return refused;
     if (!read)
         return Result(read);
     // Handed on row by row, a row keeps the cells it has.

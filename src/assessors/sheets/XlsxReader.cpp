@@ -174,7 +174,7 @@ private:
                         m_shared += current;
                         m_sharedEnds << m_shared.size();
                         if (m_shared.size() > kMaxSheetText) {
-                            m_why = tooMuchSheetText();
+                            m_refused = invalidSheet(tooMuchSheetText());
                             return false;
                         }
                         if (m_sharedEnds.size() > kMaxRows * 8)
@@ -186,7 +186,7 @@ private:
                     }
                 } else if (xml.isCharacters() && inItem && inText && phonetic == 0) {
                     if (!appendBounded(current, xml.text())) {
-                        m_why = cellTooLong();
+                        m_refused = invalidSheet(cellTooLong());
                         return false;
                     }
                 }
@@ -290,14 +290,14 @@ private:
                         QString text;
                         if (!cellText(type, style, value, inlineText, text))
                             return false;
-                        if (row < 0 || !builder.set(row, column, text, m_why))
+                        if (row < 0 || !(m_refused = builder.set(row, column, text)))
                             return false;
                     }
                 } else if (xml.isCharacters()) {
                     if ((inValue && !appendBounded(value, xml.text())) ||
                         (!inValue && inInline && inText &&
                          !appendBounded(inlineText, xml.text()))) {
-                        m_why = cellTooLong();
+                        m_refused = invalidSheet(cellTooLong());
                         return false;
                     }
                 }
@@ -311,7 +311,7 @@ private:
 
     // A part's failure, with the reason found while reading it where there is one.
     Result failed(const Result& r) const {
-        return r || m_why.isEmpty() ? r : invalidSheet(m_why);
+        return r || m_refused ? r : m_refused;
     }
 
     XmlArchive m_archive;
@@ -319,7 +319,8 @@ private:
     QString m_shared;
     QList<qsizetype> m_sharedEnds;
     QList<bool> m_dateStyles;
-    QString m_why;
+    // A bound passed, said better than by the parser.
+    Result m_refused = Result::success();
 };
 
 } // namespace
