@@ -83,38 +83,42 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     QObject::connect(&m_assessorInput, &assessors::AssessorInputWindow::versionRequested,
                      &m_versionWindow, &VersionWindow::open);
 
-    // What each menu entry opens. A window of the menu shows in place of the main window, which
-    // comes back when the window is finished; the settings show beside it.
+    // The main menu: each entry's number, caption, who may open it and what it opens. A window of
+    // the menu shows in place of the main window, which comes back when the window is finished;
+    // the settings show beside it.
     const auto openField = [this](const QString& kind) {
         m_workloadEditor.open(
             {kind, m_context.academicYear(), m_context.semester(), m_context.lecturerId()});
     };
-    const Route routes[] = {
-        {MenuEntry::Identity, &m_identityForm, [this] { m_identityForm.open(); }},
-        {MenuEntry::Education, &m_workloadEditor, [=] { openField(workload::kEducation); }},
-        {MenuEntry::Research, &m_workloadEditor, [=] { openField(workload::kResearch); }},
-        {MenuEntry::CommunityService, &m_workloadEditor,
-         [=] { openField(workload::kCommunityService); }},
-        {MenuEntry::Supporting, &m_workloadEditor, [=] { openField(workload::kSupporting); }},
-        {MenuEntry::SpecialObligations, &m_obligations,
+    const QString information = QStringLiteral("Information");
+    const QString informasi = QStringLiteral("Informasi");
+    // clang-format off
+    const QList<MenuItem> menu = {
+        {1, QStringLiteral("IDENTITAS"), false, false, {}, &m_identityForm,
+         [this] { m_identityForm.open(); }},
+        {2, QStringLiteral("KINERJA BIDANG PENDIDIKAN"), false, false, information,
+         &m_workloadEditor, [=] { openField(workload::kEducation); }},
+        {3, QStringLiteral("KINERJA BIDANG PENELITIAN"), false, false, information,
+         &m_workloadEditor, [=] { openField(workload::kResearch); }},
+        {4, QStringLiteral("KINERJA BIDANG PENGABDIAN MASYARAKAT"), false, false, informasi,
+         &m_workloadEditor, [=] { openField(workload::kCommunityService); }},
+        {6, QStringLiteral("KINERJA PENUNJANG LAINNYA"), false, false, information,
+         &m_workloadEditor, [=] { openField(workload::kSupporting); }},
+        {7, QStringLiteral("KEWAJIBAN KHUSUS"), false, true, informasi, &m_obligations,
          [this] { m_obligations.open(obligations::ObligationWindow::Mode::Entry); }},
-        {MenuEntry::Print, &m_printForm, [this] { m_printForm.open(); }},
-        {MenuEntry::Conclusions, &m_chooser, [this] { m_chooser.open(); }},
-        {MenuEntry::Settings, nullptr, [this] { m_settingsWindow.open(); }},
+        {8, QStringLiteral("CETAK RENCANA DAN LAPORAN BKD"), true, false, informasi, &m_printForm,
+         [this] { m_printForm.open(); }},
+        {9, QStringLiteral("KESIMPULAN DAN CETAK LAPORAN WAJIB KHUSUS"), true, false, information,
+         &m_chooser, [this] { m_chooser.open(); }},
+        {10, QStringLiteral("SETTING DATA"), true, false, {}, nullptr,
+         [this] { m_settingsWindow.open(); }},
+        {11, QStringLiteral("KELUAR"), true, false, {}, nullptr, [this] { m_main.exitWithPacking(); }},
     };
-    for (const Route& route : routes) {
-        m_routes.insert(int(route.entry), route);
-        if (route.window && !m_windows.contains(route.window))
-            m_windows.append(route.window);
-    }
-    QObject::connect(&m_main, &MainWindow::entryOpened, [this](MenuEntry entry) {
-        const Route route = m_routes.value(int(entry));
-        if (!route.open)
-            return;
-        route.open();
-        if (route.window)
-            m_main.hide();
-    });
+    // clang-format on
+    for (const MenuItem& item : menu)
+        if (item.window && !m_windows.contains(item.window))
+            m_windows.append(item.window);
+    m_main.setMenu(menu);
     // Every window fits the screen and opens centred on the one it came from (the progress
     // places itself); a window of the menu brings the menu back when it is finished.
     auto* placer = new ui::WindowPlacer(&m_main);

@@ -66,14 +66,6 @@ private:
     // Says that the settings could not be written (they hold for this run).
     void warnUnsavedSettings(const Result& saved);
 
-    // A menu entry: the window it opens in place of the main window (none for one that opens
-    // beside it) and how.
-    struct Route {
-        MenuEntry entry{};
-        ui::MenuWindow* window = nullptr;
-        std::function<void()> open;
-    };
-
     dossier::Session m_session;
     ui::Dialogs& m_dialogs;
     AppOptions m_options;
@@ -108,7 +100,6 @@ private:
     obligations::ObligationWindow m_obligations;
     obligations::ObligationConclusionForm m_obligationConclusion;
     QList<QWidget*> m_windows;
-    QHash<int, Route> m_routes;
     QStringList m_offered; // the packages the chooser offered at start
 };
 

@@ -269,39 +269,27 @@ bool MainWindow::requireIdentity(const QString& caption) {
     return false;
 }
 
-void MainWindow::choose(MenuEntry entry) {
-    const QString information = QStringLiteral("Information");
-    const QString informasi = QStringLiteral("Informasi");
-    switch (entry) {
-    case MenuEntry::Identity:
-    case MenuEntry::Settings:
-        break;
-    case MenuEntry::Education:
-    case MenuEntry::Research:
-    case MenuEntry::Supporting:
-    case MenuEntry::Conclusions:
-        if (!requireIdentity(information))
-            return;
-        break;
-    case MenuEntry::CommunityService:
-    case MenuEntry::Print:
-        if (!requireIdentity(informasi))
-            return;
-        break;
-    case MenuEntry::SpecialObligations:
-        if (!obligations::keepsSpecialObligations(m_services.context.functionalPosition())) {
-            m_services.dialogs.info(this, QStringLiteral("Hanya \"Lektor Kepala\" atau "
-                                                         "\"Profesor\" yang bisa mengakses"));
-            return;
-        }
-        if (!requireIdentity(informasi))
-            return;
-        break;
-    case MenuEntry::Exit:
-        exitWithPacking();
+void MainWindow::setMenu(QList<MenuItem> items) {
+    m_items = std::move(items);
+    m_menu->setEntries(m_items);
+}
+
+void MainWindow::choose(int number) {
+    const auto item = std::find_if(m_items.cbegin(), m_items.cend(),
+                                   [number](const MenuItem& i) { return i.number == number; });
+    if (item == m_items.cend())
+        return;
+    if (item->specialObligationsOnly &&
+        !obligations::keepsSpecialObligations(m_services.context.functionalPosition())) {
+        m_services.dialogs.info(this, QStringLiteral("Hanya \"Lektor Kepala\" atau "
+                                                     "\"Profesor\" yang bisa mengakses"));
         return;
     }
-    emit entryOpened(entry);
+    if (!item->identityCaption.isEmpty() && !requireIdentity(item->identityCaption))
+        return;
+    item->open();
+    if (item->window)
+        hide();
 }
 
 void MainWindow::exitWithPacking() {

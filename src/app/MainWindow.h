@@ -57,6 +57,9 @@ public:
     void showInstitutionLayout();
     void showMenuLayout();
 
+    // The menu's entries, in their order: what each opens and who may open it.
+    void setMenu(QList<MenuItem> items);
+
     // Back from the administrator's window: an empty login panel.
     void returnToLogin();
     // From the settings window: the institution panel filled with the stored identity.
@@ -70,8 +73,6 @@ public:
     QTimer& institutionCheckTimer() { return m_institutionTimer; }
 
 signals:
-    // A menu entry whose checks passed and that opens a window.
-    void entryOpened(MenuEntry entry);
     void administratorRequested();
     void ended();
     // No package was taken at start: these were found (none, or several in one folder).
@@ -89,7 +90,8 @@ private:
     void completeLogin();
     void showInstitutionSaved();
     void refreshVersionLine();
-    void choose(MenuEntry entry);
+    // Opens the entry once its checks pass.
+    void choose(int number);
     bool requireIdentity(const QString& caption);
     void endProgram();
 
@@ -106,6 +108,7 @@ private:
     LoginPanel* m_login = nullptr;
     InstitutionPanel* m_institution = nullptr;
     MenuPanel* m_menu = nullptr;
+    QList<MenuItem> m_items;
 };
 
 } // namespace bkd::app

@@ -9,23 +9,6 @@
 
 namespace bkd::app {
 
-namespace {
-struct MenuLine {
-    MenuEntry entry;
-    const char* caption;
-};
-constexpr MenuLine kMenu[] = {{MenuEntry::Identity, "IDENTITAS"},
-                              {MenuEntry::Education, "KINERJA BIDANG PENDIDIKAN"},
-                              {MenuEntry::Research, "KINERJA BIDANG PENELITIAN"},
-                              {MenuEntry::CommunityService, "KINERJA BIDANG PENGABDIAN MASYARAKAT"},
-                              {MenuEntry::Supporting, "KINERJA PENUNJANG LAINNYA"},
-                              {MenuEntry::SpecialObligations, "KEWAJIBAN KHUSUS"},
-                              {MenuEntry::Print, "CETAK RENCANA DAN LAPORAN BKD"},
-                              {MenuEntry::Conclusions, "KESIMPULAN DAN CETAK LAPORAN WAJIB KHUSUS"},
-                              {MenuEntry::Settings, "SETTING DATA"},
-                              {MenuEntry::Exit, "KELUAR"}};
-} // namespace
-
 QLabel* boldLabel(const QString& text, QWidget* parent, int pointSize) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
@@ -40,27 +23,10 @@ MenuPanel::MenuPanel(const dossier::Context& context, QWidget* parent)
     : QGroupBox(QStringLiteral("UTAMA"), parent), m_ctx(context) {
     setObjectName(QStringLiteral("menuPanel"));
     auto* outer = new QHBoxLayout(this);
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(2);
-    int row = 0;
-    for (const MenuLine& line : kMenu) {
-        const int number = int(line.entry);
-        auto* button = new QPushButton(QString::number(number), this);
-        button->setObjectName(QStringLiteral("menuButton%1").arg(number));
-        button->setFixedSize(60, 30);
-        auto* icon = new QLabel(QStringLiteral("\u25B8"), this);
-        auto* caption = new QLabel(QString::fromLatin1(line.caption), this);
-        caption->setObjectName(QStringLiteral("menuCaption%1").arg(number));
-        grid->addWidget(button, row, 0);
-        grid->addWidget(icon, row, 1);
-        grid->addWidget(caption, row, 2);
-        const MenuEntry entry = line.entry;
-        connect(button, &QPushButton::clicked, this, [this, entry] { emit chosen(entry); });
-        m_buttons.insert(number, button);
-        ++row;
-    }
-    grid->setColumnStretch(2, 1);
-    outer->addLayout(grid, 3);
+    m_grid = new QGridLayout;
+    m_grid->setVerticalSpacing(2);
+    m_grid->setColumnStretch(2, 1);
+    outer->addLayout(m_grid, 3);
 
     auto* lines = new QGridLayout;
     auto addLine = [&](int r, const QString& caption, QLabel*& value, const char* name) {
@@ -79,11 +45,30 @@ MenuPanel::MenuPanel(const dossier::Context& context, QWidget* parent)
     connect(&m_ctx, &dossier::Context::changed, this, &MenuPanel::showContext);
 }
 
+void MenuPanel::setEntries(const QList<MenuItem>& items) {
+    int row = 0;
+    for (const MenuItem& item : items) {
+        const int number = item.number;
+        auto* button = new QPushButton(QString::number(number), this);
+        button->setObjectName(QStringLiteral("menuButton%1").arg(number));
+        button->setFixedSize(60, 30);
+        auto* icon = new QLabel(QStringLiteral("\u25B8"), this);
+        auto* caption = new QLabel(item.caption, this);
+        caption->setObjectName(QStringLiteral("menuCaption%1").arg(number));
+        m_grid->addWidget(button, row, 0);
+        m_grid->addWidget(icon, row, 1);
+        m_grid->addWidget(caption, row, 2);
+        connect(button, &QPushButton::clicked, this, [this, number] { emit chosen(number); });
+        m_buttons.insert(number, button);
+        if (!item.forAssessors)
+            m_notForAssessors << number;
+        ++row;
+    }
+}
+
 void MenuPanel::enableForAssessor(bool assessor) {
-    for (MenuEntry entry : {MenuEntry::Identity, MenuEntry::Education, MenuEntry::Research,
-                            MenuEntry::CommunityService, MenuEntry::Supporting,
-                            MenuEntry::SpecialObligations})
-        m_buttons[int(entry)]->setEnabled(!assessor);
+    for (int number : std::as_const(m_notForAssessors))
+        m_buttons[number]->setEnabled(!assessor);
 }
 
 void MenuPanel::showContext() {

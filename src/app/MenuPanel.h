@@ -1,29 +1,39 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QList>
 #include <QMap>
+#include <functional>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
 namespace bkd::dossier {
 class Context;
 }
+namespace bkd::ui {
+class MenuWindow;
+}
 
 namespace bkd::app {
 
-// The numbered entries of the main menu.
-enum class MenuEntry {
-    Identity = 1,
-    Education = 2,
-    Research = 3,
-    CommunityService = 4,
-    Supporting = 6,
-    SpecialObligations = 7,
-    Print = 8,
-    Conclusions = 9,
-    Settings = 10,
-    Exit = 11,
+// One entry of the main menu, all the program knows of it: a new entry is one more of these.
+struct MenuItem {
+    int number = 0; // on its button
+    QString caption;
+    // Who may open it: an assessor reads and prints only, a lecturer opens everything. (The
+    // administrator works in a window of his own, never in the menu.)
+    bool forAssessors = true;
+    // Only for a lecturer who keeps special obligations ("Lektor Kepala", "Profesor").
+    bool specialObligationsOnly = false;
+    // Opens only once the identity is complete; the caption of the message that asks for it
+    // (empty: no such check).
+    QString identityCaption;
+    // The window it opens in place of the main window, which comes back when that window is
+    // finished; none for one that opens beside it, and for the exit.
+    ui::MenuWindow* window = nullptr;
+    std::function<void()> open;
 };
 
 // "UTAMA": the menu's numbered buttons and the lecturer, year and semester they work on.
@@ -32,17 +42,21 @@ class MenuPanel : public QGroupBox {
 public:
     explicit MenuPanel(const dossier::Context& context, QWidget* parent = nullptr);
 
-    // An assessor reads and prints only: the entries that change the dossier are disabled.
+    // The entries, a numbered button and a caption each, in the order given.
+    void setEntries(const QList<MenuItem>& items);
+    // An assessor reads and prints only: the entries that are not for assessors are disabled.
     void enableForAssessor(bool assessor);
 
 signals:
-    void chosen(MenuEntry entry);
+    void chosen(int number);
 
 private:
     void showContext();
 
     const dossier::Context& m_ctx;
+    QGridLayout* m_grid = nullptr;
     QMap<int, QPushButton*> m_buttons;
+    QList<int> m_notForAssessors;
     QLabel* m_name = nullptr;
     QLabel* m_year = nullptr;
     QLabel* m_semester = nullptr;

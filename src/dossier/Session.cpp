@@ -59,25 +59,30 @@ Result Session::open(const QString& rescued, const Progress& progress) {
     auto packageLock = std::make_unique<RunLock>(RunLock::ofPackage(packagePath()));
     if (Result held = packageLock->acquire(m_overAnotherComputer); !held)
         return held;
-    Result opened = Result::success();
     if (!rescued.isEmpty()) {
         if (Result used = m_files.useRescued(rescued); !used)
-            opened = Result::failure(
+            return Result::failure(
                 QStringLiteral("%1 tidak dapat dipulihkan: %2").arg(rescued, used.error()));
-    } else {
-        opened = openPackage(packagePath(), Access::ReadWrite, progress);
-    }
-    if (!opened)
+        useWorkingCopy(Access::ReadWrite);
+    } else if (Result opened = openPackage(packagePath(), Access::ReadWrite, progress); !opened) {
         return opened;
-    m_db.setPath(m_ws.workingDatabase());
-    m_loaded = true;
+    }
     m_packageLock = std::move(packageLock);
     (void)m_files.markRunning(); // without the mark only the rescue after a crash is lost
     // Once per dossier; both stay in its package. A dossier that cannot take them still opens:
     // the first read says what is wrong with it.
     (void)store::ensureItemIndex(m_db);
     (void)hashClearTextPasswords(m_db);
+    // The connection of the upkeep ends on the thread that opened it: the next use, on whichever
+    // thread, opens its own.
+    m_db.close();
     return Result::success();
+}
+
+void Session::useWorkingCopy(Access access) {
+    m_db.setReadOnly(access == Access::ReadOnly);
+    m_db.setPath(m_ws.workingDatabase());
+    m_loaded = true;
 }
 
 Result Session::openPackage(const QString& package, Access access, const Progress& progress) {
@@ -116,9 +121,7 @@ Result Session::openPackage(const QString& package, Access access, const Progres
         return r;
     if (Result replaced = platform::replaceFile(unpacked, target); !replaced)
         return replaced;
-    m_db.setReadOnly(access == Access::ReadOnly);
-    m_db.setPath(target);
-    m_loaded = true;
+    useWorkingCopy(access);
     return Result::success();
 }
 

@@ -16,6 +16,13 @@ namespace bkd::dossier {
 // every window and service borrows. Nothing else opens, closes or re-points that connection; the
 // session closes it only to pack the copy and opens it again on the next use.
 //
+// Threads: the connection is used by one thread at a time and never by two at once. open() and
+// save() run on the progress window's worker while the window thread waits for the worker to
+// end (ProgressWindow::run joins it before it returns). open() unpacks, checks and brings the
+// dossier up to date there on a connection of its own, and closes that connection before it
+// returns: the window thread opens its own on its first use. save() closes the connection
+// before it packs. Nothing else of the session is touched off the window thread.
+//
 // The register that the administrator's windows browse is the shipped one (`ses.ext1`) until a
 // lecturer has logged in, saved the institution or the administrator has read a workbook; from
 // then on it is the dossier's own.
@@ -101,6 +108,9 @@ public:
     Result importPackage(const QString& chosen);
 
 private:
+    // The working copy is the dossier from now on: the one place its connection is pointed at it.
+    void useWorkingCopy(Access access);
+
     Workspace m_ws;
     RunLock m_workspaceLock;
     std::unique_ptr<RunLock> m_packageLock;

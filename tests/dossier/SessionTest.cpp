@@ -2,6 +2,7 @@
 #include "dossier/DossierFiles.h"
 #include "dossier/Maintenance.h"
 #include "dossier/Package.h"
+#include "dossier/Passwords.h"
 #include "dossier/RunLock.h"
 #include "dossier/Scratch.h"
 #include "store/Statement.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace bkd;
 using test::readFile;
@@ -329,6 +331,24 @@ TEST_F(SessionTest, AdministratorsRegisterIsTheShippedOneUntilTheDossiersIsChose
     EXPECT_EQ(session.registerDatabase().path(), ws.registerFile());
     session.useDossierRegister();
     EXPECT_EQ(&session.registerDatabase(), &session.database());
+}
+
+// Opened on a worker, as the progress window does it: the upkeep (the item index, passwords of
+// an older dossier hashed) is done there, and its connection ends there; this thread then reads
+// the dossier on a connection of its own.
+TEST_F(SessionTest, OpeningOnAWorkerHandsTheDossierOverWithItsConnectionClosed) {
+    ASSERT_TRUE(test::makeDossierPackage(ws.programFile("mine.ext"),
+                                         {{{"user", "BUDI"}, {"passdb", "rahasia"}}}));
+    session.prepare();
+    Result opened = Result::failure(QStringLiteral("not run"));
+    std::thread worker([&] { opened = session.open(); });
+    worker.join();
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    EXPECT_FALSE(session.database().isOpen());
+    EXPECT_TRUE(dossier::isPasswordHash(test::valueOf(session.database(), "passdb", "user = 'BUDI'")));
+    store::Statement index(session.database(),
+                           "SELECT count(*) AS n FROM sqlite_master WHERE name = 'xy_items'");
+    EXPECT_EQ(test::firstInteger(index, "n"), 1);
 }
 
 } // namespace
