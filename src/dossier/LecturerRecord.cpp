@@ -122,6 +122,13 @@ const std::array<QString LecturerData::*, 24> kLecturerFields = [] {
     return fields;
 }();
 
+QString lecturerColumn(QString LecturerData::*field) {
+    for (const LecturerColumn& c : kLecturerColumns)
+        if (c.member == field)
+            return QLatin1String(c.column);
+    return {};
+}
+
 namespace {
 
 // The record as the statement's row holds it.

@@ -62,6 +62,9 @@ QString tidyFullName(const QString& stored);
 // Two numbers as the sheets print them ("NIDN/SERTIFIKAT"), or the one of them that is given.
 QString joinedNumbers(const QString& first, const QString& second);
 
+// The column of `xy` that holds a text field of LecturerData (what the identity form names its
+// widgets after); empty for a member that is not one of kLecturerFields.
+QString lecturerColumn(QString LecturerData::*field);
 // The text fields of LecturerData in the order the identity form shows them.
 extern const std::array<QString LecturerData::*, 24> kLecturerFields;
 

@@ -29,43 +29,47 @@
 namespace bkd::identity {
 
 namespace {
+// A field is named by the column of the record that holds it: its widget is "field_" and that.
+QString keyOf(QString IdentityRecord::*member) {
+    return dossier::lecturerColumn(member);
+}
+
 struct FieldSpec {
-    const char* key; // the widget's name is "field_" and this
     QString IdentityRecord::*member;
     const char* caption;
     enum Kind { Text, Digits, Position, Date, Type, Year, Semester } kind;
 };
 // Top to bottom as on the screen; the assessors follow "Bidang Ilmu".
 const FieldSpec kLeft[] = {
-    {"ag", &IdentityRecord::certificateNumber, "No. Sertifikat", FieldSpec::Text},
-    {"b", &IdentityRecord::employeeNumber, "NIP/No. Kepeg", FieldSpec::Digits},
-    {"c", &IdentityRecord::nidn, "NIDN", FieldSpec::Text},
-    {"d", &IdentityRecord::name, "Nama", FieldSpec::Text},
-    {"e", &IdentityRecord::frontTitle, "Gelar Depan", FieldSpec::Text},
-    {"f", &IdentityRecord::backTitle, "Gelar Belakang", FieldSpec::Text},
-    {"g", &IdentityRecord::address, "Alamat PT", FieldSpec::Text},
-    {"no", &IdentityRecord::functionalPosition, "Jab. Fungsional", FieldSpec::Position},
-    {"i", &IdentityRecord::rank, "Golongan", FieldSpec::Text},
-    {"j", &IdentityRecord::birthDate, "Tanggal Lahir", FieldSpec::Date},
-    {"k", &IdentityRecord::birthPlace, "Tempat Lahir", FieldSpec::Text},
-    {"l", &IdentityRecord::bachelor, "Pendidikan S1", FieldSpec::Text},
-    {"o", &IdentityRecord::master, "Pendidikan S2", FieldSpec::Text},
-    {"r", &IdentityRecord::doctorate, "Pendidikan S3", FieldSpec::Text},
-    {"u", &IdentityRecord::lecturerType, "Jenis", FieldSpec::Type},
-    {"v", &IdentityRecord::scienceField, "Bidang Ilmu", FieldSpec::Text},
+    {&IdentityRecord::certificateNumber, "No. Sertifikat", FieldSpec::Text},
+    {&IdentityRecord::employeeNumber, "NIP/No. Kepeg", FieldSpec::Digits},
+    {&IdentityRecord::nidn, "NIDN", FieldSpec::Text},
+    {&IdentityRecord::name, "Nama", FieldSpec::Text},
+    {&IdentityRecord::frontTitle, "Gelar Depan", FieldSpec::Text},
+    {&IdentityRecord::backTitle, "Gelar Belakang", FieldSpec::Text},
+    {&IdentityRecord::address, "Alamat PT", FieldSpec::Text},
+    {&IdentityRecord::functionalPosition, "Jab. Fungsional", FieldSpec::Position},
+    {&IdentityRecord::rank, "Golongan", FieldSpec::Text},
+    {&IdentityRecord::birthDate, "Tanggal Lahir", FieldSpec::Date},
+    {&IdentityRecord::birthPlace, "Tempat Lahir", FieldSpec::Text},
+    {&IdentityRecord::bachelor, "Pendidikan S1", FieldSpec::Text},
+    {&IdentityRecord::master, "Pendidikan S2", FieldSpec::Text},
+    {&IdentityRecord::doctorate, "Pendidikan S3", FieldSpec::Text},
+    {&IdentityRecord::lecturerType, "Jenis", FieldSpec::Type},
+    {&IdentityRecord::scienceField, "Bidang Ilmu", FieldSpec::Text},
 };
 const FieldSpec kRight[] = {
-    {"w", &IdentityRecord::phone, "No. HP", FieldSpec::Text},
-    {"x", &IdentityRecord::academicYear, "Tahun Akademik", FieldSpec::Year},
-    {"y", &IdentityRecord::semester, "Semester", FieldSpec::Semester},
-    {"ad", &IdentityRecord::email, "Email", FieldSpec::Text},
+    {&IdentityRecord::phone, "No. HP", FieldSpec::Text},
+    {&IdentityRecord::academicYear, "Tahun Akademik", FieldSpec::Year},
+    {&IdentityRecord::semester, "Semester", FieldSpec::Semester},
+    {&IdentityRecord::email, "Email", FieldSpec::Text},
 };
 // The assessors' fields, beside the buttons that choose them.
 const FieldSpec kAssessorFields[] = {
-    {"z", &IdentityRecord::assessor1Name, "", FieldSpec::Text},
-    {"aa", &IdentityRecord::assessor1Number, "", FieldSpec::Text},
-    {"ab", &IdentityRecord::assessor2Name, "", FieldSpec::Text},
-    {"ac", &IdentityRecord::assessor2Number, "", FieldSpec::Text},
+    {&IdentityRecord::assessor1Name, "", FieldSpec::Text},
+    {&IdentityRecord::assessor1Number, "", FieldSpec::Text},
+    {&IdentityRecord::assessor2Name, "", FieldSpec::Text},
+    {&IdentityRecord::assessor2Number, "", FieldSpec::Text},
 };
 // Every field of the record the form shows.
 template <class F> void forEachField(F f) {
@@ -77,8 +81,10 @@ template <class F> void forEachField(F f) {
         f(spec);
 }
 
-// The row beside which each document slot sits.
-constexpr const char* kDocumentRows[5] = {"ag", "l", "o", "r", "ktp"};
+// The rows beside which the first four document slots sit; the fifth has a row of its own.
+constexpr QString IdentityRecord::*kDocumentRows[4] = {
+    &IdentityRecord::certificateNumber, &IdentityRecord::bachelor, &IdentityRecord::master,
+    &IdentityRecord::doctorate};
 
 QComboBox* editableList(const QStringList& entries, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -137,8 +143,8 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
             break;
         }
         }
-        w->setObjectName(QStringLiteral("field_") + QLatin1String(spec.key));
-        m_fields.insert(QLatin1String(spec.key), w);
+        w->setObjectName(QStringLiteral("field_") + keyOf(spec.member));
+        m_fields.insert(keyOf(spec.member), w);
         line->addWidget(w, 1);
         if (spec.kind == FieldSpec::Date) {
             // Only the picker's drop-down button shows beside the text.
@@ -157,12 +163,12 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
             connect(menu, &QMenu::aboutToShow, this,
                     [this] { m_calendar->setSelectedDate(QDate::currentDate()); });
             connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
-                setTextOf(QStringLiteral("j"),
+                setTextOf(&IdentityRecord::birthDate,
                           m_calendar->selectedDate().toString(QStringLiteral("dd/MM/yyyy")));
             });
             connect(m_calendar, &QCalendarWidget::clicked, menu, &QMenu::close);
         }
-        rowTails.insert(QLatin1String(spec.key), line);
+        rowTails.insert(keyOf(spec.member), line);
         grid->addWidget(new QLabel(QLatin1String(spec.caption), this), row, 0);
         grid->addLayout(line, row, 1);
     };
@@ -172,8 +178,8 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
 
     // The assessors: button, name, registration number.
     for (int slot = 1; slot <= 2; ++slot) {
-        const QString nameColumn = slot == 1 ? QStringLiteral("z") : QStringLiteral("ab");
-        const QString numberColumn = slot == 1 ? QStringLiteral("aa") : QStringLiteral("ac");
+        const QString nameColumn = keyOf(kAssessorFields[2 * (slot - 1)].member);
+        const QString numberColumn = keyOf(kAssessorFields[2 * (slot - 1) + 1].member);
         auto* button = new QPushButton(QString::number(slot), this);
         button->setObjectName(QStringLiteral("chooseAssessorSlot%1").arg(slot));
         button->setFixedWidth(28);
@@ -199,7 +205,6 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
     auto* ktpLine = new QHBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("KTP"), this), row, 0);
     right->addLayout(ktpLine, row++, 1);
-    rowTails.insert(QStringLiteral("ktp"), ktpLine);
     m_photo = new QLabel(this);
     m_photo->setObjectName(QStringLiteral("photo"));
     m_photo->setFixedSize(120, 120);
@@ -223,7 +228,7 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
         down->setToolTip(QStringLiteral("Download File"));
         down->hide();
         m_downloadButtons[i] = down;
-        QHBoxLayout* line = rowTails.value(QLatin1String(kDocumentRows[i]));
+        QHBoxLayout* line = i < 4 ? rowTails.value(keyOf(kDocumentRows[i])) : ktpLine;
         line->addWidget(up);
         line->addWidget(down);
         if (i == 4)
@@ -253,8 +258,12 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
 
     connect(&m_picker, &assessors::AssessorPicker::chosen, this,
             [this](int slot, const QString& name, const QString& number) {
-                setTextOf(slot == 1 ? QStringLiteral("z") : QStringLiteral("ab"), name);
-                setTextOf(slot == 1 ? QStringLiteral("aa") : QStringLiteral("ac"), number);
+                setTextOf(slot == 1 ? &IdentityRecord::assessor1Name
+                                    : &IdentityRecord::assessor2Name,
+                          name);
+                setTextOf(slot == 1 ? &IdentityRecord::assessor1Number
+                                    : &IdentityRecord::assessor2Number,
+                          number);
             });
     connect(&m_picker, &assessors::AssessorPicker::closed, this, [this] {
         if (isVisible())
@@ -263,8 +272,12 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
     resize(900, 640);
 }
 
-QString IdentityForm::textOf(const QString& column) const {
-    QWidget* w = field(column);
+QWidget* IdentityForm::field(Field member) const {
+    return m_fields.value(keyOf(member));
+}
+
+QString IdentityForm::textOf(Field member) const {
+    QWidget* w = field(member);
     if (auto* box = qobject_cast<QComboBox*>(w))
         return box->currentText();
     if (auto* edit = qobject_cast<QLineEdit*>(w))
@@ -272,8 +285,8 @@ QString IdentityForm::textOf(const QString& column) const {
     return QString();
 }
 
-void IdentityForm::setTextOf(const QString& column, const QString& text) {
-    QWidget* w = field(column);
+void IdentityForm::setTextOf(Field member, const QString& text) {
+    QWidget* w = field(member);
     if (auto* box = qobject_cast<QComboBox*>(w)) {
         int index = box->findText(text);
         box->setCurrentIndex(index);
@@ -289,7 +302,7 @@ void IdentityForm::open() {
     const ResultOf<IdentityRecord> loaded = m_service.load();
     const IdentityRecord& record = loaded.value();
     forEachField([&](const FieldSpec& spec) {
-        setTextOf(QLatin1String(spec.key), record.*spec.member);
+        setTextOf(spec.member, record.*spec.member);
     });
     m_lastType = record.lecturerType;
     for (size_t i = 0; i < 5; ++i)
@@ -311,13 +324,13 @@ void IdentityForm::setDocumentName(size_t slot, const QString& name) {
 IdentityRecord IdentityForm::collect() const {
     IdentityRecord record;
     forEachField([&](const FieldSpec& spec) {
-        record.*spec.member = textOf(QLatin1String(spec.key));
+        record.*spec.member = textOf(spec.member);
     });
     return record;
 }
 
 void IdentityForm::chooseType(int index) {
-    auto* box = qobject_cast<QComboBox*>(field(QStringLiteral("u")));
+    auto* box = qobject_cast<QComboBox*>(field(&IdentityRecord::lecturerType));
     const QString type = box->itemText(index);
     if (targetsForType(type, m_targets))
         m_lastType = type;
@@ -325,23 +338,23 @@ void IdentityForm::chooseType(int index) {
 
 bool IdentityForm::eventFilter(QObject* watched, QEvent* event) {
     // NIP: digits, backspace and delete only.
-    if (watched == field(QStringLiteral("b")) && event->type() == QEvent::KeyPress) {
+    if (watched == field(&IdentityRecord::employeeNumber) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (!text.isEmpty() && text[0].isPrint() && !(text[0] >= u'0' && text[0] <= u'9'))
             return true;
     }
     // "Jenis" left with a text that is not one of the four types goes back to the last one known.
-    auto* type = qobject_cast<QComboBox*>(field(QStringLiteral("u")));
+    auto* type = qobject_cast<QComboBox*>(field(&IdentityRecord::lecturerType));
     if (ui::isFocusLeaving(watched, type, event) && !kLecturerTypes.contains(type->currentText()))
-        setTextOf(QStringLiteral("u"), m_lastType);
+        setTextOf(&IdentityRecord::lecturerType, m_lastType);
     return QWidget::eventFilter(watched, event);
 }
 
 bool IdentityForm::save(IdentityService::SaveMode mode) {
-    auto* type = qobject_cast<QComboBox*>(field(QStringLiteral("u")));
+    auto* type = qobject_cast<QComboBox*>(field(&IdentityRecord::lecturerType));
     if (!kLecturerTypes.contains(type->currentText()))
-        setTextOf(QStringLiteral("u"), m_lastType);
+        setTextOf(&IdentityRecord::lecturerType, m_lastType);
     if (Result saved = m_service.save(collect(), m_targets, mode); !saved) {
         m_dialogs.failure(this, QStringLiteral("Penyimpanan gagal, silahkan coba lagi"), saved);
         return false;
@@ -364,7 +377,7 @@ void IdentityForm::upload(size_t slot) {
         return;
     }
     const Result stored = m_service.uploadDocument(
-        kIdentityDocuments[slot], file, textOf(QStringLiteral("d")), textOf(QStringLiteral("c")));
+        kIdentityDocuments[slot], file, textOf(&IdentityRecord::name), textOf(&IdentityRecord::nidn));
     if (stored.status() == Result::Status::NothingMatched) {
         // The document goes into the record of this Nama and NIDN, which a save writes first.
         m_dialogs.info(this, QStringLiteral("Upload gagal, simpan data identitas terlebih dahulu"));
@@ -379,7 +392,7 @@ void IdentityForm::upload(size_t slot) {
 void IdentityForm::download(size_t slot) {
     m_dialogs.download(this, m_documentNames[slot], [&](const QString& folder) {
         return m_service.downloadDocument(kIdentityDocuments[slot], m_documentNames[slot],
-                                          textOf(QStringLiteral("d")), textOf(QStringLiteral("c")),
+                                          textOf(&IdentityRecord::name), textOf(&IdentityRecord::nidn),
                                           folder);
     });
 }

@@ -43,9 +43,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* field(const QString& column) const { return m_fields.value(column); }
-    QString textOf(const QString& column) const;
-    void setTextOf(const QString& column, const QString& text);
+    // A text field of the record.
+    using Field = QString IdentityRecord::*;
+    QWidget* field(Field member) const;
+    QString textOf(Field member) const;
+    void setTextOf(Field member, const QString& text);
     IdentityRecord collect() const;
     bool save(IdentityService::SaveMode mode);
     void chooseType(int index);
