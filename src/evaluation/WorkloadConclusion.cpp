@@ -139,6 +139,9 @@ ResultOf<std::optional<bool>> ConclusionService::storedAgrees(const QString& aca
     st.bind("t", academicYear).bind("s", semester);
     std::optional<bool> agrees;
     const Result read = st.forEach([&] {
+        // A record made for a save that has not come holds no conclusion yet.
+        if (st.text("b1").isEmpty())
+            return;
         agrees = st.text("b1") == conclusion.code();
         for (int r = 0; r < Conclusion::kRules; ++r) {
             const std::optional<Decimal> stored = Decimal::parse(st.text(kValueColumns[r]));

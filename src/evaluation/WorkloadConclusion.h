@@ -82,7 +82,7 @@ public:
     // Every period of the dossier, in order of year and semester.
     ResultOf<QList<StoredPeriod>> periods();
     // Whether the stored record says what `conclusion` says (code and six values); none when the
-    // period has no record.
+    // period has no saved conclusion (no record, or one made for a save that has not come).
     ResultOf<std::optional<bool>> storedAgrees(const QString& academicYear, const QString& semester,
                                                const Conclusion& conclusion);
 

@@ -449,6 +449,29 @@ ResultOf<ObligationConclusion> ObligationConclusions::evaluate(const Period& per
     return c;
 }
 
+ResultOf<std::optional<bool>>
+ObligationConclusions::storedAgrees(const Period& period, const ObligationConclusion& conclusion) {
+    Statement st(m_db, QStringLiteral("SELECT b1, a1, a2, a3 FROM xy WHERE %1 ORDER BY rowid LIMIT 1")
+                           .arg(QLatin1String(kConclusionRecord)));
+    store::bindFilter(st, conclusionOf(period));
+    std::optional<bool> agrees;
+    const Result read = st.forEach([&] {
+        if (st.text("b1").isEmpty())
+            return;
+        const char* lists[3] = {"a1", "a2", "a3"};
+        agrees = st.text("b1") == conclusion.code();
+        for (int y = 0; y < 3; ++y)
+            *agrees = *agrees && st.text(lists[y]) ==
+                                     conclusion.codes[size_t(y)].join(QLatin1Char(';')) +
+                                         (conclusion.codes[size_t(y)].isEmpty()
+                                              ? QString()
+                                              : QStringLiteral(";"));
+    });
+    if (!read)
+        return read;
+    return agrees;
+}
+
 ResultOf<bool> ObligationConclusions::ensureRecord(const Period& period,
                                                    const QString& lecturerId) {
     {

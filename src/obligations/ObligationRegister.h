@@ -141,6 +141,11 @@ public:
     // An empty weight adds nothing; one that is no number or too large to add is counted in
     // `uncounted`.
     ResultOf<ObligationConclusion> evaluate(const Period& period);
+    // Whether the period's saved conclusion is the one given (its verdict and the accepted works'
+    // codes of each year); none when the period has no saved conclusion (no record, or one made
+    // for a save that has not come).
+    ResultOf<std::optional<bool>> storedAgrees(const Period& period,
+                                               const ObligationConclusion& conclusion);
     // Creates the period's record when it has none; true in value when it did.
     ResultOf<bool> ensureRecord(const Period& period, const QString& lecturerId);
     // The conclusion into the period's record (created when missing) and the identity record.
