@@ -24,6 +24,17 @@ const QHash<QString, QString>& details() {
              "akun, jumlah data menurut jenisnya, besar dokumen tersimpan, daftar asesor, dan\n"
              "kolom yang tidak ada. Hasil ditulis ke keluaran standar; masalah ke galat standar.\n\n"
              "Contoh: bkd-dossier check dosen.ext\n")},
+        {QStringLiteral("lengkap"),
+         QStringLiteral(
+             "bkd-dossier lengkap PAKET.ext [--year 2016/2017 --semester Ganjil]\n\n"
+             "Menyebut apa yang belum lengkap sebelum dossier diserahkan, satu baris masing-masing,\n"
+             "untuk tahun akademik dan semester identitas dosen (atau yang diberikan): isian\n"
+             "identitas yang dicetak, foto, kedua asesor; setiap kegiatan keempat bidang (jenis\n"
+             "kegiatan, bukti dan dokumen penugasan dan kinerja, SKS, masa pelaksanaan,\n"
+             "rekomendasi); kewajiban khusus Lektor Kepala dan Profesor; kesimpulan yang belum\n"
+             "disimpan atau belum diperbarui. \"Data lengkap\" bila tidak ada. Paket tidak diubah.\n"
+             "Status keluar 0 lengkap, 1 ada kekurangan (atau paket tidak terbaca).\n\n"
+             "Contoh: bkd-dossier lengkap dosen.ext\n")},
         {QStringLiteral("pack"),
          QStringLiteral(
              "bkd-dossier pack DS.DAT PAKET.ext [--force]\n\n"
@@ -87,6 +98,8 @@ QString overview() {
                "                                contoh: bkd-dossier pack ds.dat dosen.ext\n"
                "  unpack PAKET.ext FOLDER       mengeluarkan ds.dat dari paket\n"
                "                                contoh: bkd-dossier unpack dosen.ext salinan\n"
+               "  lengkap PAKET.ext             menyebut apa yang belum lengkap\n"
+               "                                contoh: bkd-dossier lengkap dosen.ext\n"
                "  report PAKET.ext N OUT.pdf    mencetak lembar 1-4 ke PDF\n"
                "                                contoh: bkd-dossier report dosen.ext 1 laporan.pdf\n"
                "  register PAKET.ext LEMBAR     menambahkan asesor dari buku kerja\n"

@@ -1,5 +1,7 @@
 #include "Recap.h"
 
+#include "completeness/Completeness.h"
+
 #include "dossier/LecturerRecord.h"
 #include "dossier/Package.h"
 #include "store/Platform.h"
@@ -61,7 +63,9 @@ const QStringList kHeader = {"Paket",
                              "Kegiatan Tanpa Dokumen",
                              "Periode Kewajiban Khusus",
                              "Total Kewajiban Khusus",
-                             "Kesimpulan Kewajiban Khusus"};
+                             "Kesimpulan Kewajiban Khusus",
+                             "Kekurangan",
+                             "Rincian Kekurangan"};
 struct Cell {
     QString text;
     bool number = false;
@@ -83,6 +87,30 @@ Cell number(const QString& t) {
 QString withoutCaption(const QString& conclusion) {
     const QString caption = QStringLiteral("Kesimpulan: ");
     return conclusion.startsWith(caption) ? conclusion.mid(caption.size()) : conclusion;
+}
+
+// The number of gaps of a year and semester and the first of them, joined and cut where a cell
+// stays readable; what is cut is counted.
+ResultOf<Line> gapCells(store::Database& db, const QString& year, const QString& semester) {
+    constexpr qsizetype kReadable = 240;
+    const ResultOf<QList<completeness::Gap>> gaps =
+        completeness::CompletenessCheck(db).gaps(year, semester);
+    if (!gaps)
+        return Result(gaps);
+    QString details;
+    qsizetype shown = 0;
+    for (const completeness::Gap& gap : gaps.value()) {
+        const QString next = shown ? QStringLiteral("; ") + gap.text : gap.text;
+        if (details.size() + next.size() > kReadable)
+            break;
+        details += next;
+        ++shown;
+    }
+    if (shown < gaps.value().size())
+        details += QStringLiteral("%1… (+%2 lainnya)")
+                       .arg(shown ? QStringLiteral("; ") : QString())
+                       .arg(gaps.value().size() - shown);
+    return Line{number(QString::number(gaps.value().size())), text(details)};
 }
 
 PackageOutcome readPackage(const QString& package) {
@@ -176,14 +204,25 @@ PackageOutcome readPackage(const QString& package) {
         else
             line << text(QStringLiteral("tidak")) << text(QStringLiteral("-"));
         line << number(QString::number(period.itemsWithoutDocuments)) << obligation;
-        out.lines << line;
+        const ResultOf<Line> gaps = gapCells(db, period.academicYear, period.semester);
+        if (!gaps) {
+            out.failure = gaps.error();
+            return out;
+        }
+        out.lines << (line << gaps.value());
     }
     if (periods.value().isEmpty()) {
-        // A dossier without items still gets its line, with the obligations in their columns.
+        // A dossier without items still gets its line, with the obligations in their columns and
+        // what is missing for the identity's year and semester.
+        const ResultOf<Line> gaps = gapCells(db, {}, {});
+        if (!gaps) {
+            out.failure = gaps.error();
+            return out;
+        }
         Line line = person;
-        while (line.size() < kHeader.size() - obligation.size())
+        while (line.size() < kHeader.size() - obligation.size() - gaps.value().size())
             line << text(QString());
-        out.lines << (line << obligation);
+        out.lines << (line << obligation << gaps.value());
     }
     return out;
 }

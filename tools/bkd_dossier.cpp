@@ -2,6 +2,7 @@
 #include "Help.h"
 #include "Recap.h"
 #include "assessors/RegisterImport.h"
+#include "completeness/Completeness.h"
 #include "dossier/DossierCheck.h"
 #include "dossier/LecturerRecord.h"
 #include "dossier/Maintenance.h"
@@ -184,6 +185,45 @@ int unpack(const QString& package, const QString& folder) {
     return 0;
 }
 
+// The options --year and --semester from `from` on; false (after saying so) for another one.
+bool yearAndSemester(const QStringList& args, int from, const QString& command, QString& year,
+                     QString& semester) {
+    for (int i = from; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--year")) {
+            year = args[i + 1];
+        } else if (args[i] == QLatin1String("--semester")) {
+            semester = args[i + 1];
+        } else {
+            usage(command, QStringLiteral("pilihan %1 tidak dikenal").arg(args[i]));
+            return false;
+        }
+    }
+    return true;
+}
+
+// What is missing from a package for the identity's academic year and semester (or those
+// given), one line each; 0 when nothing is, 1 when something is. Read-only, as check reads.
+int complete(const QStringList& args) {
+    const QString package = args.value(1);
+    QString year, semester;
+    if (args.size() % 2 != 0 || package.isEmpty())
+        return usage(QStringLiteral("lengkap"),
+                     QStringLiteral("berikan satu paket, dan --year serta --semester bila perlu"));
+    if (!yearAndSemester(args, 2, QStringLiteral("lengkap"), year, semester))
+        return 2;
+    dossier::ScratchFolder scratch;
+    dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(package).absolutePath()));
+    if (Result opened = openReadOnly(session, package); !opened)
+        return failWith(QStringLiteral("%1: %2").arg(package, opened.error()));
+    const ResultOf<QList<completeness::Gap>> gaps =
+        completeness::CompletenessCheck(session.database()).gaps(year, semester);
+    if (!gaps)
+        return failWith(QStringLiteral("%1: %2").arg(package, gaps.error()));
+    for (const QString& line : completeness::gapLines(gaps.value()))
+        say(line);
+    return gaps.value().isEmpty() ? 0 : 1;
+}
+
 // Renders template 1 to 4 of a package to PDF, for the identity record's academic year and semester
 // unless others are given. The package is opened read-only and never changed.
 int report(const QStringList& args) {
@@ -192,15 +232,8 @@ int report(const QStringList& args) {
     const int number = args.value(2).toInt(&numbered);
     const QString target = args.value(3);
     QString year, semester;
-    for (int i = 4; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--year"))
-            year = args[i + 1];
-        else if (args[i] == QLatin1String("--semester"))
-            semester = args[i + 1];
-        else
-            return usage(QStringLiteral("report"),
-                         QStringLiteral("pilihan %1 tidak dikenal").arg(args[i]));
-    }
+    if (!yearAndSemester(args, 4, QStringLiteral("report"), year, semester))
+        return 2;
     if (!numbered || number < 1 || number > 4 || target.isEmpty() || args.size() % 2 != 0)
         return usage(QStringLiteral("report"),
                      QStringLiteral("lembar harus 1, 2, 3 atau 4, diikuti nama file PDF"));
@@ -348,6 +381,8 @@ int main(int argc, char** argv) {
         return args.size() == 3 ? pack(args[1], args[2]) : wrongUse();
     if (command == QLatin1String("unpack"))
         return args.size() == 3 ? unpack(args[1], args[2]) : wrongUse();
+    if (command == QLatin1String("lengkap"))
+        return complete(args);
     if (command == QLatin1String("report"))
         return args.size() >= 4 ? report(args) : wrongUse();
     if (command == QLatin1String("register")) {

@@ -3,7 +3,7 @@
 #include "evaluation/WorkloadConclusion.h"
 #include "store/Database.h"
 #include "store/Statement.h"
-#include "support/Fixtures.h"
+#include "support/CompleteDossier.h"
 
 #include <gtest/gtest.h>
 
@@ -13,63 +13,12 @@ using completeness::Place;
 
 namespace {
 
-const QString kYear = QStringLiteral("2016/2017");
-const QString kTerm = QStringLiteral("Ganjil");
-
-test::Row item(const char* kind, const char* achieved) {
-    return {{"a", kind},          {"no", "1"},
-            {"tahun", kYear},     {"semester", kTerm},
-            {"b", "Mengajar"},    {"c", "Kuliah"},
-            {"d", "SK Dekan"},    {"e", "2"},
-            {"f", "1 semester"},  {"g", "Laporan"},
-            {"h", achieved},      {"i", "Selesai"},
-            {"j", "2"},           {"m", "sk.pdf"},
-            {"ae", "laporan.pdf"}};
-}
-
-// A dossier in which nothing is missing: the identity the sheets print, one item of each field
-// with its proofs, and the workload conclusion saved from them.
+// A complete dossier, changed one thing at a time.
 class CompletenessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::makeDossierDatabase(
-            file,
-            {test::lecturerIdentity({{"c", "0011"},
-                                     {"d", "ANI"},
-                                     {"aj", "DR. ANI"},
-                                     {"b", "1970"},
-                                     {"ag", "SER-1"},
-                                     {"no", "Lektor"},
-                                     {"i", "III/c"},
-                                     {"u", "DOSEN BIASA"},
-                                     {"x", kYear},
-                                     {"y", kTerm},
-                                     {"b1", "1"},
-                                     {"b2", "1"},
-                                     {"b3", "1"},
-                                     {"b4", "2"},
-                                     {"b5", "1"},
-                                     {"b6", "4"},
-                                     {"set1", "foto.jpg"},
-                                     {"z", "Prof. Asesor Satu"},
-                                     {"aa", "111"},
-                                     {"ab", "Prof. Asesor Dua"},
-                                     {"ac", "222"}}),
-             item("KINERJA BIDANG PENDIDIKAN", "2"), item("KINERJA BIDANG PENELITIAN", "2"),
-             item("KINERJA BIDANG PENGABDIAN MASYARAKAT", "2"),
-             // Adds nothing to the sums: taking it away leaves the conclusion as it is.
-             item("KINERJA PENUNJANG LAINNYA", "0")}));
+        ASSERT_TRUE(test::makeCompleteDossier(file));
         db.setPath(file);
-        saveConclusion();
-    }
-
-    void saveConclusion() {
-        evaluation::ConclusionService service(db);
-        const dossier::Targets targets = {"1", "1", "1", "2", "1", "4"};
-        const evaluation::Conclusion now =
-            evaluation::judge(service.sums(kYear, kTerm).value(), targets);
-        ASSERT_TRUE(service.save(kYear, kTerm, now, service.header().value(), "DR. ANI", "0011",
-                                 QLatin1Char('.')));
     }
 
     void run(const char* sql) { ASSERT_TRUE(store::Statement(db, sql).run()) << sql; }

@@ -2,6 +2,7 @@
 #include "dossier/RunLock.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "support/CompleteDossier.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -467,10 +468,18 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
 
     const QList<QStringList> rows = readCsv(test::readFile(path("rekap.csv")));
     ASSERT_EQ(rows.size(), 6);
-    EXPECT_EQ(rows[0].size(), 34);
+    EXPECT_EQ(rows[0].size(), 36);
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{"Paket", "NIDN", "Nama"}));
-    EXPECT_EQ(rows[0].last(), "Alasan Gagal");
-    EXPECT_EQ(rows[1], QStringList(kAniGanjil) << "");
+    EXPECT_EQ(rows[0].mid(33), (QStringList{"Kekurangan", "Rincian Kekurangan", "Alasan Gagal"}));
+    EXPECT_EQ(rows[1].mid(0, 33), kAniGanjil);
+    // Eleven of the identity, and what five items lack (one has its proof of assignment).
+    EXPECT_EQ(rows[1][33], "55");
+    EXPECT_TRUE(rows[1][34].startsWith("Identitas: nama belum diisi; Identitas: NIP/No. Kepeg"))
+        << rows[1][34].toStdString();
+    // Cut where the cell stays readable, with what was cut counted.
+    EXPECT_LE(rows[1][34].size(), 260);
+    EXPECT_TRUE(rows[1][34].endsWith(u"\u2026 (+49 lainnya)"_qs)) << rows[1][34].toStdString();
+    EXPECT_EQ(rows[1][35], "");
     const QStringList aniGenap = rows[2];
     EXPECT_EQ(aniGenap.mid(8, 6), (QStringList{"2016/2017", "Genap", "7", "0", "0", "0"}));
     EXPECT_EQ(aniGenap[17], "Tidak memenuhi");
@@ -482,12 +491,14 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
     EXPECT_EQ(bayu.mid(8, 3), (QStringList{"2017/2018", "Ganjil", "2"}));
     EXPECT_EQ(bayu.mid(27, 2), (QStringList{"ya", "tidak"}))
         << "the stored conclusion says 9 where the items say 2";
-    EXPECT_EQ(bayu.mid(30), (QStringList{"2015-2017", "3", "Memenuhi syarat UU", ""}));
+    EXPECT_EQ(bayu.mid(30, 3), (QStringList{"2015-2017", "3", "Memenuhi syarat UU"}));
+    EXPECT_EQ(bayu[33], "27");
+    EXPECT_EQ(bayu[35], "");
 
     const QStringList cici = rows[4];
     EXPECT_EQ(cici.mid(0, 3), (QStringList{"c.ext", "0033", u"ANDRÉ O’NEIL"_qs}))
         << "text of the Windows code page";
-    EXPECT_EQ(cici.size(), 34);
+    EXPECT_EQ(cici.size(), 36);
     EXPECT_EQ(cici[3], "'=HYPERLINK(\"x\")") << "a formula stays text in the CSV";
     EXPECT_EQ(cici[4], "'-1+1") << "so does one that starts with a minus";
     EXPECT_EQ(cici[5], "-") << "a lone dash is no formula";
@@ -495,7 +506,7 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
 
     // The package that was not read is a row of the same table, with its reason.
     const QStringList failed = rows[5];
-    EXPECT_EQ(failed.size(), 34);
+    EXPECT_EQ(failed.size(), 36);
     EXPECT_EQ(failed[0], "d.ext");
     EXPECT_EQ(failed[1], "");
     EXPECT_FALSE(failed.last().isEmpty());
@@ -505,6 +516,39 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
     const QList<QStringList> all = readCsv(test::readFile(path("semua.csv")));
     ASSERT_EQ(all.size(), 7) << "e.ext of the subfolder too";
     EXPECT_EQ(all[5][0], "e.ext");
+}
+
+// What is missing, read as check reads: the legacy dossier of the Windows code page has its real
+// gaps, a complete one none; the package is never changed.
+TEST_F(RecapTest, LengkapListsWhatIsMissingAndSaysSoInItsStatus) {
+    Outcome r = bkdDossier({"lengkap", path("fakultas/c.ext"), "--year", "2016/2017",
+                            "--semester", "Ganjil"});
+    EXPECT_EQ(r.code, 1);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.value(0), "Identitas: nama belum diisi");
+    EXPECT_TRUE(lines.contains("Identitas: foto belum diunggah"));
+    EXPECT_EQ(lines.mid(lines.size() - 5),
+              (QStringList{"Belum ada kegiatan bidang pendidikan",
+                           "Belum ada kegiatan bidang penelitian",
+                           "Belum ada kegiatan bidang pengabdian masyarakat",
+                           "Belum ada kegiatan bidang penunjang",
+                           "Kesimpulan kinerja belum disimpan"}));
+
+    ASSERT_TRUE(test::makeCompleteDossier(path("lengkap.dat")));
+    ASSERT_EQ(bkdDossier({"pack", path("lengkap.dat"), path("lengkap.ext")}).code, 0);
+    const QByteArray packed = test::readFile(path("lengkap.ext"));
+    r = bkdDossier({"lengkap", path("lengkap.ext")});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out.trimmed(), "Data lengkap");
+    EXPECT_EQ(test::readFile(path("lengkap.ext")), packed);
+
+    EXPECT_EQ(bkdDossier({"lengkap", path("lengkap.ext"), "--tahun", "2016"}).code, 2);
+    EXPECT_EQ(bkdDossier({"lengkap"}).code, 2);
+    EXPECT_EQ(bkdDossier({"lengkap", path("fakultas/d.ext")}).code, 1);
+    r = bkdDossier({"help", "lengkap"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith("bkd-dossier lengkap PAKET.ext [--year 2016/2017 --semester "
+                                 "Ganjil]"));
 }
 
 // The output is replaced in one step by a file of this run's own: an old one stays until the new
