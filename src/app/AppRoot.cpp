@@ -33,14 +33,15 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
       m_assessorList(m_session),
       m_obligations(m_obligationRegister, m_context, m_printService, m_dialogs),
       m_obligationConclusion(m_obligationConclusions, m_printService, m_preview, m_context,
-                             m_dialogs, m_options.saveDelayMs) {
+                             m_dialogs, m_options.saveDelayMs),
+      m_completeness(m_session.database(), m_context, m_dialogs) {
     // Enter presses the focused button everywhere, as on Windows.
     ui::pressFocusedButtonsOnEnter(&m_main);
     // The windows that no menu entry opens; those of the table below join them there.
     m_windows = {&m_main,          &m_packageChooser, &m_settingsWindow, &m_versionWindow,
                  &m_assessorInput,
                  &m_progress,      &m_picker,         &m_preview,       &m_conclusionForm,
-                 &m_assessorList,  &m_obligationConclusion};
+                 &m_assessorList,  &m_obligationConclusion, &m_completeness};
 
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : m_windows)
@@ -119,6 +120,20 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
         if (item.window && !m_windows.contains(item.window))
             m_windows.append(item.window);
     m_main.setMenu(menu);
+    // What the dossier lacks: counted above the reports, listed on "Lihat", and each entry opens
+    // the window where it is mended.
+    m_printForm.setGapCounter([this]() -> ResultOf<int> {
+        const ResultOf<QList<completeness::Gap>> gaps =
+            completeness::CompletenessCheck(m_session.database())
+                .gaps(m_context.academicYear(), m_context.semester());
+        if (!gaps)
+            return Result(gaps);
+        return int(gaps.value().size());
+    });
+    QObject::connect(&m_printForm, &reports::PrintForm::completenessRequested, &m_completeness,
+                     &completeness::CompletenessWindow::open);
+    QObject::connect(&m_completeness, &completeness::CompletenessWindow::mendRequested, &m_main,
+                     [this](const completeness::Gap& gap) { mend(gap); });
     // Every window fits the screen and opens centred on the one it came from (the progress
     // places itself); a window of the menu brings the menu back when it is finished.
     auto* placer = new ui::WindowPlacer(&m_main);
@@ -126,8 +141,12 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
         if (window != &m_main && window != &m_progress)
             placer->watch(window);
         if (auto* menuWindow = qobject_cast<ui::MenuWindow*>(window))
-            QObject::connect(menuWindow, &ui::MenuWindow::finished, &m_main,
-                             [this] { m_main.show(); });
+            QObject::connect(menuWindow, &ui::MenuWindow::finished, &m_main, [this] {
+                if (const auto comeBack = std::exchange(m_comeBack, {}))
+                    comeBack();
+                else
+                    m_main.show();
+            });
     }
 
     // The windows that one of them opens in its place.
@@ -182,6 +201,44 @@ void AppRoot::start() {
     warnUnsavedSettings(m_settings.load());
     m_main.show();
     m_main.start();
+}
+
+void AppRoot::mend(const completeness::Gap& gap) {
+    using completeness::Place;
+    m_comeBack = [this] {
+        m_printForm.open();
+        m_completeness.open();
+    };
+    m_completeness.hide();
+    m_printForm.hide();
+    const auto openField = [this](const QString& kind, int item) {
+        m_workloadEditor.open(
+            {kind, m_context.academicYear(), m_context.semester(), m_context.lecturerId()});
+        m_workloadEditor.showItem(item);
+    };
+    switch (gap.place) {
+    case Place::Identity:
+        m_identityForm.open();
+        break;
+    case Place::Education:
+        openField(workload::kEducation, gap.item);
+        break;
+    case Place::Research:
+        openField(workload::kResearch, gap.item);
+        break;
+    case Place::CommunityService:
+        openField(workload::kCommunityService, gap.item);
+        break;
+    case Place::Supporting:
+        openField(workload::kSupporting, gap.item);
+        break;
+    case Place::SpecialObligations:
+        m_obligations.open(obligations::ObligationWindow::Mode::Entry);
+        break;
+    case Place::Conclusions:
+        m_chooser.open();
+        break;
+    }
 }
 
 void AppRoot::warnUnsavedSettings(const Result& saved) {

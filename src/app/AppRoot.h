@@ -7,6 +7,7 @@
 #include "VersionWindow.h"
 #include "assessors/AssessorInputWindow.h"
 #include "assessors/AssessorPicker.h"
+#include "completeness/CompletenessWindow.h"
 #include "dossier/Accounts.h"
 #include "dossier/Context.h"
 #include "dossier/Institution.h"
@@ -63,6 +64,8 @@ public:
     bool hasEnded() const { return m_refused || m_main.hasEnded(); }
 
 private:
+    // Opens the window where a gap is mended in place of the print form and the list.
+    void mend(const completeness::Gap& gap);
     // Says that the settings could not be written (they hold for this run).
     void warnUnsavedSettings(const Result& saved);
 
@@ -99,7 +102,11 @@ private:
     assessors::AssessorListWindow m_assessorList;
     obligations::ObligationWindow m_obligations;
     obligations::ObligationConclusionForm m_obligationConclusion;
+    completeness::CompletenessWindow m_completeness;
     QList<QWidget*> m_windows;
+    // Where a window of the menu returns when it was opened to mend what the list of gaps named:
+    // the print form and the list, read again. Empty: the menu.
+    std::function<void()> m_comeBack;
     QStringList m_offered; // the packages the chooser offered at start
 };
 

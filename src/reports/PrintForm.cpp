@@ -29,6 +29,14 @@ PrintForm::PrintForm(PrintService& service, const dossier::Context& context, ui:
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
+    auto* completeness = new QHBoxLayout;
+    m_completeness = new QLabel(this);
+    m_completeness->setObjectName(QStringLiteral("completenessLine"));
+    m_showGaps = new QPushButton(QStringLiteral("Lihat"), this);
+    m_showGaps->setObjectName(QStringLiteral("showGapsButton"));
+    completeness->addWidget(m_completeness, 1);
+    completeness->addWidget(m_showGaps);
+    layout->addLayout(completeness);
     layout->addWidget(new QLabel(QStringLiteral("Pilih laporan yang akan dicetak"), this));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("reportList"));
@@ -47,12 +55,13 @@ PrintForm::PrintForm(PrintService& service, const dossier::Context& context, ui:
     buttons->addStretch();
     buttons->addWidget(back);
     layout->addLayout(buttons);
-    resize(380, 220);
+    resize(420, 240);
 
     connect(m_list, &QListWidget::currentRowChanged, this, &PrintForm::choose);
     connect(m_printPlan, &QPushButton::clicked, this, [this] { print(2, kPlan); });
     connect(m_printReport, &QPushButton::clicked, this, [this] { print(1, kReport); });
     connect(back, &QPushButton::clicked, this, &PrintForm::leave);
+    connect(m_showGaps, &QPushButton::clicked, this, &PrintForm::completenessRequested);
     ui::bindWindowKeys(this, {m_printPlan, m_printReport}, back);
     choose(0);
 }
@@ -63,8 +72,26 @@ void PrintForm::open() {
     if (Result written = m_service.writeLogo(); !written)
         m_dialogs.failure(this, QStringLiteral("Logo tidak dapat disiapkan untuk laporan"),
                           written);
+    refreshCompleteness();
     show();
     raise();
+    // The reports are what the form is for: Enter prints the chosen one, not "Lihat".
+    m_list->setFocus();
+}
+
+void PrintForm::refreshCompleteness() {
+    const ResultOf<int> gaps = m_countGaps ? m_countGaps() : ResultOf<int>(0);
+    const bool complete = gaps && gaps.value() == 0;
+    if (!gaps)
+        m_completeness->setText(QStringLiteral("Kelengkapan: tidak dapat diperiksa (%1)")
+                                    .arg(gaps.error()));
+    else if (complete)
+        m_completeness->setText(QStringLiteral("Kelengkapan: data lengkap"));
+    else
+        m_completeness->setText(QStringLiteral("Kelengkapan: %1 kekurangan").arg(gaps.value()));
+    m_completeness->setStyleSheet(complete ? QStringLiteral("color: #1b7f2a; font-weight: bold;")
+                                           : QStringLiteral("color: #c62828; font-weight: bold;"));
+    m_showGaps->setVisible(gaps && !complete);
 }
 
 void PrintForm::choose(int row) {

@@ -2,8 +2,12 @@
 
 #include "ui/MenuWindow.h"
 
-#include <QWidget>
+#include "store/Result.h"
 
+#include <QWidget>
+#include <functional>
+
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -26,8 +30,17 @@ public:
     PrintForm(PrintService& service, const dossier::Context& context, ui::Dialogs& dialogs,
               ReportPreview& preview, QWidget* parent = nullptr);
 
-    // Opened from the menu: the logo written for the sheets, the plan chosen.
+    // Opened from the menu: the logo written for the sheets, the plan chosen, what is missing
+    // counted again.
     void open();
+    // How many things the dossier lacks, for the line above the reports; the line is read again
+    // whenever the form opens and by refreshCompleteness(). Printing never waits for it.
+    void setGapCounter(std::function<ResultOf<int>()> count) { m_countGaps = std::move(count); }
+    void refreshCompleteness();
+
+signals:
+    // "Lihat": the list of what is missing.
+    void completenessRequested();
 
 protected:
     void cleanUp(Ending ending) override;
@@ -40,6 +53,9 @@ private:
     const dossier::Context& m_ctx;
     ui::Dialogs& m_dialogs;
     ReportPreview& m_preview;
+    std::function<ResultOf<int>()> m_countGaps;
+    QLabel* m_completeness;
+    QPushButton* m_showGaps;
     QListWidget* m_list;
     QPushButton* m_printPlan;
     QPushButton* m_printReport;

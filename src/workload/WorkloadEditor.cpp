@@ -72,6 +72,7 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidg
     layout->addWidget(headArea);
 
     auto* scroll = new QScrollArea(this);
+    m_blocksArea = scroll;
     scroll->setObjectName(QStringLiteral("blocksArea"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -122,6 +123,16 @@ void WorkloadEditor::open(const WorkloadScope& scope) {
 
 void WorkloadEditor::fillBlock(int number, const WorkloadItem& item) {
     block(number)->fill(item);
+}
+
+void WorkloadEditor::showItem(int number) {
+    if (number < 1 || number > kMaxItems)
+        return;
+    WorkItemBlock* b = block(number);
+    m_blocksArea->ensureWidgetVisible(b, 0, 0);
+    b->setFocus();
+    if (QWidget* first = b->nextInFocusChain(); first && b->isAncestorOf(first))
+        first->setFocus();
 }
 
 void WorkloadEditor::load() {

@@ -8,6 +8,7 @@
 #include <array>
 
 class QLabel;
+class QScrollArea;
 
 namespace bkd::ui {
 class Dialogs;
@@ -28,6 +29,8 @@ public:
     void open(const WorkloadScope& scope);
     const WorkloadScope& scope() const { return m_scope; }
     WorkItemBlock* block(int number) const { return m_blocks[size_t(number - 1)]; }
+    // Brings block `number` into view with the focus in it (a number outside 1..10 is ignored).
+    void showItem(int number);
 
 private:
     void load();
@@ -43,6 +46,7 @@ private:
     WorkloadScope m_scope;
     QLabel* m_title;
     std::array<WorkItemBlock*, kMaxItems> m_blocks{};
+    QScrollArea* m_blocksArea = nullptr;
 };
 
 } // namespace bkd::workload

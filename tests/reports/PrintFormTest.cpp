@@ -1,13 +1,20 @@
+#include "completeness/CompletenessWindow.h"
+#include "dossier/Package.h"
 #include "dossier/Passwords.h"
 #include "reports/PrintForm.h"
 #include "reports/ReportPreview.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "workload/WorkItemBlock.h"
+#include "workload/WorkloadEditor.h"
 #include "support/AppHarness.h"
+#include "support/CompleteDossier.h"
 #include "support/ReportChecks.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -156,6 +163,89 @@ TEST_F(PrintFormTest, TemplateThatCannotBeReadIsSaid) {
     ASSERT_TRUE(preview.isVisible());
     EXPECT_EQ(preview.find("DIUBAH DR. BUDI"), 1);
     h.click("printBackButton");
+}
+
+} // namespace
+
+namespace {
+
+// What the dossier lacks, counted above the reports and listed on "Lihat"; an entry opens the
+// window where it is mended, and coming back reads the list again.
+class CompletenessWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString file = h.tmp.path(QStringLiteral("lengkap.dat"));
+        ASSERT_TRUE(test::makeCompleteDossier(file));
+        {
+            store::Database db(file);
+            ASSERT_TRUE(store::Statement(db, "UPDATE xy SET pt = 'UNIVERSITAS UJI', fakultas = "
+                                             "'TEKNIK', jurusan = 'SIPIL' WHERE a = "
+                                             "'IDENTITAS DOSEN'")
+                            .run());
+        }
+        ASSERT_TRUE(dossier::packDatabase(file, h.packagePath()));
+        h.start();
+        h.login("BUDI", "RAHASIA");
+        ASSERT_EQ(h.main().currentLayout(), app::MainWindow::Layout::Menu);
+    }
+    QListWidget* gapList() { return h.find<QListWidget>("gapList"); }
+    AppHarness h;
+};
+
+TEST_F(CompletenessWindowTest, TheLineCountsAndAnEntryLeadsToItsItem) {
+    h.click("menuButton8");
+    EXPECT_EQ(h.text("completenessLine"), "Kelengkapan: data lengkap");
+    EXPECT_FALSE(h.visible("showGapsButton"));
+    h.click("printBackButton");
+
+    // Research item 1 becomes item 3 and loses its proof of assignment.
+    ASSERT_TRUE(store::Statement(h.root->session().database(),
+                                 "UPDATE xy SET no = '3', m = '' WHERE a = "
+                                 "'KINERJA BIDANG PENELITIAN'")
+                    .run());
+    h.click("menuButton8");
+    EXPECT_EQ(h.text("completenessLine"), "Kelengkapan: 1 kekurangan");
+    EXPECT_TRUE(h.find<QLabel>("completenessLine")->styleSheet().contains("#c62828"));
+    ASSERT_TRUE(h.visible("showGapsButton"));
+    h.click("showGapsButton");
+    auto& list = h.window<completeness::CompletenessWindow>();
+    ASSERT_TRUE(list.isVisible());
+    EXPECT_EQ(list.windowTitle(), "Kelengkapan Data");
+    ASSERT_EQ(gapList()->count(), 1);
+    EXPECT_EQ(gapList()->item(0)->text(), "Penelitian no. 3: belum ada dokumen bukti penugasan");
+
+    // Enter on the entry: the research field at its item, in place of the list and the form.
+    QTest::keyClick(gapList(), Qt::Key_Return);
+    auto& editor = h.window<workload::WorkloadEditor>();
+    ASSERT_TRUE(h.waitFor([&] { return editor.isVisible(); }));
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_FALSE(h.window<reports::PrintForm>().isVisible());
+    EXPECT_FALSE(h.main().isVisible());
+    EXPECT_EQ(editor.scope().kind, "KINERJA BIDANG PENELITIAN");
+    ASSERT_NE(editor.focusWidget(), nullptr);
+    EXPECT_TRUE(editor.block(3)->isAncestorOf(editor.focusWidget()));
+
+    // Mended elsewhere meanwhile, and back: the form and the list, read again.
+    ASSERT_TRUE(store::Statement(h.root->session().database(),
+                                 "UPDATE xy SET m = 'sk.pdf' WHERE a = "
+                                 "'KINERJA BIDANG PENELITIAN'")
+                    .run());
+    h.click("workloadBackButton");
+    ASSERT_TRUE(h.waitFor([&] { return list.isVisible(); }));
+    EXPECT_TRUE(h.window<reports::PrintForm>().isVisible());
+    EXPECT_FALSE(h.main().isVisible());
+    EXPECT_EQ(h.text("completenessLine"), "Kelengkapan: data lengkap");
+    ASSERT_EQ(gapList()->count(), 1);
+    EXPECT_EQ(gapList()->item(0)->text(), "Data lengkap");
+
+    // The list is saved as text; Escape closes it.
+    h.dialogs.saveNext(h.tmp.path("kelengkapan.txt"));
+    h.click("saveGapsButton");
+    EXPECT_TRUE(readFile(h.tmp.path("kelengkapan.txt")).endsWith("\r\n\r\nData lengkap\r\n"));
+    QApplication::setActiveWindow(&list);
+    QTest::keyClick(gapList(), Qt::Key_Escape);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_TRUE(h.window<reports::PrintForm>().isVisible());
 }
 
 } // namespace

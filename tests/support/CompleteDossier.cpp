@@ -28,6 +28,7 @@ Row item(const char* kind, const char* achieved) {
 bool makeCompleteDossier(const QString& file) {
     const dossier::Targets targets = {"1", "1", "1", "2", "1", "4"};
     Row identity = lecturerIdentity({{"c", "0011"},
+                                     {"id", "0011"},
                                      {"d", "ANI"},
                                      {"aj", "DR. ANI"},
                                      {"b", "1970"},

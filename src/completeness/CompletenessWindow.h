@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Completeness.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+
+namespace bkd::dossier {
+class Context;
+}
+namespace bkd::store {
+class Database;
+}
+namespace bkd::ui {
+class Dialogs;
+}
+
+namespace bkd::completeness {
+
+// "Kelengkapan Data": what the dossier lacks for the current academic year and semester, one
+// line each. An entry opened (double click or Enter) asks for the window where it is mended; the
+// list is read again whenever the window opens.
+class CompletenessWindow : public QWidget {
+    Q_OBJECT
+public:
+    CompletenessWindow(store::Database& db, const dossier::Context& context, ui::Dialogs& dialogs,
+                       QWidget* parent = nullptr);
+
+    // Reads the list again and shows the window.
+    void open();
+    const QList<Gap>& gaps() const { return m_gaps; }
+
+signals:
+    void mendRequested(const completeness::Gap& gap);
+
+private:
+    void copyList();
+    void saveList();
+
+    store::Database& m_db;
+    const dossier::Context& m_ctx;
+    ui::Dialogs& m_dialogs;
+    QLabel* m_heading;
+    QListWidget* m_list;
+    QList<Gap> m_gaps;
+};
+
+} // namespace bkd::completeness
