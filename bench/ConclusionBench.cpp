@@ -1,7 +1,8 @@
-// Opening the workload conclusion on a dossier whose four fields hold 40 items each with a document
-// of 50 MB (BKD_BENCH_DOC_MB to change it): the sums never read a document. Beside it, the sqlite3
-// tool running the four sum queries on the same file.
+// Opening the workload conclusion, and the completeness check, on a dossier whose four fields hold
+// 40 items each with a document of 50 MB (BKD_BENCH_DOC_MB to change it): neither reads a
+// document. Beside them, the sqlite3 tool running the same queries on the same file.
 #include "BenchSupport.h"
+#include "completeness/Completeness.h"
 #include "evaluation/ConclusionForm.h"
 #include "evaluation/WorkloadConclusion.h"
 #include "obligations/ObligationRegister.h"
@@ -104,7 +105,45 @@ void BM_ConclusionSums_Sqlite3(benchmark::State& state) {
             state.SkipWithError("sqlite3 failed");
 }
 
+// What is missing for the year and semester: the identity, every item's texts and document
+// names, the sums and the saved conclusion.
+void BM_Completeness(benchmark::State& state) {
+    store::Database db(conclusionDossier());
+    completeness::CompletenessCheck check(db);
+    for (auto _ : state) {
+        const ResultOf<QList<completeness::Gap>> gaps = check.gaps();
+        if (!gaps)
+            state.SkipWithError("the check failed");
+        benchmark::DoNotOptimize(gaps.value().size());
+    }
+}
+
+// Peer: the sqlite3 tool reading the same: the identity's text columns, the items' columns of the
+// four fields, their sums and the conclusion record.
+void BM_Completeness_Sqlite3(benchmark::State& state) {
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        state.SkipWithError("sqlite3 is not installed");
+        return;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM xy WHERE a = 'IDENTITAS DOSEN' ORDER BY rowid "
+                                 "LIMIT 1;")
+                      .arg(store::textColumnList());
+    for (const QString& kind : workload::kWorkloadKinds)
+        sql += QStringLiteral("SELECT rowid, no, b, c, d, e, f, g, h, i, j, m, p, ae, ah, aj FROM xy "
+                              "WHERE a = '%1' AND tahun = '2016/2017' AND semester = 'Ganjil';"
+                              "SELECT total(h) FROM xy WHERE a = '%1' AND tahun = '2016/2017' "
+                              "AND semester = 'Ganjil';")
+                   .arg(kind);
+    sql += QStringLiteral("SELECT b1, j, k, l, m, o, p FROM xy WHERE a = 'kesimpulan' AND "
+                          "tahun = '2016/2017' AND semester = 'Ganjil' LIMIT 1;");
+    for (auto _ : state)
+        if (bench::runCommand(QStringLiteral("sqlite3"), {conclusionDossier(), sql}) != 0)
+            state.SkipWithError("sqlite3 failed");
+}
+
 BENCHMARK(BM_ConclusionSums)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_Completeness)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_Completeness_Sqlite3)->Apply(bench::inMilliseconds<5>);
 BENCHMARK(BM_ConclusionFormOpen)->Apply(bench::inMilliseconds<5>);
 BENCHMARK(BM_ConclusionSums_Sqlite3)->Apply(bench::inMilliseconds<5>);
 
