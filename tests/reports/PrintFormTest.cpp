@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
@@ -238,7 +239,9 @@ TEST_F(CompletenessWindowTest, TheLineCountsAndAnEntryLeadsToItsItem) {
     ASSERT_EQ(gapList()->count(), 1);
     EXPECT_EQ(gapList()->item(0)->text(), "Data lengkap");
 
-    // The list is saved as text; Escape closes it.
+    // The list is copied and saved as text; Escape closes it.
+    h.click("copyGapsButton");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Data lengkap");
     h.dialogs.saveNext(h.tmp.path("kelengkapan.txt"));
     h.click("saveGapsButton");
     EXPECT_TRUE(readFile(h.tmp.path("kelengkapan.txt")).endsWith("\r\n\r\nData lengkap\r\n"));
