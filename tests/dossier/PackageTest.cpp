@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -112,11 +111,9 @@ TEST_F(PackageTest, StandardToolsAcceptThePackage) {
                   dossier::fileSum(file("in.dat")).value());
         if (unzip.isEmpty())
             continue;
-        QProcess p;
-        p.start(unzip, {QStringLiteral("-t"), file("p.ext")});
-        ASSERT_TRUE(p.waitForFinished());
-        const QByteArray said = p.readAllStandardOutput();
-        EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+        const test::ProgramRun tested = test::runProgram(unzip, {QStringLiteral("-t"), file("p.ext")});
+        const QByteArray said = tested.out;
+        EXPECT_EQ(tested.code, 0) << said.toStdString();
         EXPECT_TRUE(said.contains("testing: ds.dat")) << said.toStdString();
     }
 }
@@ -180,15 +177,13 @@ TEST_F(PackageTest, TheSqliteToolReadsTheDatabaseOfAPackage) {
         GTEST_SKIP() << "unzip or sqlite3 is not installed";
     ASSERT_TRUE(test::makeDossierPackage(file("d.ext"), {{{"user", "BUDI"}, {"a", "X \"Y\""}}}));
     QDir().mkpath(file("out"));
-    QProcess extract;
-    extract.start(unzip, {QStringLiteral("-q"), file("d.ext"), QStringLiteral("-d"), file("out")});
-    ASSERT_TRUE(extract.waitForFinished());
-    ASSERT_EQ(extract.exitCode(), 0);
-    QProcess query;
-    query.start(sqlite, {file("out/ds.dat"),
-                         QStringLiteral("SELECT user, a FROM xy; PRAGMA integrity_check;")});
-    ASSERT_TRUE(query.waitForFinished());
-    EXPECT_EQ(query.readAllStandardOutput(), "BUDI|X \"Y\"\nok\n");
+    ASSERT_EQ(test::runProgram(unzip, {QStringLiteral("-q"), file("d.ext"), QStringLiteral("-d"),
+                                       file("out")})
+                  .code,
+              0);
+    const test::ProgramRun query = test::runProgram(
+        sqlite, {file("out/ds.dat"), QStringLiteral("SELECT user, a FROM xy; PRAGMA integrity_check;")});
+    EXPECT_EQ(query.out, "BUDI|X \"Y\"\nok\n");
 }
 
 TEST_F(PackageTest, FailedPackLeavesTheOldPackage) {

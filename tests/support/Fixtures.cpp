@@ -5,7 +5,6 @@
 #include "store/Schema.h"
 #include "store/Statement.h"
 
-#include <optional>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,8 +12,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <optional>
 
-#ifdef Q_OS_LINUX
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -200,14 +205,73 @@ bool fillTheDisk(store::Database& db) {
     return true;
 }
 
+ProgramRun runProgram(const QString& program, const QStringList& arguments) {
+    ProgramRun run;
+#ifdef Q_OS_UNIX
+    QList<QByteArray> args{QFile::encodeName(program)};
+    for (const QString& a : arguments)
+        args << QFile::encodeName(a);
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return run;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        ::close(out[0]);
+        ::close(err[0]);
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, 0);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    run.pid = pid;
+    ::close(out[1]);
+    ::close(err[1]);
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    QByteArray* into[2] = {&run.out, &run.err};
+    int open = 2;
+    char buffer[65536];
+    while (open > 0 && ::poll(fds, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                into[i]->append(buffer, got);
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.code = WEXITSTATUS(status);
+#else
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForStarted())
+        return run;
+    run.pid = p.processId();
+    p.waitForFinished(-1);
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+#endif
+    return run;
+}
+
 qint64 pidOfAnEndedProcess() {
-    QProcess self;
-    self.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
-    if (!self.waitForStarted())
-        return 0;
-    const qint64 pid = self.processId();
-    self.waitForFinished();
-    return pid;
+    return runProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")})
+        .pid;
 }
 
 QByteArray lockLeftBy(qint64 pid) {
@@ -230,10 +294,10 @@ SmallDisk::SmallDisk(const QString& folder, qint64 size) : m_folder(folder) {
         return;
     }
     QDir().mkpath(folder);
-    m_mounted = QProcess::execute(QStringLiteral("mount"),
-                                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                   QStringLiteral("size=%1").arg(size), QStringLiteral("tmpfs"),
-                                   folder}) == 0;
+    m_mounted = runProgram(QStringLiteral("mount"),
+                           {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                            QStringLiteral("size=%1").arg(size), QStringLiteral("tmpfs"), folder})
+                    .code == 0;
     if (!m_mounted)
         m_why = QStringLiteral("no tmpfs may be mounted here");
 #else
@@ -244,7 +308,7 @@ SmallDisk::SmallDisk(const QString& folder, qint64 size) : m_folder(folder) {
 
 SmallDisk::~SmallDisk() {
     if (m_mounted)
-        QProcess::execute(QStringLiteral("umount"), {m_folder});
+        runProgram(QStringLiteral("umount"), {m_folder});
 }
 
 } // namespace bkd::test

@@ -85,6 +85,19 @@ qint64 firstInteger(store::Statement& st, const char* column);
 // The text in `column` of the statement's first row; `none` when it finds none or fails.
 QString firstText(store::Statement& st, const char* column, const QString& none = {});
 
+// A program run to its end: its exit code (-1 when it could not run or did not end normally),
+// what it wrote, and its process id.
+struct ProgramRun {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+    qint64 pid = 0;
+};
+// Runs a program found on the PATH (or by its path) and waits for it. On Unix it is started with
+// fork and exec, which ThreadSanitizer follows (Qt's QProcess starts children on the parent's
+// memory, which it cannot, and which then leaves it seeing races that are none).
+ProgramRun runProgram(const QString& program, const QStringList& arguments);
+
 // The id of a process that has ended: one this test program started and waited for.
 qint64 pidOfAnEndedProcess();
 // The lock file a program leaves when it ends without releasing it: its process id and name.
