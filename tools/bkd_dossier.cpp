@@ -153,16 +153,23 @@ int check(const QString& package) {
     return 0;
 }
 
+// A version that could not be kept is said; the command did its work all the same.
+void warnOfVersion(const dossier::Packed& packed) {
+    if (const QString warning = dossier::versionWarning(packed); !warning.isEmpty())
+        platform::writeText(platform::Stream::Error, warning + QLatin1Char('\n'));
+}
+
 int pack(const QString& dbFile, const QString& target) {
     dossier::RunLock lock(dossier::RunLock::ofPackage(target));
     if (Result held = holdAgainstRunningProgram(lock, target); !held)
         return failWith(held.error());
     if (Result checked = dossier::checkDossierDatabase(dbFile); !checked)
         return failWith(checked.error());
-    const Result packed = dossier::packDatabase(dbFile, target);
+    const ResultOf<dossier::Packed> packed = dossier::packDatabase(dbFile, target);
     if (!packed)
         return failWith(QStringLiteral("%1: %2").arg(target, packed.error()));
     say(QStringLiteral("%1: ditulis").arg(target));
+    warnOfVersion(packed.value());
     return 0;
 }
 
@@ -319,8 +326,10 @@ int importRegister(const QString& package, const QString& workbook, bool partial
                      .arg(outcome.stored + 2)
                      .arg(outcome.result.error())
                      .arg(outcome.stored));
-    if (Result saved = session.save(package); !saved)
+    const ResultOf<dossier::Packed> saved = session.save(package);
+    if (!saved)
         return failWith(QStringLiteral("%1: %2").arg(package, saved.error()));
+    warnOfVersion(saved.value());
     say(QStringLiteral("%1: %2 asesor ditambahkan ke daftar").arg(package).arg(outcome.stored));
     return outcome.result ? 0 : 1;
 }

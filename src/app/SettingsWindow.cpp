@@ -4,6 +4,7 @@
 #include "dossier/Context.h"
 #include "dossier/Maintenance.h"
 #include "dossier/Session.h"
+#include "dossier/Versions.h"
 #include "ui/Dialogs.h"
 #include "ui/DossierPacker.h"
 #include "ui/Widgets.h"
@@ -157,6 +158,12 @@ void SettingsWindow::clearDossier() {
     if (!m_dialogs.ask(this, QStringLiteral("Peringatan"),
                        QStringLiteral("Yakin akan malakukan clear data?"), Dialogs::Icon::Warning))
         return;
+    // The dossier as it is goes into the versions first: a clear by mistake can be taken back.
+    if (const ResultOf<QString> kept = m_session.keepWorkingVersion(dossier::kBeforeClear); !kept)
+        m_dialogs.message(this, QStringLiteral("Peringatan"),
+                          QStringLiteral("Versi sebelumnya tidak dapat disimpan: %1")
+                              .arg(kept.error()),
+                          Dialogs::Icon::Warning);
     if (Result cleared = m_maintenance.clear(m_ctx.user()); !cleared) {
         m_dialogs.failure(this, QStringLiteral("Clear data gagal, silahkan coba lagi"), cleared);
         return;
@@ -168,9 +175,14 @@ void SettingsWindow::importPackage() {
     const QString chosen = m_dialogs.openFile(this, QString(), QStringLiteral("Ext FIle (*.ext*)"));
     if (chosen.isEmpty())
         return;
-    const Result imported = m_session.importPackage(chosen);
+    const ResultOf<QString> imported = m_session.importPackage(chosen);
     switch (imported.status()) {
     case Result::Status::Ok:
+        if (!imported.value().isEmpty())
+            m_dialogs.message(this, QStringLiteral("Peringatan"),
+                              QStringLiteral("Versi sebelumnya tidak dapat disimpan: %1")
+                                  .arg(imported.value()),
+                              Dialogs::Icon::Warning);
         m_dialogs.info(this, QStringLiteral("Impor database berhasil, program akan ditutup"));
         hide();
         emit importDone();

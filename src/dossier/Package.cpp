@@ -1,6 +1,7 @@
 #include "Package.h"
 
 #include "PackageReader.h"
+#include "Versions.h"
 #include "ZipWriter.h"
 
 #include "store/Platform.h"
@@ -136,8 +137,15 @@ ResultOf<ContentSum> inspectPackage(const QString& package) {
     return reader.member();
 }
 
-Result packDatabase(const QString& database, const QString& target, const Progress& progress,
-                    const PackOptions& options) {
+QString versionWarning(const Packed& packed) {
+    return packed.versionFailure.isEmpty()
+               ? QString()
+               : QStringLiteral("Versi sebelumnya tidak dapat disimpan: %1")
+                     .arg(packed.versionFailure);
+}
+
+ResultOf<Packed> packDatabase(const QString& database, const QString& target,
+                              const Progress& progress, const PackOptions& options) {
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir())
         return Result::failure(QStringLiteral("folder %1 tidak ada").arg(folder));
@@ -157,12 +165,27 @@ Result packDatabase(const QString& database, const QString& target, const Progre
         options.beforeCheck(temporary.path);
     if (Result r = readsBack(temporary.path, writer, progress); !r)
         return r;
-    if (Result r = platform::replaceFile(temporary.path, target); !r)
+    // The package replaced is kept first, as a second name for it where the disk allows.
+    Packed packed;
+    const PackageVersions versions(target);
+    if (options.keepVersion) {
+        const ResultOf<QString> kept = versions.keepCurrent();
+        if (kept)
+            packed.version = kept.value();
+        else
+            packed.versionFailure = kept.error();
+    }
+    if (Result r = platform::replaceFile(temporary.path, target); !r) {
+        if (!packed.version.isEmpty())
+            QFile::remove(packed.version); // the package is still what it keeps
         return r;
+    }
     temporary.path.clear();
+    if (options.keepVersion && !packed.version.isEmpty())
+        versions.rotate(QFileInfo(target).size(), options.freeBytes);
     if (progress)
         progress(100);
-    return Result::success();
+    return packed;
 }
 
 ResultOf<QByteArray> unpackToMemory(const QString& package) {

@@ -27,12 +27,27 @@ struct PackOptions {
     // Handed the written archive before it is read back (a test damages it there).
     std::function<void(const QString&)> beforeCheck;
     qint64 zip64From = kZip64From;
+    // The package replaced is kept as a version beside it (see Versions.h).
+    bool keepVersion = true;
+    // The disk's free space for the versions' rotation (tests); the disk is asked by default.
+    std::function<qint64()> freeBytes;
 };
+
+// What a pack did besides writing the package.
+struct Packed {
+    QString version;        // the version kept of the package replaced; empty when none was
+    QString versionFailure; // why it could not be kept (the pack went on regardless)
+};
+
+// "Versi sebelumnya tidak dapat disimpan: ..." for a pack that could not keep its version; empty
+// otherwise.
+QString versionWarning(const Packed& packed);
 
 // Writes `database` into a new package at `target`. The archive is written under a temporary name
 // in the target's folder, read back and checked, and only then renamed over the target: a failure
-// at any point leaves an existing target as it was. A full disk is NoSpace.
-Result packDatabase(const QString& database, const QString& target, const Progress& progress = {},
+// at any point leaves an existing target as it was. A full disk is NoSpace. The target replaced is
+// first kept as a version (a version that cannot be kept never stops the pack).
+ResultOf<Packed> packDatabase(const QString& database, const QString& target, const Progress& progress = {},
                     const PackOptions& options = {});
 
 // Extracts only the member "ds.dat" of `package` into `target` (written beside it and renamed into

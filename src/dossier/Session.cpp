@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "DossierCheck.h"
+#include "Versions.h"
 #include "store/Platform.h"
 #include "store/Schema.h"
 
@@ -140,11 +141,30 @@ store::Database& Session::registerDatabase() {
     return m_registerIsDossier ? m_db : m_shippedRegister;
 }
 
-Result Session::save(const QString& target, const Progress& progress) {
+ResultOf<Packed> Session::save(const QString& target, const Progress& progress) {
     if (!m_loaded)
         return Result::failure(QStringLiteral("tidak ada dossier yang terbuka"));
     m_db.close();
     return packDatabase(m_ws.workingDatabase(), target, progress);
+}
+
+ResultOf<QString> Session::keepWorkingVersion(const QString& mark) {
+    if (!m_loaded)
+        return Result::failure(QStringLiteral("tidak ada dossier yang terbuka"));
+    const PackageVersions versions(packagePath());
+    const ResultOf<QString> path = versions.newPath(mark);
+    if (!path)
+        return path;
+    // Read while the connection stays open: between transactions (no write-ahead log here) the
+    // file holds every change committed.
+    if (m_db.inTransaction())
+        return Result::failure(QStringLiteral("dossier sedang diubah"));
+    PackOptions asItIs;
+    asItIs.keepVersion = false;
+    if (Result packed = packDatabase(m_ws.workingDatabase(), path.value(), {}, asItIs); !packed)
+        return packed;
+    versions.rotate(QFileInfo(path.value()).size());
+    return path;
 }
 
 void Session::close() {
@@ -157,7 +177,7 @@ void Session::close() {
     m_packageLock.reset();
 }
 
-Result Session::importPackage(const QString& chosen) {
+ResultOf<QString> Session::importPackage(const QString& chosen) {
     const QString current = packagePath();
     QFileInfo from(chosen);
     QFileInfo to(current);
@@ -177,6 +197,11 @@ Result Session::importPackage(const QString& chosen) {
         if (Result r = checkDossierDatabase(db); !r)
             return r;
     }
+    // The dossier as it is, unsaved work included, kept before the package is replaced.
+    QString versionFailure;
+    if (m_loaded)
+        if (const ResultOf<QString> kept = keepWorkingVersion(kBeforeImport); !kept)
+            versionFailure = kept.error();
     // Copied beside the current package and swapped in only when the copy is complete.
     const QString temporary =
         to.absolutePath() + QStringLiteral("/.") + to.fileName() + QStringLiteral(".import");
@@ -189,7 +214,7 @@ Result Session::importPackage(const QString& chosen) {
         QFile::remove(temporary);
         return replaced;
     }
-    return Result::success();
+    return versionFailure;
 }
 
 } // namespace bkd::dossier

@@ -97,15 +97,21 @@ public:
     bool registerIsDossier() const { return m_registerIsDossier; }
 
     // Writes the working dossier into a package at `target` (atomically; an existing package stays
-    // as it was on failure). The connection is closed for it and opens again on the next use.
-    Result save(const QString& target, const Progress& progress = {});
+    // as it was on failure), the package replaced kept as a version. The connection is closed for
+    // it and opens again on the next use.
+    ResultOf<Packed> save(const QString& target, const Progress& progress = {});
+    // Packs the working dossier as it is into the package's versions, marked (before it is
+    // cleared or imported over); the version's path.
+    ResultOf<QString> keepWorkingVersion(const QString& mark);
     // The run is over: the working files go (once a dossier was opened). The package stays as
     // the last save left it (as it was when the program started, when nothing was saved).
     void close();
 
     // Replaces the package beside the program by `chosen`, after checking that it holds a
-    // dossier. Unchanged when `chosen` is the package itself, Invalid when it is no dossier.
-    Result importPackage(const QString& chosen);
+    // dossier; the dossier as it was is kept as a version first. Unchanged when `chosen` is the
+    // package itself, Invalid when it is no dossier. The value: why no version could be kept
+    // (the import went on), empty when one was.
+    ResultOf<QString> importPackage(const QString& chosen);
 
 private:
     // The working copy is the dossier from now on: the one place its connection is pointed at it.

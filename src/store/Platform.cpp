@@ -251,6 +251,25 @@ Result syncFile(QFile& file) {
     return Result::success();
 }
 
+Result hardLink(const QString& existing, const QString& link) {
+#ifdef Q_OS_WIN
+    const std::wstring from = QFileInfo(existing).absoluteFilePath().replace('/', '\\').toStdWString();
+    const std::wstring to = QFileInfo(link).absoluteFilePath().replace('/', '\\').toStdWString();
+    if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr))
+        return Result::success();
+    return Result::failure(QStringLiteral("%1: tautan tidak dapat dibuat (kode kesalahan Windows %2)")
+                               .arg(QDir::toNativeSeparators(link))
+                               .arg(GetLastError()));
+#else
+    std::error_code ec;
+    std::filesystem::create_hard_link(fsPath(existing), fsPath(link), ec);
+    if (ec)
+        return Result::failure(
+            QStringLiteral("%1: %2").arg(link, QString::fromStdString(ec.message())));
+    return Result::success();
+#endif
+}
+
 Result replaceFile(const QString& source, const QString& target) {
 #ifdef Q_OS_WIN
     const std::wstring from = QFileInfo(source).absoluteFilePath().replace('/', '\\').toStdWString();

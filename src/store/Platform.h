@@ -65,6 +65,10 @@ bool lastWriteWasOutOfSpace();
 // Writes what the file holds through to the disk; NoSpace when the disk has no room for it.
 Result syncFile(QFile& file);
 
+// A second name `link` for the file `existing` (same file system); fails where the file system
+// has no hard links (FAT32, most USB sticks) or refuses them.
+Result hardLink(const QString& existing, const QString& link);
+
 // Replaces `target` by `source` (both in the same folder) in one step: a reader sees the old file
 // or the new one, never neither, and once this returns the new one is on the disk. On Windows a
 // target that another program (an indexer, a virus scanner) holds for a moment is tried again

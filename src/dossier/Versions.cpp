@@ -1,0 +1,115 @@
+#include "Versions.h"
+
+#include "store/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+namespace bkd::dossier {
+
+PackageVersions::PackageVersions(QString package) : m_package(std::move(package)) {}
+
+QString PackageVersions::folder() const {
+    return QFileInfo(m_package).absolutePath() + QLatin1Char('/') + kVersionsFolder;
+}
+
+QList<KeptVersion> PackageVersions::list() const {
+    const QFileInfo package(m_package);
+    const QRegularExpression name(
+        QStringLiteral("^%1-(\\d{8}-\\d{6})(?:-(\\d+))?(?:-(%2|%3|%4))?\\.%5$")
+            .arg(QRegularExpression::escape(package.completeBaseName()), kBeforeClear,
+                 kBeforeImport, kBeforeRestore, QRegularExpression::escape(package.suffix())),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, KeptVersion>> found; // ordered by time, then by the second's count
+    const QFileInfoList entries = QDir(folder()).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QRegularExpressionMatch m = name.match(entry.fileName());
+        if (!m.hasMatch())
+            continue;
+        KeptVersion v;
+        v.path = entry.absoluteFilePath();
+        v.replaced = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+        v.size = entry.size();
+        v.mark = m.captured(3).toLower();
+        found.append({m.captured(1) + QStringLiteral("-%1").arg(m.captured(2).toInt(), 6,
+                                                                  10, QLatin1Char('0')),
+                      v});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<KeptVersion> versions;
+    for (const auto& [key, v] : found)
+        versions << v;
+    return versions;
+}
+
+ResultOf<QString> PackageVersions::newPath(const QString& mark) const {
+    if (!QDir().mkpath(folder()))
+        return Result::failure(
+            QStringLiteral("folder %1 tidak dapat dibuat").arg(QDir::toNativeSeparators(folder())));
+    const QFileInfo package(m_package);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString tail = (mark.isEmpty() ? QString() : QLatin1Char('-') + mark) +
+                         QLatin1Char('.') + package.suffix();
+    QString path = folder() + QLatin1Char('/') + package.completeBaseName() + QLatin1Char('-') +
+                   stamp + tail;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder() + QLatin1Char('/') + package.completeBaseName() + QLatin1Char('-') +
+               stamp + QLatin1Char('-') + QString::number(n) + tail;
+    return path;
+}
+
+ResultOf<QString> PackageVersions::keepCurrent(const QString& mark) const {
+    if (!QFileInfo(m_package).isFile())
+        return QString();
+    const ResultOf<QString> path = newPath(mark);
+    if (!path)
+        return path;
+    if (platform::hardLink(m_package, path.value()))
+        return path;
+    // No links here (FAT32): a copy, complete before it takes the version's name.
+    const QString partial = path.value() + QStringLiteral(".part");
+    QFile::remove(partial);
+    QFile source(m_package);
+    if (!source.copy(partial)) {
+        QFile::remove(partial);
+        return Result::failure(QStringLiteral("%1: %2").arg(
+            QDir::toNativeSeparators(path.value()), source.errorString()));
+    }
+    if (Result moved = platform::replaceFile(partial, path.value()); !moved) {
+        QFile::remove(partial);
+        return moved;
+    }
+    return path;
+}
+
+void PackageVersions::rotate(qint64 packageSize, const std::function<qint64()>& freeBytes) const {
+    const auto free = [&] {
+        if (freeBytes)
+            return freeBytes();
+        const QStorageInfo disk(folder());
+        return disk.isValid() ? disk.bytesAvailable() : std::numeric_limits<qint64>::max();
+    };
+    QList<KeptVersion> versions = list();
+    qint64 beyondNewest = 0;
+    for (qsizetype i = 1; i < versions.size(); ++i)
+        beyondNewest += versions[i].size;
+    // From the oldest on.
+    while (!versions.isEmpty()) {
+        const bool tooMany = versions.size() > kMaxVersions;
+        const bool tooLarge = versions.size() > 1 && beyondNewest > 2 * packageSize;
+        const bool diskTooFull = free() < 2 * packageSize;
+        if (!tooMany && !tooLarge && !diskTooFull)
+            break;
+        const KeptVersion oldest = versions.takeLast();
+        if (!QFile::remove(oldest.path))
+            break;
+        if (!versions.isEmpty())
+            beyondNewest -= oldest.size;
+    }
+}
+
+} // namespace bkd::dossier
