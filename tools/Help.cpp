@@ -35,6 +35,23 @@ const QHash<QString, QString>& details() {
              "disimpan atau belum diperbarui. \"Data lengkap\" bila tidak ada. Paket tidak diubah.\n"
              "Status keluar 0 lengkap, 1 ada kekurangan (atau paket tidak terbaca).\n\n"
              "Contoh: bkd-dossier lengkap dosen.ext\n")},
+        {QStringLiteral("riwayat"),
+         QStringLiteral(
+             "bkd-dossier riwayat PAKET.ext\n\n"
+             "Menampilkan versi sebelumnya yang disimpan di folder riwayat di samping paket,\n"
+             "yang terbaru lebih dulu: waktu paket diganti, besarnya, nama dosen, jumlah kegiatan,\n"
+             "tahun akademik dan semester (dibaca seperti check), tanda (sebelum-clear,\n"
+             "sebelum-impor, sebelum-pulih) dan nama filenya. Setiap kali paket diganti (keluar\n"
+             "program, ekspor, pack, register) paket lama disimpan di sana; lima terbaru disimpan.\n\n"
+             "Contoh: bkd-dossier riwayat dosen.ext\n")},
+        {QStringLiteral("pulihkan"),
+         QStringLiteral(
+             "bkd-dossier pulihkan PAKET.ext VERSI [--force]\n\n"
+             "Memulihkan paket dari sebuah versi (nama file di folder riwayat, atau jalurnya).\n"
+             "Paket yang sekarang disimpan dulu sebagai versi (tanda sebelum-pulih); versi yang\n"
+             "dipulihkan tetap ada. Ditolak selama program BKD membuka paket itu; --force: lihat\n"
+             "bkd-dossier help pack.\n\n"
+             "Contoh: bkd-dossier pulihkan dosen.ext dosen-20261213-110512.ext\n")},
         {QStringLiteral("pack"),
          QStringLiteral(
              "bkd-dossier pack DS.DAT PAKET.ext [--force]\n\n"
@@ -102,6 +119,11 @@ QString overview() {
                "                                contoh: bkd-dossier lengkap dosen.ext\n"
                "  report PAKET.ext N OUT.pdf    mencetak lembar 1-4 ke PDF\n"
                "                                contoh: bkd-dossier report dosen.ext 1 laporan.pdf\n"
+               "  riwayat PAKET.ext             menampilkan versi sebelumnya\n"
+               "                                contoh: bkd-dossier riwayat dosen.ext\n"
+               "  pulihkan PAKET.ext VERSI      memulihkan paket dari sebuah versi\n"
+               "                                contoh: bkd-dossier pulihkan dosen.ext "
+               "dosen-20261213-110512.ext\n"
                "  register PAKET.ext LEMBAR     menambahkan asesor dari buku kerja\n"
                "                                contoh: bkd-dossier register dosen.ext asesor.xlsx\n"
                "  recap OUT.xlsx|OUT.csv ...    rekap banyak paket\n"

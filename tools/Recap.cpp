@@ -1,6 +1,7 @@
 #include "Recap.h"
 
 #include "completeness/Completeness.h"
+#include "dossier/Versions.h"
 
 #include "dossier/LecturerRecord.h"
 #include "dossier/Package.h"
@@ -238,8 +239,13 @@ QStringList packagesIn(const RecapOptions& options, QStringList& missing) {
                             options.recursive ? QDirIterator::Subdirectories
                                               : QDirIterator::NoIteratorFlags);
             QStringList found;
-            while (it.hasNext())
-                found << QFileInfo(it.next()).absoluteFilePath();
+            // Earlier versions kept beside a package (its folder "riwayat") are no dossiers of
+            // their own: a recursive recap passes them by.
+            while (it.hasNext()) {
+                const QFileInfo file(it.next());
+                if (file.dir().dirName().compare(dossier::kVersionsFolder, Qt::CaseInsensitive) != 0)
+                    found << file.absoluteFilePath();
+            }
             found.sort();
             packages << found;
         } else {

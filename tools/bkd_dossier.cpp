@@ -10,9 +10,11 @@
 #include "dossier/RunLock.h"
 #include "dossier/Scratch.h"
 #include "dossier/Session.h"
+#include "dossier/Versions.h"
 #include "obligations/ObligationRegister.h"
 #include "reports/Render.h"
 #include "reports/ReportData.h"
+#include "workload/WorkloadItems.h"
 #include "store/Platform.h"
 #include "store/Causes.h"
 #include "store/Database.h"
@@ -170,6 +172,61 @@ int pack(const QString& dbFile, const QString& target) {
         return failWith(QStringLiteral("%1: %2").arg(target, packed.error()));
     say(QStringLiteral("%1: ditulis").arg(target));
     warnOfVersion(packed.value());
+    return 0;
+}
+
+// The versions kept beside a package, newest first, each read as check reads it.
+int history(const QString& package) {
+    const QList<dossier::KeptVersion> versions = dossier::PackageVersions(package).list();
+    if (versions.isEmpty()) {
+        say(QStringLiteral("%1: belum ada versi sebelumnya").arg(package));
+        return 0;
+    }
+    const QLocale indonesian(QLocale::Indonesian);
+    for (const dossier::KeptVersion& v : versions) {
+        QString holds;
+        dossier::ScratchFolder scratch;
+        dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(v.path).absolutePath()));
+        if (Result opened = openReadOnly(session, v.path); !opened) {
+            holds = QStringLiteral("tidak terbaca: %1").arg(opened.error());
+        } else {
+            const ResultOf<dossier::IdentityRecord> identity =
+                dossier::LecturerRecord(session.database()).read();
+            const ResultOf<int> items = workload::WorkloadItems(session.database()).countAll();
+            holds = QStringLiteral("%1, %2 kegiatan, %3 %4")
+                        .arg(identity ? identity.value().fullName : QStringLiteral("(tanpa identitas)"))
+                        .arg(items ? items.value() : 0)
+                        .arg(identity ? identity.value().lecturer.academicYear : QString(),
+                             identity ? identity.value().lecturer.semester : QString());
+        }
+        say(QStringLiteral("%1  %2  %3%4  %5")
+                .arg(v.replaced.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     indonesian.formattedDataSize(v.size, 1, QLocale::DataSizeSIFormat),
+                     holds.trimmed(),
+                     v.mark.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(v.mark),
+                     QDir::toNativeSeparators(v.path)));
+    }
+    return 0;
+}
+
+// Puts a version in place as the package, refused while a program holds the package; the
+// package as it was is kept as a version first.
+int restore(const QString& package, const QString& version) {
+    dossier::RunLock lock(dossier::RunLock::ofPackage(package));
+    if (Result held = holdAgainstRunningProgram(lock, package); !held)
+        return failWith(held.error());
+    const dossier::PackageVersions versions(package);
+    // A bare name is one of the package's versions.
+    const QString chosen = QFileInfo(version).isFile() || version.contains(QLatin1Char('/'))
+                               ? version
+                               : versions.folder() + QLatin1Char('/') + version;
+    if (Result checked = dossier::inspectPackage(chosen); !checked)
+        return failWith(QStringLiteral("%1: %2").arg(chosen, checked.error()));
+    const ResultOf<QString> kept = versions.restore(chosen);
+    if (!kept)
+        return failWith(QStringLiteral("%1: %2").arg(package, kept.error()));
+    say(QStringLiteral("%1: dipulihkan dari %2; paket sebelumnya disimpan sebagai %3")
+            .arg(package, QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(kept.value())));
     return 0;
 }
 
@@ -359,7 +416,7 @@ int main(int argc, char** argv) {
     QStringList args = app->arguments().mid(1);
     const QString command = args.value(0);
     if (command == QLatin1String("pack") || command == QLatin1String("unpack") ||
-        command == QLatin1String("register"))
+        command == QLatin1String("register") || command == QLatin1String("pulihkan"))
         g_overAnotherComputer = args.removeAll(QStringLiteral("--force")) > 0;
     if (args.isEmpty() || command == QLatin1String("help") || command == QLatin1String("-h") ||
         command == QLatin1String("--help")) {
@@ -390,6 +447,10 @@ int main(int argc, char** argv) {
         return args.size() == 3 ? pack(args[1], args[2]) : wrongUse();
     if (command == QLatin1String("unpack"))
         return args.size() == 3 ? unpack(args[1], args[2]) : wrongUse();
+    if (command == QLatin1String("riwayat"))
+        return args.size() == 2 ? history(args[1]) : wrongUse();
+    if (command == QLatin1String("pulihkan"))
+        return args.size() == 3 ? restore(args[1], args[2]) : wrongUse();
     if (command == QLatin1String("lengkap"))
         return complete(args);
     if (command == QLatin1String("report"))

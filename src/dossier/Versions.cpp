@@ -86,6 +86,34 @@ ResultOf<QString> PackageVersions::keepCurrent(const QString& mark) const {
     return path;
 }
 
+ResultOf<QString> PackageVersions::restore(const QString& version) const {
+    if (!QFileInfo(version).isFile())
+        return Result::with(Result::Status::Invalid,
+                            QStringLiteral("%1: file tidak ditemukan").arg(version));
+    const ResultOf<QString> kept = keepCurrent(kBeforeRestore);
+    if (!kept)
+        return Result::failure(QStringLiteral("paket sekarang tidak dapat disimpan sebagai versi "
+                                              "(%1); tidak ada yang dipulihkan")
+                                   .arg(kept.error()));
+    // A copy beside the package, swapped in whole; the version itself stays as it is.
+    const QFileInfo package(m_package);
+    const QString partial =
+        package.absolutePath() + QStringLiteral("/.") + package.fileName() + QStringLiteral(".restore");
+    QFile::remove(partial);
+    QFile source(version);
+    if (!source.copy(partial)) {
+        QFile::remove(partial);
+        return Result::failure(QStringLiteral("%1: %2").arg(version, source.errorString()));
+    }
+    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::ReadOther);
+    if (Result replaced = platform::replaceFile(partial, m_package); !replaced) {
+        QFile::remove(partial);
+        return replaced;
+    }
+    return kept;
+}
+
 void PackageVersions::rotate(qint64 packageSize, const std::function<qint64()>& freeBytes) const {
     const auto free = [&] {
         if (freeBytes)

@@ -47,6 +47,10 @@ public:
     // (tests); by default the disk is asked.
     void rotate(qint64 packageSize, const std::function<qint64()>& freeBytes = {}) const;
 
+    // Puts `version` (one of the list, or any package) in place as the package, the package as
+    // it is kept as a version first (refused when it cannot be). The kept version's path.
+    ResultOf<QString> restore(const QString& version) const;
+
 private:
     QString m_package;
 };

@@ -1,5 +1,7 @@
 #include "WorkloadItems.h"
 
+#include "Catalogues.h"
+
 #include "store/Database.h"
 #include "store/Statement.h"
 
@@ -124,6 +126,16 @@ ResultOf<WorkloadItem> WorkloadItems::load(const WorkloadScope& scope, int numbe
     if (Result r = st.forEach([&] { fill(st, item); }); !r)
         return r;
     return item;
+}
+
+ResultOf<int> WorkloadItems::countAll() {
+    Statement st(m_db, "SELECT count(*) AS n FROM xy WHERE a IN (:k1, :k2, :k3, :k4)");
+    for (qsizetype k = 0; k < kWorkloadKinds.size(); ++k)
+        st.bind(QStringLiteral("k%1").arg(k + 1).toLatin1().constData(), kWorkloadKinds[k]);
+    int n = 0;
+    if (Result r = st.forEach([&] { n = int(st.integer("n")); }); !r)
+        return r;
+    return n;
 }
 
 Result WorkloadItems::save(const WorkloadScope& scope, int number, const WorkloadItem& item,

@@ -59,6 +59,9 @@ public:
     ResultOf<QList<store::TextRow>> printedItems(const QString& kind, const QString& academicYear,
                                                  const QString& semester);
 
+    // The items of the four fields the dossier holds, of every year and semester.
+    ResultOf<int> countAll();
+
     // Updates the row when the item exists, inserts it otherwise; always under the number given.
     Result save(const WorkloadScope& scope, int number, const WorkloadItem& item, bool exists);
     Result remove(const WorkloadScope& scope, int number);

@@ -109,6 +109,54 @@ TEST_F(BkdDossierTest, ALockWithoutALiveHolderHoldsNothingBack) {
     EXPECT_TRUE(bkdDossier({"help", "pack"}).out.contains("--force"));
 }
 
+// Each pack keeps the package it replaces; riwayat lists the versions as check reads them,
+// pulihkan puts one back and keeps the one replaced, and a recap never counts them.
+TEST_F(BkdDossierTest, VersionsAreKeptListedAndRestored) {
+    ASSERT_TRUE(test::makeDossierDatabase(path("a.dat"),
+                                          {test::lecturerIdentity({{"aj", "DR. ANI"},
+                                                                   {"x", "2016/2017"},
+                                                                   {"y", "Ganjil"}}),
+                                           {{"a", "KINERJA BIDANG PENDIDIKAN"}, {"no", "1"}}}));
+    ASSERT_TRUE(test::makeDossierDatabase(path("b.dat"), {test::lecturerIdentity({{"aj", "DR. BUDI"}})}));
+    ASSERT_EQ(bkdDossier({"riwayat", path("dosen.ext")}).out.trimmed(),
+              path("dosen.ext") + ": belum ada versi sebelumnya");
+    ASSERT_EQ(bkdDossier({"pack", path("a.dat"), path("dosen.ext")}).code, 0);
+    const QByteArray first = test::readFile(path("dosen.ext"));
+    const Outcome packed = bkdDossier({"pack", path("b.dat"), path("dosen.ext")});
+    ASSERT_EQ(packed.code, 0) << packed.err.toStdString();
+    EXPECT_EQ(packed.err, "");
+
+    Outcome r = bkdDossier({"riwayat", path("dosen.ext")});
+    ASSERT_EQ(r.code, 0);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].contains("DR. ANI, 1 kegiatan, 2016/2017 Ganjil")) << lines[0].toStdString();
+    const QString version = lines[0].section("  ", -1);
+    EXPECT_EQ(test::readFile(version), first);
+
+    ASSERT_TRUE(QDir().mkpath(path("fakultas/ani")));
+    ASSERT_TRUE(QFile::copy(path("dosen.ext"), path("fakultas/ani/dosen.ext")));
+    ASSERT_TRUE(QDir().mkpath(path("fakultas/ani/riwayat")));
+    ASSERT_TRUE(QFile::copy(version, path("fakultas/ani/riwayat/dosen-20261213-110512.ext")));
+    r = bkdDossier({"recap", path("rekap.csv"), path("fakultas"), "--recursive"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("1 baris dari 1 paket terbaca")) << r.out.toStdString();
+
+    const QByteArray second = test::readFile(path("dosen.ext"));
+    r = bkdDossier({"pulihkan", path("dosen.ext"), QFileInfo(version).fileName()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(test::readFile(path("dosen.ext")), first);
+    EXPECT_EQ(test::readFile(version), first) << "the version stays as it was";
+    const QStringList after =
+        bkdDossier({"riwayat", path("dosen.ext")}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_TRUE(after[0].contains("DR. BUDI") && after[0].contains("(sebelum-pulih)"))
+        << after[0].toStdString();
+    EXPECT_EQ(test::readFile(after[0].section("  ", -1)), second);
+    EXPECT_EQ(bkdDossier({"pulihkan", path("dosen.ext"), "tidak-ada.ext"}).code, 1);
+    EXPECT_EQ(bkdDossier({"pulihkan", path("dosen.ext")}).code, 2);
+}
+
 TEST_F(BkdDossierTest, HelpAndExitStatuses) {
     Outcome r = bkdDossier({});
     EXPECT_EQ(r.code, 0);
