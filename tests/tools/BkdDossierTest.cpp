@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -128,7 +129,7 @@ TEST_F(BkdDossierTest, VersionsAreKeptListedAndRestored) {
 
     Outcome r = bkdDossier({"riwayat", path("dosen.ext")});
     ASSERT_EQ(r.code, 0);
-    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = r.out.split(QRegularExpression("\\r?\\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << r.out.toStdString();
     EXPECT_TRUE(lines[0].contains("DR. ANI, 1 kegiatan, 2016/2017 Ganjil")) << lines[0].toStdString();
     const QString version = lines[0].section("  ", -1);
@@ -147,8 +148,8 @@ TEST_F(BkdDossierTest, VersionsAreKeptListedAndRestored) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(test::readFile(path("dosen.ext")), first);
     EXPECT_EQ(test::readFile(version), first) << "the version stays as it was";
-    const QStringList after =
-        bkdDossier({"riwayat", path("dosen.ext")}).out.split('\n', Qt::SkipEmptyParts);
+    const QStringList after = bkdDossier({"riwayat", path("dosen.ext")})
+                                  .out.split(QRegularExpression("\\r?\\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(after.size(), 2);
     EXPECT_TRUE(after[0].contains("DR. BUDI") && after[0].contains("(sebelum-pulih)"))
         << after[0].toStdString();
@@ -572,7 +573,7 @@ TEST_F(RecapTest, LengkapListsWhatIsMissingAndSaysSoInItsStatus) {
     Outcome r = bkdDossier({"lengkap", path("fakultas/c.ext"), "--year", "2016/2017",
                             "--semester", "Ganjil"});
     EXPECT_EQ(r.code, 1);
-    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = r.out.split(QRegularExpression("\\r?\\n"), Qt::SkipEmptyParts);
     EXPECT_EQ(lines.value(0), "Identitas: nama belum diisi");
     EXPECT_TRUE(lines.contains("Identitas: foto belum diunggah"));
     EXPECT_EQ(lines.mid(lines.size() - 5),
