@@ -14,7 +14,7 @@
 #include "obligations/ObligationRegister.h"
 #include "reports/Render.h"
 #include "reports/ReportData.h"
-#include "workload/WorkloadItems.h"
+#include "workload/PackageSummary.h"
 #include "store/Platform.h"
 #include "store/Causes.h"
 #include "store/Database.h"
@@ -184,21 +184,9 @@ int history(const QString& package) {
     }
     const QLocale indonesian(QLocale::Indonesian);
     for (const dossier::KeptVersion& v : versions) {
-        QString holds;
-        dossier::ScratchFolder scratch;
-        dossier::Session session(dossier::Workspace(scratch.path(), QFileInfo(v.path).absolutePath()));
-        if (Result opened = openReadOnly(session, v.path); !opened) {
-            holds = QStringLiteral("tidak terbaca: %1").arg(opened.error());
-        } else {
-            const ResultOf<dossier::IdentityRecord> identity =
-                dossier::LecturerRecord(session.database()).read();
-            const ResultOf<int> items = workload::WorkloadItems(session.database()).countAll();
-            holds = QStringLiteral("%1, %2 kegiatan, %3 %4")
-                        .arg(identity ? identity.value().fullName : QStringLiteral("(tanpa identitas)"))
-                        .arg(items ? items.value() : 0)
-                        .arg(identity ? identity.value().lecturer.academicYear : QString(),
-                             identity ? identity.value().lecturer.semester : QString());
-        }
+        const ResultOf<workload::PackageSummary> summary = workload::summarizePackage(v.path);
+        const QString holds = summary ? summary.value().text()
+                                      : QStringLiteral("tidak terbaca: %1").arg(summary.error());
         say(QStringLiteral("%1  %2  %3%4  %5")
                 .arg(v.replaced.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                      indonesian.formattedDataSize(v.size, 1, QLocale::DataSizeSIFormat),

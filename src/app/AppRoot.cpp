@@ -41,7 +41,8 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     m_windows = {&m_main,          &m_packageChooser, &m_settingsWindow, &m_versionWindow,
                  &m_assessorInput,
                  &m_progress,      &m_picker,         &m_preview,       &m_conclusionForm,
-                 &m_assessorList,  &m_obligationConclusion, &m_completeness};
+                 &m_assessorList,  &m_obligationConclusion, &m_completeness,
+                 &m_settingsWindow.versionsWindow()};
 
     QObject::connect(&m_main, &MainWindow::ended, [this] {
         for (QWidget* w : m_windows)
@@ -66,6 +67,8 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
                      });
     QObject::connect(&m_packageChooser, &PackageChooser::exitRequested, &m_main,
                      &MainWindow::exitWithoutPacking);
+    QObject::connect(&m_settingsWindow, &SettingsWindow::restored, &m_main,
+                     &MainWindow::returnToLogin);
     QObject::connect(&m_settingsWindow, &SettingsWindow::institutionChangeRequested, &m_main,
                      &MainWindow::loadInstitutionForChange);
     QObject::connect(&m_settingsWindow, &SettingsWindow::importDone, &m_main,

@@ -53,7 +53,7 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
                                dossier::Accounts& accounts, dossier::Maintenance& maintenance,
                                ui::Dialogs& dialogs, ui::DossierPacker& packer, QWidget* parent)
     : QWidget(parent), m_session(session), m_ctx(context), m_accounts(accounts),
-      m_maintenance(maintenance), m_dialogs(dialogs), m_packer(packer) {
+      m_maintenance(maintenance), m_dialogs(dialogs), m_packer(packer), m_versions(dialogs) {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(QStringLiteral("Setting Data"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -103,6 +103,16 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
     exportLayout->addWidget(exportButton);
     exportLayout->addLayout(exportNotes, 1);
 
+    auto* history = panel(QStringLiteral("Riwayat Dossier"), this);
+    auto* historyLayout = new QHBoxLayout(history);
+    historyLayout->addWidget(note(QStringLiteral("# Versi sebelumnya dari paket dossier, untuk "
+                                                 "memulihkan data yang terhapus atau tertimpa"),
+                                  history),
+                             1);
+    auto* historyButton = new QPushButton(QStringLiteral("Riwayat Dossier"), history);
+    historyButton->setObjectName(QStringLiteral("versionsButton"));
+    historyLayout->addWidget(historyButton);
+
     auto* password = panel(QStringLiteral("Ubah Password Login"), this);
     auto* grid = new QGridLayout(password);
     m_userCaption = note(QStringLiteral("Nama User : "), password);
@@ -125,14 +135,19 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
     institutionLayout->addStretch();
     institutionLayout->addWidget(institutionButton);
 
-    for (QWidget* w : {clear, import, exportPanel, password, institution})
+    for (QWidget* w : {clear, import, exportPanel, history, password, institution})
         layout->addWidget(w);
-    resize(623, 506);
+    resize(623, 560);
 
     connect(clearButton, &QPushButton::clicked, this, &SettingsWindow::clearDossier);
     connect(importButton, &QToolButton::clicked, this, &SettingsWindow::importPackage);
     connect(exportButton, &QToolButton::clicked, this, &SettingsWindow::exportPackage);
     connect(change, &QPushButton::clicked, this, &SettingsWindow::changePassword);
+    connect(historyButton, &QPushButton::clicked, this, [this] {
+        if (!refuseAssessor())
+            m_versions.open(m_session.packagePath());
+    });
+    connect(&m_versions, &VersionsWindow::restoreRequested, this, &SettingsWindow::restoreVersion);
     connect(institutionButton, &QPushButton::clicked, this, &SettingsWindow::changeInstitution);
 }
 
@@ -238,6 +253,34 @@ void SettingsWindow::changePassword() {
     m_oldPassword->clear();
     m_newPassword->clear();
     m_dialogs.info(this, QStringLiteral("Password berhasil diubah"));
+}
+
+void SettingsWindow::restoreVersion(const QString& version) {
+    // The dossier as it is now, unsaved work included, is kept before anything is replaced; a
+    // restore that cannot keep it does not go on.
+    const ResultOf<QString> kept = m_session.keepWorkingVersion(dossier::kBeforeRestore);
+    if (!kept) {
+        m_dialogs.failure(&m_versions,
+                          QStringLiteral("Dossier sekarang tidak dapat disimpan sebagai versi, "
+                                         "tidak ada yang dipulihkan"),
+                          kept);
+        return;
+    }
+    const ResultOf<QString> putBack =
+        dossier::PackageVersions(m_session.packagePath()).restore(version, false);
+    if (!putBack) {
+        m_dialogs.failure(&m_versions, QStringLiteral("Pemulihan gagal, dossier tidak diubah"),
+                          putBack);
+        return;
+    }
+    m_versions.hide();
+    hide();
+    if (Result reopened = m_packer.reload(); !reopened) {
+        m_dialogs.failure(nullptr, QStringLiteral("Database tidak dapat dimuat"), reopened);
+        return;
+    }
+    m_dialogs.info(nullptr, QStringLiteral("Dossier berhasil dipulihkan, silahkan login kembali"));
+    emit restored();
 }
 
 void SettingsWindow::changeInstitution() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VersionsWindow.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -30,9 +32,13 @@ public:
     // Opened from the menu: the user's name, empty password fields.
     void open();
 
+    VersionsWindow& versionsWindow() { return m_versions; }
+
 signals:
     void institutionChangeRequested();
     void importDone();
+    // A version was put back and opened: the program starts over at the login.
+    void restored();
 
 private:
     void clearDossier();
@@ -40,6 +46,7 @@ private:
     void exportPackage();
     void changePassword();
     void changeInstitution();
+    void restoreVersion(const QString& version);
     bool refuseAssessor();
 
     dossier::Session& m_session;
@@ -51,6 +58,7 @@ private:
     QLabel* m_userCaption;
     QLineEdit* m_oldPassword;
     QLineEdit* m_newPassword;
+    VersionsWindow m_versions;
 };
 
 } // namespace bkd::app

@@ -80,6 +80,15 @@ Result Session::open(const QString& rescued, const Progress& progress) {
     return Result::success();
 }
 
+Result Session::reloadPackage(const Progress& progress) {
+    if (Result opened = openPackage(packagePath(), Access::ReadWrite, progress); !opened)
+        return opened;
+    (void)store::ensureItemIndex(m_db);
+    (void)hashClearTextPasswords(m_db);
+    m_db.close(); // as after open(): the window thread opens its own
+    return Result::success();
+}
+
 void Session::useWorkingCopy(Access access) {
     m_db.setReadOnly(access == Access::ReadOnly);
     m_db.setPath(m_ws.workingDatabase());

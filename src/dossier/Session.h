@@ -76,6 +76,10 @@ public:
     // command writes it meanwhile (InUse when one is at it).
     Result open(const QString& rescued = {}, const Progress& progress = {});
 
+    // The package unpacked again as the working dossier (after it was restored from a version),
+    // brought up to date as open() does; on the progress window's worker as open() is.
+    Result reloadPackage(const Progress& progress = {});
+
     // Unpacks any package into this session's working directory and opens it; for the companion
     // command. The copy is checked before it replaces an existing working database.
     Result openPackage(const QString& package, Access access, const Progress& progress = {});

@@ -54,11 +54,17 @@ ResultOf<QString> PackageVersions::newPath(const QString& mark) const {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString tail = (mark.isEmpty() ? QString() : QLatin1Char('-') + mark) +
                          QLatin1Char('.') + package.suffix();
-    QString path = folder() + QLatin1Char('/') + package.completeBaseName() + QLatin1Char('-') +
-                   stamp + tail;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder() + QLatin1Char('/') + package.completeBaseName() + QLatin1Char('-') +
-               stamp + QLatin1Char('-') + QString::number(n) + tail;
+    // A second version in one second, whatever its mark, counts on: the order stays the order
+    // in which they were kept.
+    const QString base = package.completeBaseName() + QLatin1Char('-') + stamp;
+    qsizetype n = 0;
+    for (const QString& entry : QDir(folder()).entryList(QDir::Files))
+        n += entry.startsWith(base) ? 1 : 0;
+    QString path;
+    do // never the name of a version already there
+        path = folder() + QLatin1Char('/') + base +
+               (n ? QLatin1Char('-') + QString::number(n + 1) : QString()) + tail;
+    while (QFileInfo::exists(path) && ++n);
     return path;
 }
 
@@ -86,11 +92,11 @@ ResultOf<QString> PackageVersions::keepCurrent(const QString& mark) const {
     return path;
 }
 
-ResultOf<QString> PackageVersions::restore(const QString& version) const {
+ResultOf<QString> PackageVersions::restore(const QString& version, bool keepCurrent) const {
     if (!QFileInfo(version).isFile())
         return Result::with(Result::Status::Invalid,
                             QStringLiteral("%1: file tidak ditemukan").arg(version));
-    const ResultOf<QString> kept = keepCurrent(kBeforeRestore);
+    const ResultOf<QString> kept = keepCurrent ? this->keepCurrent(kBeforeRestore) : QString();
     if (!kept)
         return Result::failure(QStringLiteral("paket sekarang tidak dapat disimpan sebagai versi "
                                               "(%1); tidak ada yang dipulihkan")

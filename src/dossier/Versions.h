@@ -49,7 +49,9 @@ public:
 
     // Puts `version` (one of the list, or any package) in place as the package, the package as
     // it is kept as a version first (refused when it cannot be). The kept version's path.
-    ResultOf<QString> restore(const QString& version) const;
+    // `keepCurrent` off: the caller kept the dossier itself already (the working copy, newer
+    // than the package); the value is then empty.
+    ResultOf<QString> restore(const QString& version, bool keepCurrent = true) const;
 
 private:
     QString m_package;

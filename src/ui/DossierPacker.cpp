@@ -37,4 +37,11 @@ Result DossierPacker::open(const QString& rescued) {
                           });
 }
 
+Result DossierPacker::reload() {
+    return m_progress.run(QStringLiteral("PROSES MEMBUKA DATABASE"),
+                          [&](const dossier::Progress& progress) {
+                              return m_session.reloadPackage(progress);
+                          });
+}
+
 } // namespace bkd::ui

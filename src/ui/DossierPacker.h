@@ -28,6 +28,8 @@ public:
     // The package found at start (or, when given, the rescued copy) opened as the working
     // dossier; what went wrong is the caller's to say.
     Result open(const QString& rescued);
+    // The package opened again as the working dossier (after a restore).
+    Result reload();
 
 private:
     dossier::Session& m_session;

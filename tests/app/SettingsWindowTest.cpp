@@ -1,4 +1,8 @@
+#include "app/SettingsWindow.h"
+#include "app/VersionsWindow.h"
 #include "assessors/AssessorInputWindow.h"
+#include "dossier/Package.h"
+#include "dossier/Versions.h"
 #include "dossier/Passwords.h"
 #include "store/Statement.h"
 #include "support/AppHarness.h"
@@ -7,6 +11,8 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -261,6 +267,85 @@ TEST_F(SettingsWindowTest, VersionSaveUpdatesTheRegisterAndWritesThePackage) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data Sudah Disimpan"});
     EXPECT_FALSE(h.window<app::VersionWindow>().isVisible());
     EXPECT_EQ(packagedVersion(), "V-2026");
+}
+
+} // namespace
+
+namespace {
+
+
+QStringList versionMarks(const QString& package) {
+    QStringList marks;
+    for (const dossier::KeptVersion& v : dossier::PackageVersions(package).list())
+        marks << (v.mark.isEmpty() ? QStringLiteral("(save)") : v.mark);
+    return marks;
+}
+
+// What the user may do by mistake can be taken back: Clear Data and an import keep the dossier as
+// it was, "Keluar" keeps the package it replaces, and "Riwayat Dossier" puts one back.
+TEST_F(SettingsWindowTest, VersionsAreKeptAndOneIsRestoredThroughTheWindow) {
+    loginAndOpenSettings("BUDI", "RAHASIA");
+    const QByteArray started = readFile(h.packagePath());
+    h.dialogs.answerNext(true);
+    h.click("clearButton");
+    h.dialogs.takeQuestions();
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil dihapus"});
+    EXPECT_EQ(versionMarks(h.packagePath()), QStringList{"sebelum-clear"});
+    // The version holds the dossier before the clear: four rows.
+    const QString beforeClear = dossier::PackageVersions(h.packagePath()).list().value(0).path;
+    {
+        QTemporaryDir scratch;
+        ASSERT_TRUE(dossier::unpackDatabase(beforeClear, scratch.filePath("ds.dat")));
+        store::Database db(scratch.filePath("ds.dat"));
+        EXPECT_EQ(countRows(db, "1"), 4);
+    }
+
+    // Restored through the window: the question names the version; the dossier as it is now is
+    // kept first, and the program is back at the login with the dossier of the version.
+    h.click("versionsButton");
+    auto& versions = h.window<app::VersionsWindow>();
+    ASSERT_TRUE(versions.isVisible());
+    auto* list = h.find<QTreeWidget>("versionList");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "sebelum clear data");
+    EXPECT_TRUE(list->topLevelItem(0)->text(2).startsWith(
+        "(nama belum diisi), 1 kegiatan, 2016/2017 Genap"))
+        << list->topLevelItem(0)->text(2).toStdString();
+    h.dialogs.answerNext(true);
+    h.click("restoreVersionButton");
+    const QList<Shown> asked = h.dialogs.takeQuestions();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].text.contains(QFileInfo(beforeClear).fileName()));
+    EXPECT_EQ(h.dialogs.takeTexts(),
+              QStringList{"Dossier berhasil dipulihkan, silahkan login kembali"});
+    EXPECT_EQ(readFile(h.packagePath()), readFile(beforeClear));
+    EXPECT_EQ(versionMarks(h.packagePath()), (QStringList{"sebelum-pulih", "sebelum-clear"}));
+    EXPECT_FALSE(versions.isVisible());
+    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Login);
+    EXPECT_EQ(countRows(h.root->session().database(), "1"), 4) << "the working dossier too";
+
+    // "Keluar" keeps the package it replaces.
+    h.login("BUDI", "RAHASIA");
+    const QByteArray restored = readFile(h.packagePath());
+    h.click("menuButton11");
+    ASSERT_TRUE(h.root->hasEnded());
+    EXPECT_EQ(versionMarks(h.packagePath()), (QStringList{"(save)", "sebelum-pulih", "sebelum-clear"}));
+    EXPECT_EQ(readFile(dossier::PackageVersions(h.packagePath()).list().value(0).path), restored);
+    EXPECT_NE(started, QByteArray());
+}
+
+TEST_F(SettingsWindowTest, AnImportKeepsTheDossierItReplaces) {
+    loginAndOpenSettings("BUDI", "RAHASIA");
+    ASSERT_TRUE(test::makeDossierPackage(h.tmp.path("backup.ext"), {{{"user", "CADANGAN"}}}));
+    h.dialogs.openNext(h.tmp.path("backup.ext"));
+    h.click("importButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Impor database berhasil, program akan ditutup"});
+    EXPECT_EQ(versionMarks(h.packagePath()), QStringList{"sebelum-impor"});
+    QTemporaryDir scratch;
+    ASSERT_TRUE(dossier::unpackDatabase(dossier::PackageVersions(h.packagePath()).list()[0].path,
+                                        scratch.filePath("ds.dat")));
+    store::Database db(scratch.filePath("ds.dat"));
+    EXPECT_EQ(countRows(db, "user = 'BUDI'"), 1);
 }
 
 } // namespace
