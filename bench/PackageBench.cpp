@@ -1,5 +1,6 @@
 // Packing and unpacking a dossier of about 300 MB of incompressible documents, each beside the
-// standard tools on the same file (zip -6, unzip, cp with and without sync), the start-up to a
+// standard tools on the same file (zip -6, unzip, cp with and without sync), the pack with and
+// without keeping the package it replaces as a version, the start-up to a
 // usable login panel on that dossier and the exit's packing, each with the time to the first drawn
 // frame of its progress window.
 //
@@ -8,6 +9,7 @@
 #include "BenchSupport.h"
 #include "app/AppRoot.h"
 #include "dossier/Package.h"
+#include "dossier/Versions.h"
 #include "ui/Dialogs.h"
 #include "ui/DossierPacker.h"
 #include "ui/ProgressWindow.h"
@@ -69,6 +71,31 @@ void BM_Pack_Program(benchmark::State& state) {
     }
     state.counters["peak_growth_MB"] = double(growth) / (1 << 20);
     setBytes(state);
+}
+
+// The same pack without keeping the package it replaces: the difference to the one above is
+// what keeping a version costs (a hard link, and the rotation of the versions' folder).
+void BM_Pack_Program_NoVersion(benchmark::State& state) {
+    const QString target = data().folder + QStringLiteral("/out-noversion.ext");
+    dossier::PackOptions options;
+    options.keepVersion = false;
+    for (auto _ : state)
+        if (!dossier::packDatabase(data().db, target, {}, options).ok())
+            state.SkipWithError("pack failed");
+    setBytes(state);
+}
+
+// Keeping the 300 MB package as a version alone: a second name for the file.
+void BM_KeepVersion(benchmark::State& state) {
+    const dossier::PackageVersions versions(data().package);
+    for (auto _ : state) {
+        const ResultOf<QString> kept = versions.keepCurrent();
+        if (!kept)
+            state.SkipWithError("no version kept");
+        state.PauseTiming();
+        QFile::remove(kept.value());
+        state.ResumeTiming();
+    }
 }
 
 void BM_Pack_Zip6(benchmark::State& state) {
@@ -219,6 +246,8 @@ void BM_ExitPacking(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Pack_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Pack_Program_NoVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_KeepVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_Copy_Fsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Pack_Zip6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Unpack_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
