@@ -135,6 +135,15 @@ TEST_F(SettingsWindowTest, ExportWritesThePackageNameIntoTheChosenFolder) {
     EXPECT_EQ(QDir(h.tmp.path("usb")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"dosen.ext"});
     EXPECT_TRUE(dossier::inspectPackage(h.tmp.path("usb/dosen.ext")).ok());
+    // Exported again: the package it replaces is kept beside it.
+    const QByteArray exported = readFile(h.tmp.path("usb/dosen.ext"));
+    h.dialogs.saveNext(h.tmp.path("usb/dosen.ext"));
+    h.click("exportButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Ekspor database berhasil"});
+    const QList<dossier::KeptVersion> kept =
+        dossier::PackageVersions(h.tmp.path("usb/dosen.ext")).list();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(kept[0].path), exported);
 
     h.dialogs.saveNext(h.tmp.path("missing-folder/x.ext"));
     h.click("exportButton");

@@ -1,4 +1,5 @@
 #include "dossier/Package.h"
+#include "dossier/Versions.h"
 #include "dossier/RunLock.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -317,10 +318,14 @@ TEST_F(BkdDossierTest, ReportRendersASheetOfAPackageWithoutChangingIt) {
 
 TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
     ASSERT_TRUE(test::makeDossierPackage(path("d.ext"), {{{"user", "BUDI"}}}));
+    const QByteArray original = test::readFile(path("d.ext"));
     const QString sheets = QStringLiteral(BKD_TEST_DATA "/register/");
     Outcome r = bkdDossier({"register", path("d.ext"), sheets + "xlwt.xls"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("3 asesor ditambahkan")) << r.out.toStdString();
+    // The package before the register was added is kept beside it.
+    ASSERT_EQ(dossier::PackageVersions(path("d.ext")).list().size(), 1);
+    EXPECT_EQ(test::readFile(dossier::PackageVersions(path("d.ext")).list()[0].path), original);
     Outcome checked = bkdDossier({"check", path("d.ext")});
     EXPECT_TRUE(checked.out.contains("Daftar asesor: 4 asesor")) << checked.out.toStdString();
 
