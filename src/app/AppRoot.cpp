@@ -1,5 +1,7 @@
 #include "AppRoot.h"
 
+#include "ui/StartupTiming.h"
+
 #include "dossier/Scratch.h"
 #include "workload/Catalogues.h"
 #include "ui/Dialogs.h"
@@ -198,12 +200,16 @@ void AppRoot::start() {
     }
     // What killed commands or runs left behind: scratch copies in the temporary folder and
     // unpacking or import folders in the working directory, which is this program's now.
+    ui::startupMark("run lock");
     dossier::ScratchFolder::removeStale();
     m_session.removeLeftovers();
+    ui::startupMark("leftovers swept");
     // The package chosen last is among the settings. Unwritten, they hold for this run.
     warnUnsavedSettings(m_settings.load());
+    ui::startupMark("settings");
     m_main.show();
     m_main.start();
+    ui::startupMark("start-up done");
 }
 
 void AppRoot::mend(const completeness::Gap& gap) {

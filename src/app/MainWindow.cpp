@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "ui/StartupTiming.h"
+
 #include "InstitutionPanel.h"
 #include "LoginPanel.h"
 #include "assessors/AssessorRegister.h"
@@ -131,6 +133,7 @@ void MainWindow::start() {
     dossier::Session& session = m_services.session;
     const dossier::Session::Found found =
         session.prepare(m_services.settings.rememberedPackage());
+    ui::startupMark("carried files and the package found");
     if (!found.carried)
         m_services.dialogs.message(this, QString(), found.carried.error(), Dialogs::Icon::None);
     if (found.packageName.isEmpty()) {

@@ -1,19 +1,25 @@
 #include "AppRoot.h"
 #include "ui/Dialogs.h"
+#include "ui/StartupTiming.h"
 #include "ui/Translation.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    bkd::ui::startupMark("main");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BKD"));
+    bkd::ui::markFirstDrawnFrame();
+    bkd::ui::startupMark("application");
     bkd::ui::installIndonesianTranslation();
+    bkd::ui::startupMark("translation");
     bkd::ui::QtDialogs dialogs;
     bkd::app::AppOptions options;
     options.quit = [] { QCoreApplication::exit(0); };
     bkd::app::AppRoot root(
         bkd::dossier::Workspace::standard(QCoreApplication::applicationDirPath()), dialogs,
         options);
+    bkd::ui::startupMark("windows built");
     root.start();
     if (root.hasEnded())
         return 0;
