@@ -31,10 +31,10 @@ std::size_t storeBytes(const uint8_t* in, std::size_t size, bool end, uint8_t* o
 }
 
 // A deflater at the fastest level, writing a bare deflate stream.
-void startDeflater(isal_zstream& stream, std::vector<uint8_t>& levelBuffer) {
-    levelBuffer.resize(ISAL_DEF_LVL1_DEFAULT);
+void startDeflater(isal_zstream& stream, std::vector<uint8_t>& levelBuffer, int level = 1) {
+    levelBuffer.resize(level >= 3 ? ISAL_DEF_LVL3_DEFAULT : ISAL_DEF_LVL1_DEFAULT);
     isal_deflate_init(&stream);
-    stream.level = 1;
+    stream.level = uint32_t(level);
     stream.level_buf = levelBuffer.data();
     stream.level_buf_size = uint32_t(levelBuffer.size());
     stream.gzip_flag = IGZIP_DEFLATE;
@@ -59,14 +59,16 @@ std::size_t deflateInto(const uint8_t* in, std::size_t size, bool end, uint8_t* 
     return whole ? room - stream.avail_out : 0;
 }
 
-// Whether deflating is worth trying on the block: four samples of 32 KiB spread over it, each
-// deflated on its own, shrink by a tenth or more together. Most of a dossier is scans and PDFs,
-// which deflating cannot shrink; trying them whole would cost the most of the packing's time.
-bool worthDeflating(DeflateBlock& block) {
+// How the block is deflated, judged from four samples of 32 KiB spread over it, each deflated on
+// its own at the fastest level: not at all (0) when together they shrink by less than a tenth
+// (scans and PDFs, which deflating cannot shrink; trying them whole would cost the most of the
+// packing's time), at ISA-L's most thorough level (3) where they shrink to less than 70 % (text:
+// a text-heavy dossier's package travels by e-mail), else at the fastest (1).
+int deflateLevel(DeflateBlock& block) {
     constexpr std::size_t kSample = 32 << 10;
     constexpr int kSamples = 4;
     if (block.inSize < kSample * kSamples * 2)
-        return true;
+        return 1;
     std::size_t deflated = 0;
     for (int i = 0; i < kSamples; ++i) {
         const std::size_t at = (block.inSize - kSample) * std::size_t(i) / (kSamples - 1);
@@ -74,7 +76,9 @@ bool worthDeflating(DeflateBlock& block) {
                                           block.out.size(), block.levelBuffer);
         deflated += n ? n : kSample;
     }
-    return deflated * 10 < kSample * kSamples * 9;
+    if (deflated * 10 >= kSample * kSamples * 9)
+        return 0;
+    return deflated * 10 < kSample * kSamples * 7 ? 3 : 1;
 }
 
 // The block deflated as one stream in pieces of 32 KiB, each ending on a byte boundary; a piece
@@ -83,10 +87,10 @@ bool worthDeflating(DeflateBlock& block) {
 // inflating a stored piece is a copy: the random bytes of a scan beside a database's own pages
 // would otherwise be coded one by one and take most of the time of every later unpacking.
 // The bytes written, or 0 when the deflater failed.
-std::size_t deflatePieces(DeflateBlock& block, std::size_t room) {
+std::size_t deflatePieces(DeflateBlock& block, std::size_t room, int level) {
     constexpr std::size_t kPiece = 32 << 10;
     isal_zstream stream;
-    startDeflater(stream, block.levelBuffer);
+    startDeflater(stream, block.levelBuffer, level);
     std::size_t at = 0;
     std::size_t from = 0;
     do {
@@ -120,7 +124,8 @@ void deflateBlock(DeflateBlock& block) {
     if (block.out.size() < room)
         block.out.resize(room);
     // A block that is not the last ends on a byte boundary, the stream left open.
-    const std::size_t deflated = worthDeflating(block) ? deflatePieces(block, room) : 0;
+    const int level = deflateLevel(block);
+    const std::size_t deflated = level ? deflatePieces(block, room, level) : 0;
     block.stored = deflated == 0 || deflated * 10 >= block.inSize * 9;
     block.outSize = block.stored
                         ? storeBytes(block.in.data(), block.inSize, block.last, block.out.data())

@@ -13,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#include <vector>
 #include <zip.h>
+#include <zlib.h>
 
 using namespace bkd;
 using test::readFile;
@@ -133,6 +135,32 @@ TEST_F(PackageTest, TextShrinksAndDocumentsKeepTheirSize) {
         ASSERT_TRUE(dossier::unpackDatabase(file("p.ext"), file("out.dat")).ok());
         EXPECT_TRUE(readFile(file("out.dat")) == c.data);
     }
+}
+
+// A text-heavy dossier's package travels by e-mail: blocks whose samples shrink well are deflated
+// at the thorough level, near the size zlib's level 6 (zip -6) makes of the same bytes.
+TEST_F(PackageTest, TextPacksNearlyAsSmallAsZipSix) {
+    QStringList words;
+    QRandomGenerator pick(5);
+    for (int i = 0; i < 400; ++i) {
+        QString word;
+        for (int n = 2 + int(pick.bounded(9)); n > 0; --n)
+            word += QChar(u'a' + pick.bounded(26));
+        words << word;
+    }
+    QByteArray text;
+    while (text.size() < (12 << 20))
+        text += words[int(pick.bounded(qsizetype(words.size())))].toLatin1() + ' ';
+    ASSERT_TRUE(writeFile(file("in.dat"), text));
+    ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("p.ext")));
+    uLongf zippedSize = compressBound(uLong(text.size()));
+    std::vector<Bytef> zipped(zippedSize);
+    ASSERT_EQ(compress2(zipped.data(), &zippedSize, reinterpret_cast<const Bytef*>(text.constData()),
+                        uLong(text.size()), 6),
+              Z_OK);
+    // These bytes come within 1 % of zlib's at the thorough level, 5 % beyond at the fastest.
+    EXPECT_LE(double(compressedSize(file("p.ext"))), 1.02 * double(zippedSize))
+        << compressedSize(file("p.ext")) << " against zlib's " << zippedSize;
 }
 
 // Within a block, pieces of 32 KiB that deflating cannot shrink by a tenth are stored: half text
