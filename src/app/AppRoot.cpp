@@ -89,56 +89,12 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     QObject::connect(&m_assessorInput, &assessors::AssessorInputWindow::versionRequested,
                      &m_versionWindow, &VersionWindow::open);
 
-    // The main menu: each entry's number, caption, who may open it and what it opens. A window of
-    // the menu shows in place of the main window, which comes back when the window is finished;
-    // the settings show beside it.
-    const auto openField = [this](const QString& kind) {
-        m_workloadEditor.open(
-            {kind, m_context.academicYear(), m_context.semester(), m_context.lecturerId()});
-    };
-    const QString information = QStringLiteral("Information");
-    const QString informasi = QStringLiteral("Informasi");
-    // clang-format off
-    const QList<MenuItem> menu = {
-        {1, QStringLiteral("IDENTITAS"), false, false, {}, &m_identityForm,
-         [this] { m_identityForm.open(); }},
-        {2, QStringLiteral("KINERJA BIDANG PENDIDIKAN"), false, false, information,
-         &m_workloadEditor, [=] { openField(workload::kEducation); }},
-        {3, QStringLiteral("KINERJA BIDANG PENELITIAN"), false, false, information,
-         &m_workloadEditor, [=] { openField(workload::kResearch); }},
-        {4, QStringLiteral("KINERJA BIDANG PENGABDIAN MASYARAKAT"), false, false, informasi,
-         &m_workloadEditor, [=] { openField(workload::kCommunityService); }},
-        {6, QStringLiteral("KINERJA PENUNJANG LAINNYA"), false, false, information,
-         &m_workloadEditor, [=] { openField(workload::kSupporting); }},
-        {7, QStringLiteral("KEWAJIBAN KHUSUS"), false, true, informasi, &m_obligations,
-         [this] { m_obligations.open(obligations::ObligationWindow::Mode::Entry); }},
-        {8, QStringLiteral("CETAK RENCANA DAN LAPORAN BKD"), true, false, informasi, &m_printForm,
-         [this] { m_printForm.open(); }},
-        {9, QStringLiteral("KESIMPULAN DAN CETAK LAPORAN WAJIB KHUSUS"), true, false, information,
-         &m_chooser, [this] { m_chooser.open(); }},
-        {10, QStringLiteral("SETTING DATA"), true, false, {}, nullptr,
-         [this] { m_settingsWindow.open(); }},
-        {11, QStringLiteral("KELUAR"), true, false, {}, nullptr, [this] { m_main.exitWithPacking(); }},
-    };
-    // clang-format on
+    const QList<MenuItem> menu = menuItems();
     for (const MenuItem& item : menu)
         if (item.window && !m_windows.contains(item.window))
             m_windows.append(item.window);
     m_main.setMenu(menu);
-    // What the dossier lacks: counted above the reports, listed on "Lihat", and each entry opens
-    // the window where it is mended.
-    m_printForm.setGapCounter([this]() -> ResultOf<int> {
-        const ResultOf<QList<completeness::Gap>> gaps =
-            completeness::CompletenessCheck(m_session.database())
-                .gaps(m_context.academicYear(), m_context.semester());
-        if (!gaps)
-            return Result(gaps);
-        return int(gaps.value().size());
-    });
-    QObject::connect(&m_printForm, &reports::PrintForm::completenessRequested, &m_completeness,
-                     &completeness::CompletenessWindow::open);
-    QObject::connect(&m_completeness, &completeness::CompletenessWindow::mendRequested, &m_main,
-                     [this](const completeness::Gap& gap) { mend(gap); });
+    wireCompleteness();
     // Every window fits the screen and opens centred on the one it came from (the progress
     // places itself); a window of the menu brings the menu back when it is finished.
     auto* placer = new ui::WindowPlacer(&m_main);
@@ -210,6 +166,58 @@ void AppRoot::start() {
     m_main.show();
     m_main.start();
     ui::startupMark("start-up done");
+}
+
+QList<MenuItem> AppRoot::menuItems() {
+    // The main menu: each entry's number, caption, who may open it and what it opens. A window of
+    // the menu shows in place of the main window, which comes back when the window is finished;
+    // the settings show beside it.
+    const auto openField = [this](const QString& kind) {
+        m_workloadEditor.open(
+            {kind, m_context.academicYear(), m_context.semester(), m_context.lecturerId()});
+    };
+    const QString information = QStringLiteral("Information");
+    const QString informasi = QStringLiteral("Informasi");
+    // clang-format off
+    return {
+        {1, QStringLiteral("IDENTITAS"), false, false, {}, &m_identityForm,
+         [this] { m_identityForm.open(); }},
+        {2, QStringLiteral("KINERJA BIDANG PENDIDIKAN"), false, false, information,
+         &m_workloadEditor, [=] { openField(workload::kEducation); }},
+        {3, QStringLiteral("KINERJA BIDANG PENELITIAN"), false, false, information,
+         &m_workloadEditor, [=] { openField(workload::kResearch); }},
+        {4, QStringLiteral("KINERJA BIDANG PENGABDIAN MASYARAKAT"), false, false, informasi,
+         &m_workloadEditor, [=] { openField(workload::kCommunityService); }},
+        {6, QStringLiteral("KINERJA PENUNJANG LAINNYA"), false, false, information,
+         &m_workloadEditor, [=] { openField(workload::kSupporting); }},
+        {7, QStringLiteral("KEWAJIBAN KHUSUS"), false, true, informasi, &m_obligations,
+         [this] { m_obligations.open(obligations::ObligationWindow::Mode::Entry); }},
+        {8, QStringLiteral("CETAK RENCANA DAN LAPORAN BKD"), true, false, informasi, &m_printForm,
+         [this] { m_printForm.open(); }},
+        {9, QStringLiteral("KESIMPULAN DAN CETAK LAPORAN WAJIB KHUSUS"), true, false, information,
+         &m_chooser, [this] { m_chooser.open(); }},
+        {10, QStringLiteral("SETTING DATA"), true, false, {}, nullptr,
+         [this] { m_settingsWindow.open(); }},
+        {11, QStringLiteral("KELUAR"), true, false, {}, nullptr, [this] { m_main.exitWithPacking(); }},
+    };
+    // clang-format on
+}
+
+void AppRoot::wireCompleteness() {
+    // What the dossier lacks: counted above the reports, listed on "Lihat", and each entry opens
+    // the window where it is mended.
+    m_printForm.setGapCounter([this]() -> ResultOf<int> {
+        const ResultOf<QList<completeness::Gap>> gaps =
+            completeness::CompletenessCheck(m_session.database())
+                .gaps(m_context.academicYear(), m_context.semester());
+        if (!gaps)
+            return Result(gaps);
+        return int(gaps.value().size());
+    });
+    QObject::connect(&m_printForm, &reports::PrintForm::completenessRequested, &m_completeness,
+                     &completeness::CompletenessWindow::open);
+    QObject::connect(&m_completeness, &completeness::CompletenessWindow::mendRequested, &m_main,
+                     [this](const completeness::Gap& gap) { mend(gap); });
 }
 
 void AppRoot::mend(const completeness::Gap& gap) {

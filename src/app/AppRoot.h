@@ -64,6 +64,10 @@ public:
     bool hasEnded() const { return m_refused || m_main.hasEnded(); }
 
 private:
+    // The main menu: each entry's number, caption, who may open it and what it opens.
+    QList<MenuItem> menuItems();
+    // The completeness line of the print form, its list, and where each entry is mended.
+    void wireCompleteness();
     // Opens the window where a gap is mended in place of the print form and the list.
     void mend(const completeness::Gap& gap);
     // Says that the settings could not be written (they hold for this run).
