@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 namespace bkd::dossier {
@@ -16,27 +15,58 @@ QString PackageVersions::folder() const {
     return QFileInfo(m_package).absolutePath() + QLatin1Char('/') + kVersionsFolder;
 }
 
+namespace {
+bool digits(QStringView text, qsizetype count) {
+    if (text.size() != count)
+        return false;
+    for (QChar c : text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+} // namespace
+
+// Names are taken apart by hand: the list is read on the progress window's worker, where a
+// regular expression's per-thread state keeps the process from ending under Wine.
 QList<KeptVersion> PackageVersions::list() const {
     const QFileInfo package(m_package);
-    const QRegularExpression name(
-        QStringLiteral("^%1-(\\d{8}-\\d{6})(?:-(\\d+))?(?:-(%2|%3|%4))?\\.%5$")
-            .arg(QRegularExpression::escape(package.completeBaseName()), kBeforeClear,
-                 kBeforeImport, kBeforeRestore, QRegularExpression::escape(package.suffix())),
-        QRegularExpression::CaseInsensitiveOption);
+    const QString prefix = package.completeBaseName() + QLatin1Char('-');
+    const QString suffix = QLatin1Char('.') + package.suffix();
     QList<std::pair<QString, KeptVersion>> found; // ordered by time, then by the second's count
-    const QFileInfoList entries = QDir(folder()).entryInfoList(QDir::Files, QDir::Name);
+    const QFileInfoList entries = QDir(folder()).entryInfoList(QDir::Files);
     for (const QFileInfo& entry : entries) {
-        const QRegularExpressionMatch m = name.match(entry.fileName());
-        if (!m.hasMatch())
+        const QString name = entry.fileName();
+        if (!name.startsWith(prefix, Qt::CaseInsensitive) ||
+            !name.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        // "20261213-110512", then "-2" for a second one in that second, then "-sebelum-clear".
+        QStringView rest = QStringView(name).mid(prefix.size());
+        rest.chop(suffix.size());
+        if (rest.size() < 15 || !digits(rest.left(8), 8) || rest[8] != u'-' ||
+            !digits(rest.mid(9, 6), 6))
+            continue;
+        const QString stamp = rest.left(15).toString();
+        rest = rest.mid(15);
+        int count = 0;
+        if (rest.startsWith(u'-') && rest.size() > 1 && rest[1].isDigit()) {
+            qsizetype end = 1;
+            while (end < rest.size() && rest[end].isDigit())
+                ++end;
+            count = rest.mid(1, end - 1).toInt();
+            rest = rest.mid(end);
+        }
+        QString mark;
+        for (const QString& known : {kBeforeClear, kBeforeImport, kBeforeRestore})
+            if (rest.compare(QString(QLatin1Char('-') + known), Qt::CaseInsensitive) == 0)
+                mark = known;
+        if (!rest.isEmpty() && mark.isEmpty())
             continue;
         KeptVersion v;
         v.path = entry.absoluteFilePath();
-        v.replaced = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+        v.replaced = QDateTime::fromString(stamp, QStringLiteral("yyyyMMdd-HHmmss"));
         v.size = entry.size();
-        v.mark = m.captured(3).toLower();
-        found.append({m.captured(1) + QStringLiteral("-%1").arg(m.captured(2).toInt(), 6,
-                                                                  10, QLatin1Char('0')),
-                      v});
+        v.mark = mark;
+        found.append({stamp + QStringLiteral("-%1").arg(count, 6, 10, QLatin1Char('0')), v});
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
