@@ -59,7 +59,7 @@ VersionsWindow::VersionsWindow(ui::Dialogs& dialogs, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    resize(640, 360);
+    resize(780, 360);
 
     connect(restore, &QPushButton::clicked, this, &VersionsWindow::askToRestore);
     connect(m_list, &QTreeWidget::itemActivated, this, &VersionsWindow::askToRestore);
@@ -78,7 +78,7 @@ void VersionsWindow::open(const QString& package) {
                      summary ? summary.value().text()
                              : QStringLiteral("tidak terbaca: %1").arg(summary.error()),
                      markInWords(v.mark)});
-        row->setToolTip(2, QFileInfo(v.path).fileName());
+        row->setToolTip(2, row->text(2) + QLatin1Char('\n') + QFileInfo(v.path).fileName());
     }
     if (m_versions.isEmpty())
         new QTreeWidgetItem(m_list, {QString(), QString(),
