@@ -5,6 +5,7 @@
 #include "dossier/Passwords.h"
 #include "dossier/RunLock.h"
 #include "dossier/Scratch.h"
+#include "dossier/Versions.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 
@@ -331,6 +332,24 @@ TEST_F(SessionTest, AdministratorsRegisterIsTheShippedOneUntilTheDossiersIsChose
     EXPECT_EQ(session.registerDatabase().path(), ws.registerFile());
     session.useDossierRegister();
     EXPECT_EQ(&session.registerDatabase(), &session.database());
+}
+
+// The dossier as it is goes into the versions (before a clear or an import), read between
+// transactions: in the middle of one it is refused rather than kept half-written.
+TEST_F(SessionTest, TheWorkingDossierIsKeptAsAVersionBetweenTransactionsOnly) {
+    ASSERT_TRUE(test::makeDossierPackage(ws.programFile("mine.ext"), {{{"user", "BUDI"}}}));
+    session.prepare();
+    ASSERT_TRUE(session.open());
+    ASSERT_TRUE(store::Statement(session.database(), "UPDATE xy SET user = 'BARU'").run());
+    ASSERT_TRUE(session.database().execute("BEGIN"));
+    EXPECT_FALSE(session.keepWorkingVersion(dossier::kBeforeClear));
+    ASSERT_TRUE(session.database().execute("COMMIT"));
+    const ResultOf<QString> kept = session.keepWorkingVersion(dossier::kBeforeClear);
+    ASSERT_TRUE(kept) << kept.error().toStdString();
+    EXPECT_TRUE(kept.value().endsWith("-sebelum-clear.ext"));
+    ASSERT_TRUE(dossier::unpackDatabase(kept.value(), tmp.path("kept.dat")));
+    store::Database back(tmp.path("kept.dat"));
+    EXPECT_EQ(test::valueOf(back, "user", "1"), "BARU") << "the unsaved change is in it";
 }
 
 // Opened on a worker, as the progress window does it: the upkeep (the item index, passwords of

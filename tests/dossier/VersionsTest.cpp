@@ -147,6 +147,18 @@ TEST_F(VersionsTest, RestoringKeepsTheReplacedPackageAndLeavesTheVersion) {
     EXPECT_EQ(readFile(kept.value()), current);
     EXPECT_EQ(dossier::PackageVersions(file("dosen.ext")).list().value(0).mark, "sebelum-pulih");
     EXPECT_FALSE(dossier::PackageVersions(file("dosen.ext")).restore(file("nothing.ext")));
+
+    // Where the package as it is cannot be kept, nothing is restored.
+    const QByteArray now = readFile(file("dosen.ext"));
+    ASSERT_TRUE(QDir(file("riwayat")).removeRecursively());
+    ASSERT_TRUE(writeFile(file("riwayat"), "a file where the folder would be"));
+    ASSERT_TRUE(writeFile(file("elsewhere.ext"), current));
+    const ResultOf<QString> refused =
+        dossier::PackageVersions(file("dosen.ext")).restore(file("elsewhere.ext"));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.error().contains("tidak ada yang dipulihkan"))
+        << refused.error().toStdString();
+    EXPECT_EQ(readFile(file("dosen.ext")), now);
 }
 
 } // namespace
