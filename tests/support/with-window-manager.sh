@@ -36,8 +36,8 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.
 export DISPLAY="$display"
 openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
 wm=$!
-# The window manager is ready once it has claimed the screen.
-for _ in $(seq 100); do
+# The window manager is ready once it has claimed the screen (a loaded machine may take seconds).
+for _ in $(seq 400); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
