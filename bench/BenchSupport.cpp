@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
 
 namespace bkd::bench {
 
@@ -47,6 +49,45 @@ protected:
 private:
     QRandomGenerator m_gen;
 };
+
+// Endless text: words of two to ten letters drawn from a vocabulary of 400, as a report's
+// prose deflates (zip -6 shrinks it to about a third).
+class TextDevice : public QIODevice {
+public:
+    explicit TextDevice(quint32 seed) : m_gen(seed) {
+        for (int i = 0; i < 400; ++i) {
+            QByteArray word;
+            for (int n = 2 + int(m_gen.bounded(9)); n > 0; --n)
+                word += char('a' + m_gen.bounded(26));
+            m_words.push_back(word + ' ');
+        }
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        qint64 done = 0;
+        while (done < max) {
+            if (m_at == m_word.size()) {
+                m_word = m_words[m_gen.bounded(int(m_words.size()))];
+                m_at = 0;
+            }
+            const qint64 n = std::min<qint64>(max - done, m_word.size() - m_at);
+            std::memcpy(data + done, m_word.constData() + m_at, std::size_t(n));
+            done += n;
+            m_at += n;
+        }
+        return max;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QRandomGenerator m_gen;
+    std::vector<QByteArray> m_words;
+    QByteArray m_word;
+    qint64 m_at = 0;
+};
 } // namespace
 
 qint64 residentBytes() {
@@ -72,7 +113,7 @@ int runCommand(const QString& program, const QStringList& args) {
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes) {
+bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes, Content content) {
     QFile::remove(file);
     store::Database db(file);
     if (!db.open() || !store::createDossierSchema(db) || !db.execute("BEGIN"))
@@ -85,6 +126,8 @@ bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes) {
     const char* kinds[4] = {"KINERJA BIDANG PENDIDIKAN", "KINERJA BIDANG PENELITIAN",
                             "KINERJA BIDANG PENGABDIAN MASYARAKAT", "KINERJA PENUNJANG LAINNYA"};
     RandomDevice random(42);
+    TextDevice text(42);
+    QIODevice& source = content == Content::Text ? static_cast<QIODevice&>(text) : random;
     for (int i = 0; i < rows; ++i) {
         store::Statement st(db, "INSERT INTO xy (a, no, tahun, semester, b, m, n) VALUES "
                                 "(:a, :no, :tahun, 'Ganjil', 'Kegiatan', 'bukti.pdf', "
@@ -94,7 +137,7 @@ bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes) {
             .bind("tahun", QStringLiteral("%1/%2").arg(2000 + i / 40).arg(2001 + i / 40))
             .bind("size", QString::number(documentBytes));
         if (!st.run() ||
-            !store::writeBlob(db, "xy", "n", db.lastInsertRowId(), random, documentBytes))
+            !store::writeBlob(db, "xy", "n", db.lastInsertRowId(), source, documentBytes))
             return false;
     }
     return db.execute("COMMIT").ok();

@@ -17,8 +17,11 @@ void resetPeakResident();
 int runCommand(const QString& program, const QStringList& args);
 
 // A dossier database of `rows` workload items, each with one document of `documentBytes` random
-// bytes, written with streaming so that making it does not raise the memory peak.
-bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes);
+// bytes (scans, which do not deflate) or of text, written with streaming so that making it does
+// not raise the memory peak.
+enum class Content { Scans, Text };
+bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes,
+                      Content content = Content::Scans);
 
 // A file of `size` random bytes (kept when it already has that size).
 bool writeRandomFile(const QString& path, qint64 size, quint32 seed);

@@ -1,8 +1,8 @@
-// Packing and unpacking a dossier of about 300 MB of incompressible documents, each beside the
-// standard tools on the same file (zip -6, unzip, cp with and without sync), the pack with and
-// without keeping the package it replaces as a version, the start-up to a
-// usable login panel on that dossier and the exit's packing, each with the time to the first drawn
-// frame of its progress window.
+// Packing and unpacking a dossier of about 300 MB of incompressible documents, and one of text
+// (argument 1), each beside the standard tools on the same file (zip -6, unzip, cp with and
+// without sync), the pack with and without keeping the package it replaces as a version, the
+// start-up to a usable login panel on that dossier and the exit's packing, each with the time to
+// the first drawn frame of its progress window.
 //
 //   ./bench_package [--benchmark_repetitions=3]
 //   BKD_BENCH_ROWS / BKD_BENCH_DOC_KB change the size (default 1000 rows x 300 KB).
@@ -32,31 +32,54 @@ struct Data {
     qint64 size = 0;
 };
 
+Data makeData(const QString& name, bench::Content content) {
+    Data made;
+    made.folder = bench::benchFolder();
+    made.db = made.folder + QStringLiteral("/%1.dat").arg(name);
+    made.package = made.folder + QStringLiteral("/%1.ext").arg(name);
+    const int rows = qEnvironmentVariableIntValue("BKD_BENCH_ROWS") > 0
+                         ? qEnvironmentVariableIntValue("BKD_BENCH_ROWS")
+                         : 1000;
+    const qint64 kb = qEnvironmentVariableIntValue("BKD_BENCH_DOC_KB") > 0
+                          ? qEnvironmentVariableIntValue("BKD_BENCH_DOC_KB")
+                          : 300;
+    if (!bench::makeLargeDossier(made.db, rows, kb * 1024, content))
+        qFatal("cannot make the benchmark dossier");
+    made.size = QFileInfo(made.db).size();
+    if (!dossier::packDatabase(made.db, made.package).ok())
+        qFatal("cannot pack the benchmark dossier");
+    return made;
+}
+
+// The dossier of scans (random bytes, which do not deflate), the one most measured here.
 const Data& data() {
-    static Data d = [] {
-        Data made;
-        made.folder = bench::benchFolder();
-        made.db = made.folder + QStringLiteral("/ds.dat");
-        made.package = made.folder + QStringLiteral("/dosen.ext");
-        const int rows = qEnvironmentVariableIntValue("BKD_BENCH_ROWS") > 0
-                             ? qEnvironmentVariableIntValue("BKD_BENCH_ROWS")
-                             : 1000;
-        const qint64 kb = qEnvironmentVariableIntValue("BKD_BENCH_DOC_KB") > 0
-                              ? qEnvironmentVariableIntValue("BKD_BENCH_DOC_KB")
-                              : 300;
-        if (!bench::makeLargeDossier(made.db, rows, kb * 1024))
-            qFatal("cannot make the benchmark dossier");
-        made.size = QFileInfo(made.db).size();
-        if (!dossier::packDatabase(made.db, made.package).ok())
-            qFatal("cannot pack the benchmark dossier");
-        return made;
-    }();
+    static const Data d = makeData(QStringLiteral("ds"), bench::Content::Scans);
     return d;
 }
 
-void setBytes(benchmark::State& state) {
-    state.SetBytesProcessed(qint64(state.iterations()) * data().size);
-    state.counters["dossier_MB"] = double(data().size) / (1 << 20);
+// A dossier of the same size whose documents are text.
+const Data& textData() {
+    static const Data d = makeData(QStringLiteral("text"), bench::Content::Text);
+    return d;
+}
+
+const Data& dataOf(const benchmark::State& state) {
+    return state.range(0) ? textData() : data();
+}
+
+void setBytes(benchmark::State& state, const Data& d = data()) {
+    state.SetBytesProcessed(qint64(state.iterations()) * d.size);
+    state.counters["dossier_MB"] = double(d.size) / (1 << 20);
+}
+
+// Files written here are removed before each run, by the program and by its peers alike: on a
+// virtual machine that hands the memory of freed pages back to its host, writing into pages
+// just freed is several times faster than into pages the host must give again, and a figure
+// that depends on which of the two a run got measures the machine, not the program.
+void removeUntimed(benchmark::State& state, const QString& file) {
+    state.PauseTiming();
+    QFile::remove(file);
+    state.ResumeTiming();
 }
 
 void BM_Pack_Program(benchmark::State& state) {
@@ -73,16 +96,21 @@ void BM_Pack_Program(benchmark::State& state) {
     setBytes(state);
 }
 
-// The same pack without keeping the package it replaces: the difference to the one above is
-// what keeping a version costs (a hard link, and the rotation of the versions' folder).
+// The same pack without keeping the package it replaces (range 1: the text dossier, with the
+// package's size): the difference to the one above is what keeping a version costs (a hard link,
+// and the rotation of the versions' folder).
 void BM_Pack_Program_NoVersion(benchmark::State& state) {
-    const QString target = data().folder + QStringLiteral("/out-noversion.ext");
+    const Data& d = dataOf(state);
+    const QString target = d.folder + QStringLiteral("/out-noversion.ext");
     dossier::PackOptions options;
     options.keepVersion = false;
-    for (auto _ : state)
-        if (!dossier::packDatabase(data().db, target, {}, options).ok())
+    for (auto _ : state) {
+        removeUntimed(state, target);
+        if (!dossier::packDatabase(d.db, target, {}, options).ok())
             state.SkipWithError("pack failed");
-    setBytes(state);
+    }
+    state.counters["package_MB"] = double(QFileInfo(target).size()) / (1 << 20);
+    setBytes(state, d);
 }
 
 // Keeping the 300 MB package as a version alone: a second name for the file.
@@ -99,26 +127,38 @@ void BM_KeepVersion(benchmark::State& state) {
 }
 
 void BM_Pack_Zip6(benchmark::State& state) {
-    const QString target = data().folder + QStringLiteral("/out.zip");
+    const Data& d = dataOf(state);
+    const QString target = d.folder + QStringLiteral("/out.zip");
     for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(target);
-        state.ResumeTiming();
-        if (bench::runCommand(QStringLiteral("zip"), {"-6", "-q", "-j", target, data().db}) != 0)
+        removeUntimed(state, target);
+        if (bench::runCommand(QStringLiteral("zip"), {"-6", "-q", "-j", target, d.db}) != 0)
             state.SkipWithError("zip failed (is it installed?)");
     }
-    setBytes(state);
+    state.counters["package_MB"] = double(QFileInfo(target).size()) / (1 << 20);
+    setBytes(state, d);
 }
 
 // The floor of packing: the same bytes copied and made durable.
 void BM_Copy_Fsync(benchmark::State& state) {
     const QString target = data().folder + QStringLiteral("/copy.dat");
     for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(target);
-        state.ResumeTiming();
+        removeUntimed(state, target);
         if (bench::runCommand(QStringLiteral("sh"),
                               {"-c", QStringLiteral("cp '%1' '%2' && sync '%2'").arg(data().db, target)}) != 0)
+            state.SkipWithError("cp failed");
+    }
+    setBytes(state);
+}
+
+// The peer of the pack that keeps versions, which writes beside the package it replaces: a copy
+// made durable beside the file it then replaces.
+void BM_Copy_Fsync_Replace(benchmark::State& state) {
+    const QString target = data().folder + QStringLiteral("/copy-replaced.dat");
+    const QString beside = target + QStringLiteral(".new");
+    for (auto _ : state) {
+        if (bench::runCommand(QStringLiteral("sh"),
+                              {"-c", QStringLiteral("cp '%1' '%2' && sync '%2' && mv '%2' '%3'")
+                                         .arg(data().db, beside, target)}) != 0)
             state.SkipWithError("cp failed");
     }
     setBytes(state);
@@ -128,35 +168,42 @@ void BM_Copy_Fsync(benchmark::State& state) {
 void BM_Copy(benchmark::State& state) {
     const QString target = data().folder + QStringLiteral("/copy.dat");
     for (auto _ : state) {
+        removeUntimed(state, target);
         if (bench::runCommand(QStringLiteral("cp"), {data().db, target}) != 0)
             state.SkipWithError("cp failed");
     }
     setBytes(state);
 }
 
+// Unpacking as the program opens a package: written, synced and put in place (range 1: the text
+// dossier).
 void BM_Unpack_Program(benchmark::State& state) {
-    const QString target = data().folder + QStringLiteral("/unpacked.dat");
+    const Data& d = dataOf(state);
+    const QString target = d.folder + QStringLiteral("/unpacked.dat");
     qint64 growth = 0;
     for (auto _ : state) {
+        removeUntimed(state, target);
         const qint64 before = bench::residentBytes();
         bench::resetPeakResident();
-        if (!dossier::unpackDatabase(data().package, target).ok())
+        if (!dossier::unpackDatabase(d.package, target).ok())
             state.SkipWithError("unpack failed");
         growth = std::max(growth, bench::peakResidentBytes() - before);
     }
     state.counters["peak_growth_MB"] = double(growth) / (1 << 20);
-    setBytes(state);
+    setBytes(state, d);
 }
 
 void BM_Unpack_Unzip(benchmark::State& state) {
-    const QString folder = data().folder + QStringLiteral("/unzip");
+    const Data& d = dataOf(state);
+    const QString folder = d.folder + QStringLiteral("/unzip");
     QDir().mkpath(folder);
     for (auto _ : state) {
+        removeUntimed(state, folder + QStringLiteral("/ds.dat"));
         if (bench::runCommand(QStringLiteral("unzip"),
-                              {"-o", "-q", data().package, "-d", folder}) != 0)
+                              {"-o", "-q", d.package, "-d", folder}) != 0)
             state.SkipWithError("unzip failed (is it installed?)");
     }
-    setBytes(state);
+    setBytes(state, d);
 }
 
 // A program folder holding the benchmark's package, and its working directory.
@@ -246,13 +293,19 @@ void BM_ExitPacking(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Pack_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Pack_Program_NoVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_KeepVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_Copy_Fsync_Replace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Pack_Program_NoVersion)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Copy_Fsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Pack_Zip6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_Unpack_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Unpack_Unzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_KeepVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_Pack_Zip6)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Unpack_Program)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Unpack_Unzip)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// The dossier of text: its package's size and time beside zip -6's, its unpacking beside unzip's.
+BENCHMARK(BM_Pack_Program_NoVersion)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Pack_Zip6)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Unpack_Program)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Unpack_Unzip)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_StartupToLogin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExitPacking)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

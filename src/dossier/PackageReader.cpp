@@ -225,10 +225,10 @@ Result checkWrittenBlocks(const QString& package, const ZipWriter& writer,
     WorkerPool pool(blocks.size(), [&](std::size_t i) {
         const ZipWriter::Written& b = blocks[i];
         std::ifstream back(path, std::ios::binary);
-        std::vector<uint8_t> data(b.size);
+        const std::unique_ptr<uint8_t[]> data(new uint8_t[b.size]); // not cleared: read over
         back.seekg(std::streamoff(header.size() + b.offset));
-        back.read(reinterpret_cast<char*>(data.data()), std::streamsize(b.size));
-        checked[i] = back ? inflatesTo(data.data(), b.size, b.last, b.inSize, b.crc)
+        back.read(reinterpret_cast<char*>(data.get()), std::streamsize(b.size));
+        checked[i] = back ? inflatesTo(data.get(), b.size, b.last, b.inSize, b.crc)
                           : Result::failure(QStringLiteral("tidak terbaca"));
     });
     for (std::size_t i = 0; i < blocks.size(); ++i)

@@ -4,10 +4,9 @@
 #include "WorkerPool.h"
 
 #include "store/Platform.h"
-#include "store/VectorState.h"
 
 #include <ctime>
-#include <isa-l/crc.h>
+#include <zlib.h>
 
 namespace bkd::dossier {
 
@@ -151,8 +150,6 @@ Result ZipWriter::write(const QString& source, const Progress& progress, int fro
                                            : QStringLiteral("ds.dat berubah selama dikemas"));
             block.inSize = std::size_t(want);
             block.last = next + 1 == count;
-            store::clearUpperVectorState(); // the progress window may have repainted
-            crc = crc32_gzip_refl(crc, block.in.data(), uint64_t(want));
             done += want;
             pool.submit(std::size_t(next % qint64(slotCount)));
         }
@@ -162,7 +159,12 @@ Result ZipWriter::write(const QString& source, const Progress& progress, int fro
         if (m_out.write(reinterpret_cast<const char*>(block.out.data()), qint64(block.outSize)) !=
             qint64(block.outSize))
             return failedWrite();
+        // The system writes each block to the disk while the next are deflated, rather than
+        // all of them at the sync.
+        platform::startWriteback(m_out, m_out.pos() - qint64(block.outSize),
+                                 qint64(block.outSize));
         m_blocks.push_back({offset, block.outSize, block.inSize, block.crc, block.last});
+        crc = uint32_t(crc32_combine(crc, block.crc, z_off_t(block.inSize)));
         offset += qint64(block.outSize);
         const int percent = from + int((to - from) * (written + 1) / count);
         if (percent != lastPercent && progress) {

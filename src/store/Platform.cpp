@@ -251,6 +251,17 @@ Result syncFile(QFile& file) {
     return Result::success();
 }
 
+void startWriteback(QFile& file, qint64 offset, qint64 length) {
+#ifdef Q_OS_LINUX
+    if (file.flush())
+        ::sync_file_range(file.handle(), offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
 Result hardLink(const QString& existing, const QString& link) {
 #ifdef Q_OS_WIN
     const std::wstring from = QFileInfo(existing).absoluteFilePath().replace('/', '\\').toStdWString();

@@ -64,6 +64,10 @@ bool lastWriteWasOutOfSpace();
 
 // Writes what the file holds through to the disk; NoSpace when the disk has no room for it.
 Result syncFile(QFile& file);
+// Asks the system to start writing `length` bytes of the file from `offset` to the disk without
+// waiting for them, so that a later sync finds little left to do (where the system has no such
+// call, nothing happens).
+void startWriteback(QFile& file, qint64 offset, qint64 length);
 
 // A second name `link` for the file `existing` (same file system); fails where the file system
 // has no hard links (FAT32, most USB sticks) or refuses them.
