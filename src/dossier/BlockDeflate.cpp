@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
@@ -132,8 +133,8 @@ void deflateBlock(DeflateBlock& block) {
                         : deflated;
 }
 
-Result inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
-                  uint32_t expectedCrc) {
+ResultOf<uint32_t> inflateBlock(const uint8_t* data, std::size_t size, bool last, uint8_t* out,
+                                std::size_t outSize) {
     const auto differs = [](const char* what) {
         return Result::with(Result::Status::Invalid, QString::fromLatin1(what));
     };
@@ -141,20 +142,22 @@ Result inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t 
     isal_inflate_init(&state);
     state.next_in = const_cast<uint8_t*>(data);
     state.avail_in = uint32_t(size);
-    std::vector<uint8_t> buffer(256 << 10);
-    std::size_t produced = 0;
-    uint32_t crc = 0;
-    for (;;) {
-        state.next_out = buffer.data();
-        state.avail_out = uint32_t(buffer.size());
+    state.next_out = out;
+    state.avail_out = uint32_t(outSize);
+    if (isal_inflate(&state) != ISAL_DECOMP_OK)
+        return differs("bukan data deflate yang utuh");
+    const std::size_t produced = outSize - state.avail_out;
+    // With the room filled, what the inflater still reads must give nothing more.
+    while (state.block_state != ISAL_BLOCK_FINISH) {
+        const uint32_t unread = state.avail_in;
+        uint8_t spare = 0;
+        state.next_out = &spare;
+        state.avail_out = 1;
         if (isal_inflate(&state) != ISAL_DECOMP_OK)
             return differs("bukan data deflate yang utuh");
-        const std::size_t n = buffer.size() - state.avail_out;
-        produced += n;
-        if (produced > expectedSize)
+        if (state.avail_out == 0)
             return differs("lebih besar dari ukurannya");
-        crc = crc32_gzip_refl(crc, buffer.data(), n);
-        if (state.block_state == ISAL_BLOCK_FINISH || (n == 0 && state.avail_in == 0))
+        if (state.avail_in == unread)
             break;
     }
     // A block that is not the last leaves the inflater between two blocks, nothing of a next
@@ -164,14 +167,24 @@ Result inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t 
                           state.block_state == ISAL_BLOCK_HDR) &&
                          state.read_in_length == 0 && state.tmp_in_size == 0;
     if (ended != last || !(last || between))
-        return differs(last ? "data deflate tidak berakhir" : "data deflate berakhir atau terpotong di tengah blok");
+        return differs(last ? "data deflate tidak berakhir"
+                            : "data deflate berakhir atau terpotong di tengah blok");
     if (state.avail_in != 0)
         return differs("ada sisa byte setelah data deflate");
-    if (produced != expectedSize)
+    if (produced != outSize)
         return differs("lebih kecil dari ukurannya");
-    if (crc != expectedCrc)
-        return differs("CRC berbeda");
-    return Result::success();
+    return crc32_gzip_refl(0, out, outSize);
+}
+
+Result inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
+                  uint32_t expectedCrc) {
+    const std::unique_ptr<uint8_t[]> out(new uint8_t[std::max<std::size_t>(1, expectedSize)]);
+    const ResultOf<uint32_t> crc = inflateBlock(data, size, last, out.get(), expectedSize);
+    if (!crc)
+        return crc;
+    return crc.value() == expectedCrc
+               ? Result::success()
+               : Result::with(Result::Status::Invalid, QStringLiteral("CRC berbeda"));
 }
 
 } // namespace bkd::dossier

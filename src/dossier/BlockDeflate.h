@@ -28,6 +28,12 @@ struct DeflateBlock {
 // kept as stored blocks instead, which take no time to inflate.
 void deflateBlock(DeflateBlock& block);
 
+// Inflates a block's `size` bytes of deflate data into `out`, which they must fill exactly
+// (`outSize` bytes, nothing beyond), using all of them and ending the stream exactly when `last`
+// says so: the CRC of the bytes, or Invalid with what differs.
+ResultOf<uint32_t> inflateBlock(const uint8_t* data, std::size_t size, bool last, uint8_t* out,
+                                std::size_t outSize);
+
 // Whether `size` bytes of deflate data inflate to `expectedSize` bytes with the CRC
 // `expectedCrc`, using all of them, and end the stream exactly when `last` says so; Invalid with
 // what differs otherwise.

@@ -57,7 +57,8 @@ Result readsBack(const QString& written, const ZipWriter& writer, const Progress
         return failedCheck(r.error());
     if (reader.memberCount() != 1 || reader.member() != ContentSum{writer.size(), writer.crc()} ||
         reader.compressedSize() != writer.compressedSize() ||
-        reader.memberName() != QLatin1String(kPackageMember))
+        reader.memberName() != QLatin1String(kPackageMember) ||
+        reader.blockIndex() != writer.blockIndex())
         return failedCheck(QStringLiteral("isi direktori arsip berbeda"));
     if (Result r = checkWrittenBlocks(written, writer, progress); !r)
         return failedCheck(r.error());

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <isa-l/crc.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <vector>
 #include <zip.h>
+#include <zlib.h>
 
 namespace bkd::dossier {
 
@@ -102,6 +104,11 @@ Result PackageReader::open(const QString& package) {
     m_crc = st.crc;
     m_deflated = st.comp_method == ZIP_CM_DEFLATE;
     m_name = QString::fromUtf8(st.name);
+    zip_uint16_t length = 0;
+    const zip_uint8_t* field = zip_file_extra_field_get_by_id(
+        m_zip, zip_uint64_t(m_index), BlockIndex::kFieldId, 0, &length, ZIP_FL_CENTRAL);
+    m_blocks = m_deflated ? BlockIndex::parse(field, length, m_size, m_compressedSize)
+                          : std::nullopt;
     return Result::success();
 }
 
@@ -110,7 +117,18 @@ qint64 PackageReader::memberCount() const {
 }
 
 Result PackageReader::extract(QIODevice& out, const Progress& progress) {
-    return m_deflated ? inflate(&out, nullptr, progress) : readStored(out, progress);
+    if (!m_deflated)
+        return readStored(out, progress);
+    if (m_blocks && m_blocks->deflatedSizes.size() > 1 && WorkerPool::threads() > 1) {
+        Result r = inflateBlocks(out, progress);
+        m_inflatedByBlocks = r.ok();
+        // A record that does not fit the stream it describes (damaged, or not of this writer)
+        // leaves the member to be read again from its start, as one without it.
+        auto* file = qobject_cast<QFile*>(&out);
+        if (r.status() != Result::Status::Invalid || !file || !file->seek(0) || !file->resize(0))
+            return r;
+    }
+    return inflate(&out, nullptr, progress);
 }
 
 ResultOf<QByteArray> PackageReader::extractToMemory() {
@@ -202,6 +220,66 @@ Result PackageReader::inflate(QIODevice* out, char* memory, const Progress& prog
         percent.at(done);
     }
     return done == m_size && crc == m_crc ? Result::success() : damaged(kBroken);
+}
+
+// The blocks are read, and written in order, on this thread while the cores inflate the ones in
+// between, as the writer deflated them; each must give exactly its share of the bytes (nothing
+// past the member's size is ever written), and their CRCs together the member's. Invalid where
+// the stream does not agree with the record.
+Result PackageReader::inflateBlocks(QIODevice& out, const Progress& progress) {
+    MemberFile file;
+    file.zf = zip_fopen_index(m_zip, zip_uint64_t(m_index), ZIP_FL_COMPRESSED);
+    if (!file.zf)
+        return zipError();
+    struct Slot {
+        std::unique_ptr<uint8_t[]> in;
+        std::unique_ptr<uint8_t[]> out;
+        std::size_t inSize = 0;
+        std::size_t outSize = 0;
+        bool last = false;
+        ResultOf<uint32_t> crc = Result::success();
+    };
+    const std::vector<uint32_t>& sizes = m_blocks->deflatedSizes;
+    const std::size_t blockBytes = m_blocks->blockBytes;
+    const std::size_t count = sizes.size();
+    const std::size_t slotCount = std::size_t(WorkerPool::threads()) + 2;
+    std::vector<Slot> ring(slotCount);
+    const std::size_t largestIn = *std::max_element(sizes.begin(), sizes.end());
+    for (Slot& slot : ring) {
+        slot.in.reset(new uint8_t[largestIn]);
+        slot.out.reset(new uint8_t[blockBytes]);
+    }
+    WorkerPool pool(slotCount, [&](std::size_t i) {
+        Slot& slot = ring[i];
+        slot.crc = inflateBlock(slot.in.get(), slot.inSize, slot.last, slot.out.get(), slot.outSize);
+    });
+    Percent percent(progress, m_size);
+    uint32_t crc = 0;
+    qint64 done = 0;
+    for (std::size_t next = 0, written = 0; written < count; ++written) {
+        for (; next < count && next - written < slotCount; ++next) {
+            Slot& slot = ring[next % slotCount];
+            slot.inSize = sizes[next];
+            if (zip_fread(file.zf, slot.in.get(), slot.inSize) != zip_int64_t(slot.inSize))
+                return Result::with(Result::Status::Invalid, kIncomplete);
+            slot.last = next + 1 == count;
+            slot.outSize = slot.last ? std::size_t(m_size - qint64(next * blockBytes)) : blockBytes;
+            pool.submit(next % slotCount);
+        }
+        const Slot& slot = ring[written % slotCount];
+        pool.wait(written % slotCount);
+        if (!slot.crc)
+            return Result::with(Result::Status::Invalid, kBroken);
+        if (out.write(reinterpret_cast<const char*>(slot.out.get()), qint64(slot.outSize)) !=
+            qint64(slot.outSize))
+            return Result::failure(out.errorString());
+        if (auto* disk = qobject_cast<QFile*>(&out))
+            platform::startWriteback(*disk, done, qint64(slot.outSize));
+        crc = uint32_t(crc32_combine(crc, slot.crc.value(), z_off_t(slot.outSize)));
+        done += qint64(slot.outSize);
+        percent.at(done);
+    }
+    return crc == m_crc ? Result::success() : Result::with(Result::Status::Invalid, kBroken);
 }
 
 // The workers read with the standard library: a Qt object on a thread that Qt did not start

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockIndex.h"
 #include "Package.h"
 
 #include <QIODevice>
@@ -11,7 +12,8 @@ namespace bkd::dossier {
 class ZipWriter;
 
 // Reads the member "ds.dat" of a package: found by its whole name among the archive's members,
-// inflated with ISA-L straight from its raw bytes (faster than libzip's inflate) or read as
+// inflated with ISA-L straight from its raw bytes (faster than libzip's inflate; on all cores
+// where the archive records where its blocks start) or read as
 // stored through libzip, and checked against the size and CRC of the archive's directory. A
 // member that inflates past its declared size is refused as soon as it does, before any of the
 // surplus is written.
@@ -31,6 +33,11 @@ public:
     qint64 compressedSize() const { return m_compressedSize; }
     QString memberName() const { return m_name; }
     qint64 memberCount() const;
+    // Where the member's blocks start, when the archive records it and the record agrees with
+    // the member.
+    const std::optional<BlockIndex>& blockIndex() const { return m_blocks; }
+    // Whether the last extract inflated the blocks side by side by that record.
+    bool inflatedByBlocks() const { return m_inflatedByBlocks; }
 
     // The member written to `out`, reporting 0..100 percent.
     Result extract(QIODevice& out, const Progress& progress = {});
@@ -41,6 +48,8 @@ private:
     Result readStored(QIODevice& out, const Progress& progress);
     // Inflated into `out`, or straight into `memory` (which holds the size and one byte more).
     Result inflate(QIODevice* out, char* memory, const Progress& progress);
+    // Inflated block by block on all cores, by the record of their starts.
+    Result inflateBlocks(QIODevice& out, const Progress& progress);
     Result zipError() const;
 
     struct zip* m_zip = nullptr;
@@ -50,6 +59,8 @@ private:
     quint32 m_crc = 0;
     bool m_deflated = false;
     QString m_name;
+    std::optional<BlockIndex> m_blocks;
+    bool m_inflatedByBlocks = false;
 };
 
 // Whether the archive `package` as `writer` wrote it holds the header it meant and a member that

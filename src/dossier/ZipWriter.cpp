@@ -18,8 +18,10 @@ void le(QByteArray& out, quint64 value, int bytes) {
 }
 
 constexpr quint32 kMax32 = 0xffffffffu;
-// The member is deflated in blocks of this size, on all cores.
+// The member is deflated in blocks of this size, on all cores (the index of their starts says
+// it, and bounds it).
 constexpr qint64 kBlock = 4 << 20;
+static_assert(kBlock <= BlockIndex::kLargestBlock);
 
 } // namespace
 
@@ -53,12 +55,29 @@ QByteArray ZipWriter::localHeader() const {
     return h;
 }
 
+QByteArray ZipWriter::blockIndexField() const {
+    BlockIndex index;
+    index.blockBytes = uint32_t(kBlock);
+    for (const Written& block : m_blocks)
+        index.deflatedSizes.push_back(uint32_t(block.size));
+    return index.field();
+}
+
+std::optional<BlockIndex> ZipWriter::blockIndex() const {
+    const QByteArray field = blockIndexField();
+    if (field.size() <= 4)
+        return std::nullopt;
+    return BlockIndex::parse(reinterpret_cast<const uint8_t*>(field.constData()) + 4,
+                             std::size_t(field.size() - 4), m_size, m_compressed);
+}
+
 QByteArray ZipWriter::centralDirectory(qint64 offset) const {
     const QByteArray name(kPackageMember);
+    const QByteArray blockStarts = blockIndexField();
     QByteArray cd;
     le(cd, 0x02014b50, 4);
     le(cd, (3 << 8) | (m_zip64 ? 45 : 20), 2); // made by: Unix
-    memberFields(cd, m_zip64 ? 28 : 0);
+    memberFields(cd, (m_zip64 ? 28 : 0) + int(blockStarts.size()));
     le(cd, 0, 2);                   // comment
     le(cd, 0, 2);                   // disk
     le(cd, 0, 2);                   // internal attributes
@@ -72,6 +91,7 @@ QByteArray ZipWriter::centralDirectory(qint64 offset) const {
         le(cd, quint64(m_compressed), 8);
         le(cd, 0, 8);
     }
+    cd += blockStarts;
     const qint64 cdSize = cd.size();
     if (m_zip64) {
         const qint64 zip64End = offset + cdSize;

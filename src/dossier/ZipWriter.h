@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockIndex.h"
 #include "Package.h"
 
 #include <QByteArray>
@@ -12,8 +13,8 @@ namespace bkd::dossier {
 // Writes a zip of one member, "ds.dat", straight from a file: a local header, the deflated stream
 // in large writes, then the central directory; the CRC and sizes are computed while the stream is
 // written and patched into the local header at the end. The member is deflated in blocks on all
-// cores (blocks that do not compress are stored) that make one stream. ZIP64 fields only for a
-// member of `zip64From` bytes or more.
+// cores (blocks that do not compress are stored) that make one stream, and where each starts is
+// recorded in the central directory. ZIP64 fields only for a member of `zip64From` bytes or more.
 class ZipWriter {
 public:
     ZipWriter(QFile& out, qint64 zip64From) : m_out(out), m_zip64From(zip64From) {}
@@ -36,11 +37,14 @@ public:
     const std::vector<Written>& blocks() const { return m_blocks; }
     // The local header as it stands at the start of the archive once written.
     QByteArray localHeader() const;
+    // Where the blocks start, as a reader of the central directory finds it.
+    std::optional<BlockIndex> blockIndex() const;
 
 private:
     Result put(const QByteArray& bytes);
     Result failedWrite() const;
     QByteArray centralDirectory(qint64 offset) const;
+    QByteArray blockIndexField() const;
     void memberFields(QByteArray& out, int extraLength) const;
 
     QFile& m_out;

@@ -1,4 +1,6 @@
 #include "dossier/Package.h"
+#include "dossier/PackageReader.h"
+#include "dossier/WorkerPool.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -85,6 +87,83 @@ TEST_F(PackageTest, RoundTripGivesOneDeflatedMemberAndTheSameBytes) {
 
         ASSERT_TRUE(dossier::unpackDatabase(file("p.ext"), file("out.dat")).ok());
         EXPECT_EQ(readFile(file("out.dat")), data);
+    }
+}
+
+// Where the record of a package's block starts sits in its file: after the name of the member's
+// entry in the central directory, behind its ID "BK" and length.
+qsizetype blockRecordAt(const QByteArray& zip) {
+    const qsizetype entry = zip.lastIndexOf(QByteArray("PK\x01\x02", 4));
+    const qsizetype field = zip.indexOf(QByteArray("ds.datBK", 8), entry);
+    return entry < 0 || field < 0 ? -1 : field + 6 + 4;
+}
+
+// The record of where each block starts lets the blocks inflate on all cores. One that does not
+// fit its stream (another writer's, or damaged) leaves the member to be read from start to end;
+// a damaged block is refused either way.
+TEST_F(PackageTest, BlocksInflateByTheirRecordAndABadRecordIsPassedBy) {
+    // Blocks of 4 MiB: scans (stored), text, and the rest of the text.
+    const QByteArray data = randomBytes(4 << 20, 21) +
+                            QByteArray("BIDANG PENELITIAN; ").repeated(300000).left(6 << 20);
+    ASSERT_TRUE(writeFile(file("in.dat"), data));
+    ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("p.ext")).ok());
+    const QByteArray zip = readFile(file("p.ext"));
+    dossier::PackageReader reader;
+    ASSERT_TRUE(reader.open(file("p.ext")));
+    ASSERT_TRUE(reader.blockIndex().has_value());
+    const dossier::BlockIndex index = *reader.blockIndex();
+    EXPECT_EQ(index.blockBytes, 4u << 20);
+    ASSERT_EQ(index.deflatedSizes.size(), 3u);
+    EXPECT_EQ(index.deflatedSizes[0], (4u << 20) + 65 * 5) << "the scans stored";
+    const qsizetype at = blockRecordAt(zip);
+    ASSERT_GT(at, 0);
+
+    // The first two blocks said to part a byte earlier: the sizes still add up.
+    QByteArray shifted = zip;
+    const auto put = [&](qsizetype where, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            shifted[where + i] = char((value >> (8 * i)) & 0xff);
+    };
+    put(at + 9, index.deflatedSizes[0] - 1);
+    put(at + 13, index.deflatedSizes[1] + 1);
+    // The text block damaged: no record helps.
+    QByteArray damaged = zip;
+    const qsizetype text = 36 + qsizetype(index.deflatedSizes[0]) + 100;
+    damaged[text] = char(damaged[text] ^ 0x55);
+    // Every block inflates, but not to the bytes the directory's CRC says.
+    QByteArray otherCrc = zip;
+    const qsizetype crcAt = zip.lastIndexOf(QByteArray("PK\x01\x02", 4)) + 16;
+    otherCrc[crcAt] = char(otherCrc[crcAt] ^ 0x01);
+    const struct {
+        const char* name;
+        QByteArray zip;
+        bool ok;
+    } cases[] = {{"as written", zip, true},
+                 {"a record that does not fit", shifted, true},
+                 {"a damaged block", damaged, false},
+                 {"another CRC", otherCrc, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(file("c.ext"), c.zip));
+        ASSERT_TRUE(writeFile(file("out.dat"), "previous"));
+        const Result unpacked = dossier::unpackDatabase(file("c.ext"), file("out.dat"));
+        EXPECT_EQ(unpacked.ok(), c.ok) << qPrintable(unpacked.error());
+        EXPECT_TRUE(readFile(file("out.dat")) == (c.ok ? data : QByteArray("previous")));
+        if (!c.ok)
+            EXPECT_EQ(unpacked.error(), "ds.dat di dalam paket rusak");
+    }
+    // Side by side by the record as written, from start to end past one that does not fit.
+    for (const bool fits : {true, false}) {
+        SCOPED_TRACE(fits);
+        ASSERT_TRUE(writeFile(file("c.ext"), fits ? zip : shifted));
+        dossier::PackageReader again;
+        ASSERT_TRUE(again.open(file("c.ext")));
+        QFile out(file("out.dat"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(again.extract(out));
+        out.close();
+        EXPECT_EQ(again.inflatedByBlocks(), fits && dossier::WorkerPool::threads() > 1);
+        EXPECT_TRUE(readFile(file("out.dat")) == data);
     }
 }
 
@@ -349,10 +428,11 @@ TEST_F(PackageTest, MemberLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
 TEST_F(PackageTest, NewPackageThatDoesNotReadBackIsRefusedAndTheOldOneKept) {
     ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(4 << 20, 7) + QByteArray(1 << 20, 'x')));
     // The local header (30 bytes and the name), the random block as 65 stored blocks, then the
-    // deflated one up to the central directory (46 bytes and the name, and 22).
-    const qint64 header = 36, stored = (4 << 20) + 65 * 5, directory = 46 + 6 + 22;
-    enum Where { Header, Stored, Deflated };
-    for (const Where where : {Header, Stored, Deflated}) {
+    // deflated one up to the central directory (46 bytes, the name, the record of the two blocks'
+    // starts, and 22).
+    const qint64 header = 36, stored = (4 << 20) + 65 * 5, directory = 46 + 6 + 4 + 9 + 8 + 22;
+    enum Where { Header, Stored, Deflated, Record };
+    for (const Where where : {Header, Stored, Deflated, Record}) {
         SCOPED_TRACE(int(where));
         ASSERT_TRUE(writeFile(file("p.ext"), "old package"));
         dossier::PackOptions damage;
@@ -361,6 +441,7 @@ TEST_F(PackageTest, NewPackageThatDoesNotReadBackIsRefusedAndTheOldOneKept) {
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             const qint64 at = where == Header   ? 14 // the CRC
                               : where == Stored ? header + (1 << 20)
+                              : where == Record ? blockRecordAt(f.readAll()) + 9
                                                 : (header + stored + f.size() - directory) / 2;
             ASSERT_TRUE(f.seek(at));
             const char byte = f.read(1).at(0);
@@ -372,7 +453,9 @@ TEST_F(PackageTest, NewPackageThatDoesNotReadBackIsRefusedAndTheOldOneKept) {
         // Which check failed is said: the header, or the block that does not inflate back.
         EXPECT_TRUE(packed.error().startsWith("paket baru tidak lolos pemeriksaan ("))
             << qPrintable(packed.error());
-        EXPECT_TRUE(packed.error().contains(where == Header ? "kepala arsip" : "blok "))
+        EXPECT_TRUE(packed.error().contains(where == Header   ? "kepala arsip"
+                                            : where == Record ? "isi direktori arsip"
+                                                              : "blok "))
             << qPrintable(packed.error());
         EXPECT_EQ(readFile(file("p.ext")), "old package");
         EXPECT_EQ(QDir(ws.path(QString())).entryList(QDir::Files | QDir::Hidden),
