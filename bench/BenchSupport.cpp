@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "dossier/Passwords.h"
 #include "store/BlobIo.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -118,9 +119,11 @@ bool makeLargeDossier(const QString& file, int rows, qint64 documentBytes, Conte
     store::Database db(file);
     if (!db.open() || !store::createDossierSchema(db) || !db.execute("BEGIN"))
         return false;
+    // The password hashed, as every dossier's is once the program has opened it.
     store::Statement identity(db, "INSERT INTO xy (user, passdb, a, jpt, pt, x, y, id, b1) VALUES "
-                                  "('BUDI', 'X', 'IDENTITAS DOSEN', 'UNIVERSITAS', 'UNIV', "
+                                  "('BUDI', :passdb, 'IDENTITAS DOSEN', 'UNIVERSITAS', 'UNIV', "
                                   "'2016/2017', 'Ganjil', '1', '1')");
+    identity.bind("passdb", dossier::hashPassword(QStringLiteral("rahasia")));
     if (!identity.run())
         return false;
     const char* kinds[4] = {"KINERJA BIDANG PENDIDIKAN", "KINERJA BIDANG PENELITIAN",

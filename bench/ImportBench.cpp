@@ -123,7 +123,8 @@ void BM_ImportXls(benchmark::State& state) {
 
 void BM_Xlsx_UnzipSheet(benchmark::State& state) {
     for (auto _ : state)
-        if (bench::runCommand(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsxFile(),
+        if (bench::runCommand(QStringLiteral("unzip"), {QStringLiteral("-p"),
+                                                        xlsxFile(int(state.range(0))),
                                                         QStringLiteral("xl/worksheets/sheet1.xml"),
                                                         QStringLiteral("xl/sharedStrings.xml")}) !=
             0)
@@ -152,7 +153,7 @@ void BM_Xls_Cat(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ImportXlsx)->Apply(bench::inMilliseconds<5>)->Iterations(1)->Arg(kAssessors)->Arg(10 * kAssessors);
-BENCHMARK(BM_Xlsx_UnzipSheet)->Apply(bench::inMilliseconds<5>);
+BENCHMARK(BM_Xlsx_UnzipSheet)->Apply(bench::inMilliseconds<5>)->Arg(kAssessors)->Arg(10 * kAssessors);
 BENCHMARK(BM_Xlsx_OpenpyxlReadOnly)->Apply(bench::inMilliseconds<5>)->Iterations(1);
 BENCHMARK(BM_ImportXls)->Apply(bench::inMilliseconds<5>)->Iterations(1);
 BENCHMARK(BM_Xls_Cat)->Apply(bench::inMilliseconds<5>);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows x64 release on Debian 12, from Debian's own packages and source packages:
 #   1. the toolchain and libraries (MinGW-w64, qtbase 6.4.2, SQLite, libzip, zlib, ISA-L,
-#      libsodium, libxlsxwriter, GoogleTest), cached in
+#      libsodium, libxlsxwriter, expat, GoogleTest), cached in
 #      ~/.cache/bkd-windows/<versions> so that a second run builds only the program;
 #   2. the program and its tests, run under Wine;
 #   3. dist/BKD-<version>-windows-x64.zip and dist/BKD-<version>-setup.exe;
@@ -60,8 +60,15 @@ debian_source() {
   local package="$1" name="$2"
   if [ ! -d "$src/$name" ]; then
     mkdir -p "$src/download-$name"
-    (cd "$src/download-$name" && apt-get source --download-only "$package" >/dev/null 2>&1 &&
-       dpkg-source --no-check -x ./*.dsc "$src/$name" >/dev/null)
+    # The newest version first; a mirror may not have it yet (a security update), then the one
+    # before.
+    local version
+    for version in "" $(apt-cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' |
+                          sort -rV); do
+      (cd "$src/download-$name" && rm -f ./* &&
+         apt-get source --download-only "$package${version:+=$version}" >/dev/null 2>&1 &&
+         dpkg-source --no-check -x ./*.dsc "$src/$name" >/dev/null) && break
+    done
     rm -rf "$src/download-$name"
   fi
   echo "$src/$name"
@@ -143,6 +150,21 @@ build_xlsxwriter() {
   mark_done xlsxwriter-tmpdir
 }
 
+# Without DTD processing: workbooks never have one, the program refuses a document type
+# declaration, and Debian's patches to 2.5.0 expect XML_DTD as its configure script defines it.
+build_expat() {
+  done_marker expat && return 0
+  enable_source_packages
+  local dir; dir="$(debian_source expat expat)"
+  log "expat"
+  cmake_cross -S "$dir/expat" -B "$cache/build/expat" -DEXPAT_SHARED_LIBS=OFF \
+    -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
+    -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF -DEXPAT_DTD=OFF >/dev/null
+  cmake --build "$cache/build/expat" -j "$jobs" >/dev/null
+  cmake --install "$cache/build/expat" >/dev/null
+  mark_done expat
+}
+
 build_googletest() {
   done_marker googletest && return 0
   local dir; dir="$(debian_source googletest googletest)"
@@ -186,6 +208,7 @@ toolchain() {
   build_isal
   build_sodium
   build_xlsxwriter
+  build_expat
   build_googletest
   build_qt
   log "toolchain ready in $cache"

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev
-  libsqlite3-dev sqlite3 libzip-dev libisal-dev libsodium-dev
+  libsqlite3-dev sqlite3 libzip-dev libisal-dev libsodium-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   fonts-liberation2 zip unzip poppler-utils qpdf xvfb xauth python3-openpyxl
   openbox x11-utils

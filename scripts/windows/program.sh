@@ -16,6 +16,7 @@ require_toolchain() {
 program() {
   require_toolchain
   build_xlsxwriter # a toolchain built before its temporary files changed gets the new build
+  build_expat # and one built before the workbooks were read with expat gets it
   log "the program for Windows in $build"
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DBKD_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix/qt;$prefix" \

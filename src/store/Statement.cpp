@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 
@@ -36,18 +37,28 @@ Statement::~Statement() {
 int Statement::parameter(const char* name) {
     if (!m_stmt)
         return 0;
-    QByteArray key = QByteArray(":") + name;
-    int index = sqlite3_bind_parameter_index(m_stmt, key.constData());
-    if (index == 0 && m_error.isEmpty())
-        m_error = QStringLiteral("no parameter %1").arg(QString::fromUtf8(key));
-    return index;
+    // Parameters are few: matched here by name, without building ":name" for SQLite to search.
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* own = sqlite3_bind_parameter_name(m_stmt, i);
+        if (own && own[0] == ':' && std::strcmp(own + 1, name) == 0)
+            return i;
+    }
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("no parameter :%1").arg(QString::fromUtf8(name));
+    return 0;
 }
 
 Statement& Statement::bind(const char* name, const QString& text) {
     if (int i = parameter(name)) {
-        QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text64(m_stmt, i, utf8.constData(), sqlite3_uint64(utf8.size()),
-                            SQLITE_TRANSIENT, SQLITE_UTF8);
+        // Kept here until the statement is reset or bound again, so that SQLite needs no copy.
+        if (m_bound.size() <= std::size_t(i))
+            m_bound.resize(std::size_t(i) + 1);
+        QByteArray& utf8 = m_bound[std::size_t(i)];
+        QByteArray converted = text.toUtf8();
+        sqlite3_bind_text64(m_stmt, i, converted.constData(), sqlite3_uint64(converted.size()),
+                            SQLITE_STATIC, SQLITE_UTF8);
+        utf8 = std::move(converted); // the bytes bound before are no longer SQLite's
     }
     return *this;
 }
@@ -84,6 +95,8 @@ void Statement::reset() {
         return;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    for (QByteArray& bytes : m_bound)
+        bytes.resize(0);
     m_error.clear();
     m_full = false;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "Result.h"
 
@@ -58,6 +59,7 @@ private:
     bool m_full = false; // the last step failed for want of disk space
     int column(const char* name) const;
     int parameter(const char* name);
+    std::vector<QByteArray> m_bound; // the text bound to each parameter, by its index
 
     Database& m_db;
     sqlite3_stmt* m_stmt = nullptr;

@@ -1,5 +1,6 @@
 #include "assessors/Spreadsheet.h"
 #include "assessors/RegisterImport.h"
+#include "assessors/sheets/CellText.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
@@ -102,9 +103,30 @@ TEST(SpreadsheetTest, NumbersComeOutAsTheDigitsTyped) {
                                                   {"-0.5", "-0.5"},
                                                   {"5E-3", "0.005"},
                                                   {"0", "0"},
+                                                  {"007", "7"},
+                                                  {"252450", "252450"},
                                                   {"1.5E+2", "150"}};
     for (const auto& [raw, digits] : table)
         EXPECT_EQ(assessors::numberText(raw), digits) << raw.toStdString();
+}
+
+// A number format shows a date or a time when, its quoted texts, bracketed parts and escaped
+// characters set aside, it has a day, a year, an hour, or a minute followed by seconds.
+TEST(SpreadsheetTest, DateFormatsAreToldByTheirCodes) {
+    const struct {
+        const char* code;
+        bool date;
+    } cases[] = {
+        {"yyyy-mm-dd", true},       {"d/m/yy", true},           {"h:mm", true},
+        {"mm:ss", true},            {"[$-421]dd mmmm", true},   {"0.00", false},
+        {"mm", false},              {"#,##0 \"hari\"", false}, {"[Red]0", false},
+        {"\\d0", false},            {"\"dd", true},             {"[h", true},
+        {"m\ns", false},           {"m\\\ns", false},        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(assessors::isDateFormat(200, QString::fromUtf8(c.code)), c.date) << c.code;
+    EXPECT_TRUE(assessors::isDateFormat(14, QString())) << "a built-in date format";
+    EXPECT_FALSE(assessors::isDateFormat(2, QString())) << "a built-in number format";
 }
 
 // What is not a workbook, or would not fit in memory, is refused with a reason.

@@ -1,12 +1,16 @@
 #include "CellText.h"
 
 #include <QDate>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace bkd::assessors {
 
 QString numberText(const QString& raw) {
+    // The common case, a whole number without a leading zero, is the text itself.
+    if (!raw.isEmpty() && (raw.size() == 1 || raw.front() != u'0') &&
+        std::all_of(raw.begin(), raw.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return raw;
     QString t = raw.trimmed();
     if (t.isEmpty())
         return t;
@@ -60,15 +64,36 @@ QString doubleText(double v) {
     return numberText(QString::number(v, 'g', 15));
 }
 
-// Built-in number formats that show dates and times.
+// Built-in number formats that show dates and times; a format of the workbook's own shows one when,
+// its quoted texts, bracketed parts ([Red], [$-421]) and escaped characters set aside, it has a day,
+// a year or an hour, or a minute followed by seconds. (By hand rather than with a regular
+// expression: workbooks are read on a worker thread.)
 bool isDateFormat(int id, const QString& code) {
     if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47))
         return true;
-    if (code.isEmpty())
-        return false;
-    QString plain = code;
-    plain.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]|\\\\.")));
-    return plain.contains(QRegularExpression(QStringLiteral("[dDyY]|[mM].*[sS]|[hH]")));
+    bool minute = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        const QChar closing = c == u'"' ? u'"' : c == u'[' ? u']' : QChar();
+        if (!closing.isNull()) {
+            // An opening mark without its closing one stands for itself.
+            if (const qsizetype end = code.indexOf(closing, i + 1); end > i) {
+                i = end;
+                continue;
+            }
+        } else if (c == u'\\' && i + 1 < code.size() && code[i + 1] != u'\n') {
+            ++i;
+            continue;
+        }
+        const char16_t lower = c.toLower().unicode();
+        if (lower == u'd' || lower == u'y' || lower == u'h' || (minute && lower == u's'))
+            return true;
+        if (lower == u'm')
+            minute = true;
+        else if (c == u'\n')
+            minute = false;
+    }
+    return false;
 }
 
 QString serialDate(double serial, bool from1904) {

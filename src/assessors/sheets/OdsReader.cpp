@@ -7,19 +7,6 @@
 
 namespace bkd::assessors {
 
-namespace {
-
-// An attribute by its local name, whatever prefix the document gave its namespace.
-QString attribute(const QXmlStreamReader& xml, QLatin1StringView local) {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    for (const QXmlStreamAttribute& a : attributes)
-        if (a.name() == local)
-            return a.value().toString();
-    return {};
-}
-
-} // namespace
-
 bool OdsReader::takes(const FileHead& head) const {
     if (!head.bytes.startsWith("PK"))
         return false;
@@ -51,7 +38,7 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
     QList<QPair<qint64, QString>> rowCells; // column -> text, of the row being read
     Result r = archive.parse(
         content.value(),
-        [&](QXmlStreamReader& xml) {
+        [&](const XmlToken& xml) {
             const auto name = xml.name();
             if (xml.isStartElement()) {
                 if (name == QLatin1String("table") && ++tables == 1) {
@@ -60,21 +47,21 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
                     return true;
                 } else if (name == QLatin1String("table-row")) {
                     rowRepeat = std::max<qint64>(
-                        1, attribute(xml, QLatin1StringView("number-rows-repeated")).toLongLong());
+                        1, xml.attribute(QLatin1StringView("number-rows-repeated")).toLongLong());
                     column = 0;
                     rowCells.clear();
                 } else if (name == QLatin1String("table-cell") ||
                            name == QLatin1String("covered-table-cell")) {
                     cellRepeat = std::max<qint64>(
                         1,
-                        attribute(xml, QLatin1StringView("number-columns-repeated")).toLongLong());
-                    const QString kind = attribute(xml, QLatin1StringView("value-type"));
+                        xml.attribute(QLatin1StringView("number-columns-repeated")).toLongLong());
+                    const QString kind = xml.attribute(QLatin1StringView("value-type"));
                     typed.clear();
                     if (kind == QLatin1String("float") || kind == QLatin1String("percentage") ||
                         kind == QLatin1String("currency"))
-                        typed = numberText(attribute(xml, QLatin1StringView("value")));
+                        typed = numberText(xml.attribute(QLatin1StringView("value")));
                     else if (kind == QLatin1String("date"))
-                        typed = attribute(xml, QLatin1StringView("date-value"));
+                        typed = xml.attribute(QLatin1StringView("date-value"));
                     text.clear();
                     paragraphs = 0;
                     inCell = true;
@@ -85,7 +72,7 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
                 } else if (inCell && name == QLatin1String("s")) {
                     if (!appendBounded(
                             text, QString(std::clamp<qint64>(
-                                              attribute(xml, QLatin1StringView("c")).toLongLong(),
+                                              xml.attribute(QLatin1StringView("c")).toLongLong(),
                                               1, 1024),
                                           QLatin1Char(' ')))) {
                         refused = invalidSheet(cellTooLong());

@@ -7,16 +7,19 @@
 
 #include <QHash>
 
+#include <climits>
+#include <vector>
+
 namespace bkd::assessors {
 
 namespace {
 
 // "B12" -> column 1 (from 0); -1 when it is not a cell reference.
-int columnOf(QStringView reference) {
+int columnOf(QByteArrayView reference) {
     int column = 0, letters = 0;
-    for (QChar c : reference) {
-        if (c >= u'A' && c <= u'Z') {
-            column = column * 26 + (c.unicode() - u'A' + 1);
+    for (const char c : reference) {
+        if (c >= 'A' && c <= 'Z') {
+            column = column * 26 + (c - 'A' + 1);
             if (++letters > 3)
                 return -1;
         } else {
@@ -26,13 +29,38 @@ int columnOf(QStringView reference) {
     return letters ? column - 1 : -1;
 }
 
-qint64 rowOf(QStringView reference) {
+// The number written in plain digits (at most 18 of them); -1 for anything else.
+qint64 wholeNumber(QByteArrayView digits) {
+    if (digits.isEmpty() || digits.size() > 18)
+        return -1;
+    qint64 n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// "B12" -> row 11 (from 0); -1 when it is not a cell reference.
+qint64 rowOf(QByteArrayView reference) {
     qsizetype i = 0;
-    while (i < reference.size() && reference[i].isLetter())
+    while (i < reference.size() && ((reference[i] >= 'A' && reference[i] <= 'Z') ||
+                                    (reference[i] >= 'a' && reference[i] <= 'z')))
         ++i;
-    bool ok = false;
-    const qint64 row = reference.mid(i).toLongLong(&ok);
-    return ok && row > 0 ? row - 1 : -1;
+    const qint64 row = wholeNumber(reference.sliced(i));
+    return row > 0 ? row - 1 : -1;
+}
+
+// The UTF-16 units of a UTF-8 text, as a cell's length is counted.
+qsizetype utf16Length(QByteArrayView utf8) {
+    qsizetype units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xc0) != 0x80;  // each character's first byte
+        units += byte >= 0xf0;           // and a second unit past the first plane
+    }
+    return units;
 }
 
 QString folderOf(const QString& path) {
@@ -104,13 +132,11 @@ private:
         if (!member)
             return Result(member);
         QHash<QString, Relationship> out;
-        const Result parsed = m_archive.parse(member.value(), [&](QXmlStreamReader& xml) {
-            if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
-                const auto a = xml.attributes();
-                out.insert(a.value(QLatin1String("Id")).toString(),
-                           {a.value(QLatin1String("Type")).toString(),
-                            resolve(part, a.value(QLatin1String("Target")).toString())});
-            }
+        const Result parsed = m_archive.parse(member.value(), [&](const XmlToken& xml) {
+            if (xml.isStartElement() && xml.name() == QLatin1String("Relationship"))
+                out.insert(xml.attribute(QLatin1StringView("Id")),
+                           {xml.attribute(QLatin1StringView("Type")),
+                            resolve(part, xml.attribute(QLatin1StringView("Target")))});
             return true;
         });
         if (!parsed)
@@ -135,12 +161,10 @@ private:
         if (!member)
             return invalidSheet(notAWorkbook());
         QString firstSheetId;
-        const Result parsed = m_archive.parse(member.value(), [&](QXmlStreamReader& xml) {
+        const Result parsed = m_archive.parse(member.value(), [&](const XmlToken& xml) {
             if (firstSheetId.isEmpty() && xml.isStartElement() &&
                 xml.name() == QLatin1String("sheet"))
-                for (const QXmlStreamAttribute& a : xml.attributes())
-                    if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
-                        firstSheetId = a.value().toString();
+                firstSheetId = QString::fromUtf8(xml.attributeBytes(QLatin1StringView("id"), true));
             return true;
         });
         if (!parsed || firstSheetId.isEmpty())
@@ -150,19 +174,20 @@ private:
         return rels.value().value(firstSheetId).target;
     }
 
-    // All shared strings in one text, each found by where it ends: a register's hundreds of
-    // thousands of names cost their characters, not an object each.
+    // All shared strings in one UTF-8 text, each found by where it ends: a register's hundreds
+    // of thousands of names cost their bytes, not an object each.
     Result readSharedStrings(qint64 member) {
-        QString current;
+        QByteArray current;
         bool inItem = false, inText = false;
         int phonetic = 0;
+        m_shared.reserve(qsizetype(std::min<qint64>(m_archive.size(member), kMaxSheetText)));
         const Result r = m_archive.parse(
             member,
-            [&](QXmlStreamReader& xml) {
+            [&](const XmlToken& xml) {
                 if (xml.isStartElement()) {
                     if (xml.name() == QLatin1String("si")) {
                         inItem = true;
-                        current.clear();
+                        current.resize(0);
                     } else if (xml.name() == QLatin1String("rPh")) {
                         ++phonetic;
                     } else if (xml.name() == QLatin1String("t")) {
@@ -171,13 +196,17 @@ private:
                 } else if (xml.isEndElement()) {
                     if (xml.name() == QLatin1String("si")) {
                         inItem = false;
+                        if (utf16Length(current) > kMaxCellText) {
+                            m_refused = invalidSheet(cellTooLong());
+                            return false;
+                        }
                         m_shared += current;
-                        m_sharedEnds << m_shared.size();
+                        m_sharedEnds.push_back(quint32(m_shared.size()));
                         if (m_shared.size() > kMaxSheetText) {
                             m_refused = invalidSheet(tooMuchSheetText());
                             return false;
                         }
-                        if (m_sharedEnds.size() > kMaxRows * 8)
+                        if (m_sharedEnds.size() > std::size_t(kMaxRows) * 8)
                             return false;
                     } else if (xml.name() == QLatin1String("rPh")) {
                         --phonetic;
@@ -185,14 +214,17 @@ private:
                         inText = false;
                     }
                 } else if (xml.isCharacters() && inItem && inText && phonetic == 0) {
-                    if (!appendBounded(current, xml.text())) {
+                    // Four bytes at most for each character of a cell.
+                    if (current.size() + xml.text().size() > 4 * kMaxCellText) {
                         m_refused = invalidSheet(cellTooLong());
                         return false;
                     }
+                    current.append(xml.text().data(), xml.text().size());
                 }
                 return true;
             },
             m_cancelled);
+        m_shared.squeeze();
         return failed(r);
     }
 
@@ -200,42 +232,65 @@ private:
     Result readStyles(qint64 member) {
         QHash<int, QString> formats;
         bool inXfs = false;
-        return m_archive.parse(member, [&](QXmlStreamReader& xml) {
+        return m_archive.parse(member, [&](const XmlToken& xml) {
             if (xml.isStartElement() && xml.name() == QLatin1String("numFmt")) {
-                formats.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
-                               xml.attributes().value(QLatin1String("formatCode")).toString());
+                formats.insert(xml.attributeBytes(QLatin1StringView("numFmtId")).toInt(),
+                               xml.attribute(QLatin1StringView("formatCode")));
             } else if (xml.isStartElement() && xml.name() == QLatin1String("cellXfs")) {
                 inXfs = true;
             } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
                 inXfs = false;
             } else if (inXfs && xml.isStartElement() && xml.name() == QLatin1String("xf")) {
-                const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
+                const int id = xml.attributeBytes(QLatin1StringView("numFmtId")).toInt();
                 m_dateStyles << isDateFormat(id, formats.value(id));
             }
             return true;
         });
     }
 
-    // The text a cell shows, from its type, style and value.
-    bool cellText(const QString& type, const QString& style, const QString& value,
-                  const QString& inlineText, QString& text) const {
-        if (type == QLatin1String("s")) {
-            bool ok = false;
-            const int i = value.toInt(&ok);
-            if (!ok || i < 0 || i >= m_sharedEnds.size())
+    // The kinds of cell, by their attribute t.
+    enum class Kind { Number, Shared, Inline, Text, Boolean };
+    static Kind kindOf(QByteArrayView t) {
+        if (t == "s")
+            return Kind::Shared;
+        if (t == "inlineStr")
+            return Kind::Inline;
+        if (t == "str" || t == "e")
+            return Kind::Text;
+        if (t == "b")
+            return Kind::Boolean;
+        return Kind::Number;
+    }
+
+    // The text a cell shows, from its kind, style and value.
+    bool cellText(Kind kind, int style, QByteArrayView value, const QString& inlineText,
+                  QString& text) const {
+        switch (kind) {
+        case Kind::Shared: {
+            const qint64 i = wholeNumber(value.trimmed());
+            if (i < 0 || i >= qint64(m_sharedEnds.size()))
                 return false;
-            const qsizetype from = i ? m_sharedEnds[i - 1] : 0;
-            text = m_shared.mid(from, m_sharedEnds[i] - from);
-        } else if (type == QLatin1String("inlineStr")) {
+            const qsizetype from = i ? m_sharedEnds[std::size_t(i) - 1] : 0;
+            text = QString::fromUtf8(m_shared.sliced(from, m_sharedEnds[std::size_t(i)] - from));
+            break;
+        }
+        case Kind::Inline:
             text = inlineText;
-        } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
-            text = value;
-        } else if (type == QLatin1String("b")) {
-            text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else if (!value.isEmpty()) {
-            const int s = style.toInt();
-            text = s >= 0 && s < m_dateStyles.size() && m_dateStyles[s] ? serialDateText(value)
-                                                                          : numberText(value);
+            break;
+        case Kind::Text:
+            text = QString::fromUtf8(value);
+            break;
+        case Kind::Boolean:
+            text = value == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        case Kind::Number:
+            if (!value.isEmpty()) {
+                const QString raw = QString::fromUtf8(value);
+                text = style >= 0 && style < m_dateStyles.size() && m_dateStyles[style]
+                           ? serialDateText(raw)
+                           : numberText(raw);
+            }
+            break;
         }
         return true;
     }
@@ -246,27 +301,38 @@ private:
             return invalidSheet(QStringLiteral("lembar kerja pertama tidak ditemukan"));
         SheetBuilder builder(sink);
         qint64 row = -1, nextColumn = 0;
-        int column = 0;
-        QString type, style, value, inlineText;
+        int column = 0, style = 0;
+        Kind kind = Kind::Number;
+        QByteArray value; // UTF-8, as it stands in the part
+        QString inlineText;
         bool inValue = false, inInline = false, inText = false, inCell = false;
         const Result r = m_archive.parse(
             member.value(),
-            [&](QXmlStreamReader& xml) {
+            [&](const XmlToken& xml) {
                 if (xml.isStartElement()) {
                     const auto name = xml.name();
                     if (name == QLatin1String("row")) {
-                        const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong();
+                        const qint64 r = wholeNumber(xml.attributeBytes(QLatin1StringView("r")));
                         row = r > 0 ? r - 1 : row + 1;
                         nextColumn = 0;
                     } else if (name == QLatin1String("c")) {
-                        const QString ref = xml.attributes().value(QLatin1String("r")).toString();
+                        QByteArrayView ref, t, s;
+                        xml.forEachAttribute([&](QLatin1StringView name, QByteArrayView value) {
+                            if (name == QLatin1String("r"))
+                                ref = value;
+                            else if (name == QLatin1String("t"))
+                                t = value;
+                            else if (name == QLatin1String("s"))
+                                s = value;
+                        });
                         const int c = ref.isEmpty() ? -1 : columnOf(ref);
                         column = c >= 0 ? c : int(nextColumn);
-                        if (!ref.isEmpty() && rowOf(ref) >= 0)
-                            row = rowOf(ref);
-                        type = xml.attributes().value(QLatin1String("t")).toString();
-                        style = xml.attributes().value(QLatin1String("s")).toString();
-                        value.clear();
+                        if (const qint64 r = ref.isEmpty() ? -1 : rowOf(ref); r >= 0)
+                            row = r;
+                        kind = kindOf(t);
+                        // Without a style the cell has the first (the default).
+                        style = s.isEmpty() ? 0 : int(std::min<qint64>(wholeNumber(s), INT_MAX));
+                        value.resize(0); // keeps its room for the next cell
                         inlineText.clear();
                         inCell = true;
                     } else if (name == QLatin1String("v")) {
@@ -288,15 +354,20 @@ private:
                         inCell = false;
                         nextColumn = column + 1;
                         QString text;
-                        if (!cellText(type, style, value, inlineText, text))
+                        if (!cellText(kind, style, value, inlineText, text))
                             return false;
                         if (row < 0 || !(m_refused = builder.set(row, column, text)))
                             return false;
                     }
                 } else if (xml.isCharacters()) {
-                    if ((inValue && !appendBounded(value, xml.text())) ||
-                        (!inValue && inInline && inText &&
-                         !appendBounded(inlineText, xml.text()))) {
+                    // A value's UTF-8 bytes are at most four for each character of a cell.
+                    if (inValue && value.size() + xml.text().size() > 4 * kMaxCellText) {
+                        m_refused = invalidSheet(cellTooLong());
+                        return false;
+                    }
+                    if (inValue)
+                        value.append(xml.text().data(), xml.text().size());
+                    else if (inInline && inText && !appendBounded(inlineText, xml.text())) {
                         m_refused = invalidSheet(cellTooLong());
                         return false;
                     }
@@ -316,8 +387,8 @@ private:
 
     XmlArchive m_archive;
     Cancelled m_cancelled;
-    QString m_shared;
-    QList<qsizetype> m_sharedEnds;
+    QByteArray m_shared;
+    std::vector<quint32> m_sharedEnds; // kMaxSheetText keeps them within 32 bits
     QList<bool> m_dateStyles;
     // A bound passed, said better than by the parser.
     Result m_refused = Result::success();

@@ -2,13 +2,51 @@
 
 #include "SheetReader.h"
 
-#include <QXmlStreamReader>
+#include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QUtf8StringView>
 
 struct zip;
 
-// A zip archive of XML parts (an .xlsx or .ods workbook), read member by member through an XML
-// stream reader with every inflated byte counted against kMaxInflated.
+// A zip archive of XML parts (an .xlsx or .ods workbook), read member by member through expat
+// with every inflated byte counted against kMaxInflated.
 namespace bkd::assessors {
+
+// One thing the parser met in a part: the start of an element (its name and attributes), its
+// end, or text. Names are local: whatever prefix a document gave a namespace is taken off (an
+// unprefixed attribute is in no namespace, a prefixed one in the namespace of its prefix).
+class XmlToken {
+public:
+    enum class Kind { Start, End, Text };
+
+    bool isStartElement() const { return m_kind == Kind::Start; }
+    bool isEndElement() const { return m_kind == Kind::End; }
+    bool isCharacters() const { return m_kind == Kind::Text; }
+
+    // The element's local name (UTF-8; the names looked for are ASCII).
+    QLatin1StringView name() const { return m_name; }
+    // The UTF-8 value of the first attribute of the start element whose local name is `local`,
+    // and whether it was found; `namespaced`: only an attribute in a namespace (r:id, not id).
+    QByteArrayView attributeBytes(QLatin1StringView local, bool namespaced = false,
+                                  bool* found = nullptr) const;
+    QString attribute(QLatin1StringView local) const;
+    // Hands each attribute of the start element to `f(localName, utf8Value)`.
+    template <class F> void forEachAttribute(F f) const {
+        for (const char** a = m_attributes; a && *a; a += 2)
+            f(localName(a[0]), QByteArrayView(a[1]));
+    }
+    // A name without its namespace prefix ("x:row" -> "row").
+    static QLatin1StringView localName(const char* name, bool* prefixed = nullptr);
+    // The text, as UTF-8 (whole characters; one run of text may come in several pieces).
+    QUtf8StringView text() const { return m_text; }
+
+private:
+    friend class XmlArchive;
+    Kind m_kind = Kind::Text;
+    QLatin1StringView m_name;
+    const char** m_attributes = nullptr;
+    QUtf8StringView m_text;
+};
 
 class XmlArchive {
 public:
@@ -23,15 +61,20 @@ public:
     // The member whose name is `name` (a path inside the archive, any letter case, a leading
     // slash ignored); Invalid when there is none.
     ResultOf<qint64> member(const QString& name) const;
+    // The size the archive gives for a member's inflated bytes (0 when it gives none).
+    qint64 size(qint64 member) const;
 
-    // Streams a member into the XML reader piece by piece; `token` sees every token and returns
+    // Streams a member through the parser piece by piece; `token` sees every token and returns
     // false to refuse the part. A document type declaration is refused (office files never have
     // one, and its entities can expand a few bytes into gigabytes).
-    Result parse(qint64 member, const std::function<bool(QXmlStreamReader&)>& token,
+    Result parse(qint64 member, const std::function<bool(const XmlToken&)>& token,
                  const Cancelled& cancelled = {});
 
 private:
     struct zip* m_zip = nullptr;
 };
+
+// Adds UTF-8 text to a text being read, within the bound of one cell; false beyond it.
+bool appendBounded(QString& text, QUtf8StringView more);
 
 } // namespace bkd::assessors
