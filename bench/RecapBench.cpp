@@ -1,7 +1,8 @@
-// `bkd-dossier recap` over folders of 200 and 2,000 packages (identity, 40 items, 2.5 MB of
-// documents each; BKD_BENCH_RECAP_PACKAGES changes the larger count), with the peak resident
-// memory of the command. Peer in the same run: `unzip -p` of the same packages to /dev/null, two at
-// a time as the recap reads them (the floor: the inflate alone).
+// `bkd-dossier recap` over folders of 200 and 2,000 packages (identity and 40 items, with a
+// document of 16 KiB each, a small dossier like most of a faculty's, or of 64 KiB, 2.5 MB a
+// package; BKD_BENCH_RECAP_PACKAGES changes the larger count), with the peak resident memory of the
+// command. Peer in the same run: `unzip -p` of the same packages to /dev/null, two at a time as the
+// recap reads them (the floor: the inflate alone).
 #include "BenchSupport.h"
 #include "dossier/Package.h"
 
@@ -17,7 +18,6 @@ using namespace bkd;
 namespace {
 
 constexpr int kItems = 40;
-constexpr qint64 kDocumentBytes = 64 * 1024;
 
 // Runs the command and reports its exit code and peak resident memory in bytes.
 std::pair<int, qint64> runMeasured(const QStringList& command) {
@@ -42,15 +42,15 @@ std::pair<int, qint64> runMeasured(const QStringList& command) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, qint64(usage.ru_maxrss) * 1024};
 }
 
-// A folder of `count` packages, made once and kept for later runs.
-QString packages(int count) {
-    const QString folder = bench::benchFolder() + QStringLiteral("/recap-%1").arg(count);
+// A folder of `count` packages with documents of `kib` KiB, made once and kept for later runs.
+QString packages(int count, int kib) {
+    const QString folder = bench::benchFolder() + QStringLiteral("/recap-%1-%2k").arg(count).arg(kib);
     if (QDir(folder).entryList({QStringLiteral("*.ext")}, QDir::Files).size() == count)
         return folder;
-    const QString model = bench::benchFolder() + QStringLiteral("/recap-model.ext");
+    const QString model = bench::benchFolder() + QStringLiteral("/recap-model-%1k.ext").arg(kib);
     if (!QFileInfo::exists(model)) {
         const QString database = bench::benchFolder() + QStringLiteral("/recap-model.dat");
-        if (!bench::makeLargeDossier(database, kItems, kDocumentBytes) ||
+        if (!bench::makeLargeDossier(database, kItems, qint64(kib) * 1024) ||
             !dossier::packDatabase(database, model))
             return QString();
         QFile::remove(database);
@@ -66,7 +66,7 @@ QString packages(int count) {
 }
 
 void BM_Recap(benchmark::State& state) {
-    const QString folder = packages(int(state.range(0)));
+    const QString folder = packages(int(state.range(0)), int(state.range(1)));
     if (folder.isEmpty()) {
         state.SkipWithError("the packages could not be made");
         return;
@@ -84,7 +84,7 @@ void BM_Recap(benchmark::State& state) {
 }
 
 void BM_Recap_UnzipFloor(benchmark::State& state) {
-    const QString folder = packages(int(state.range(0)));
+    const QString folder = packages(int(state.range(0)), int(state.range(1)));
     if (folder.isEmpty()) {
         state.SkipWithError("the packages could not be made");
         return;
@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
     const int many = qEnvironmentVariableIsSet("BKD_BENCH_RECAP_PACKAGES")
                          ? qEnvironmentVariableIntValue("BKD_BENCH_RECAP_PACKAGES")
                          : 2000;
-    for (const int count : {200, many}) {
-        for (auto* b : {benchmark::RegisterBenchmark("BM_Recap", BM_Recap),
-                        benchmark::RegisterBenchmark("BM_Recap_UnzipFloor", BM_Recap_UnzipFloor)})
-            b->Arg(count)->Apply(bench::inMilliseconds<3>)->Iterations(1);
-    }
+    for (const int kib : {16, 64})
+        for (const int count : {200, many})
+            for (auto* b : {benchmark::RegisterBenchmark("BM_Recap", BM_Recap),
+                            benchmark::RegisterBenchmark("BM_Recap_UnzipFloor", BM_Recap_UnzipFloor)})
+                b->Args({count, kib})->Apply(bench::inMilliseconds<3>)->Iterations(1);
     return bkd::bench::runBenchmarks(argc, argv);
 }

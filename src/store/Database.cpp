@@ -43,17 +43,27 @@ Result Database::open(bool mustExist) {
                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                                  (mustExist ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
+    configureLibrary();
     const int rc = sqlite3_open_v2(platform::nativePath(m_path).constData(), &db, flags, nullptr);
     return take(db, rc);
 }
 
 Result Database::openImage() {
     sqlite3* db = nullptr;
+    configureLibrary();
     int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(m_image.data()),
                                  m_image.size(), m_image.size(), SQLITE_DESERIALIZE_READONLY);
     return take(db, rc);
+}
+
+// Once, before the first connection: SQLite counts every allocation under a lock that all
+// threads share unless told not to, and the recap reads dossiers on every core. Nothing here reads
+// the counts.
+void Database::configureLibrary() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(configured);
 }
 
 Result Database::take(sqlite3* db, int rc) {

@@ -50,6 +50,7 @@ private:
     Result openImage();
     // Keeps a connection just opened (set up for use), or says why it could not open.
     Result take(sqlite3* db, int rc);
+    static void configureLibrary();
 
     QString m_path;
     QByteArray m_image;

@@ -122,12 +122,18 @@ Result Statement::run() {
 int Statement::column(const char* name) const {
     if (!m_stmt)
         return -1;
-    if (m_columns.isEmpty()) {
-        int n = sqlite3_column_count(m_stmt);
-        for (int i = 0; i < n; ++i)
-            m_columns.insert(QByteArray(sqlite3_column_name(m_stmt, i)), i);
-    }
-    return m_columns.value(QByteArray(name), -1);
+    // Callers name columns with the same literals row after row: a name asked before is found by
+    // where it lies, and checked, without searching or allocating.
+    for (const auto& [asked, index] : m_columns)
+        if (asked == name && std::strcmp(sqlite3_column_name(m_stmt, index), name) == 0)
+            return index;
+    // The last of two columns of the same name, as a lookup table of names would give.
+    for (int i = sqlite3_column_count(m_stmt) - 1; i >= 0; --i)
+        if (std::strcmp(sqlite3_column_name(m_stmt, i), name) == 0) {
+            m_columns.push_back({name, i});
+            return i;
+        }
+    return -1;
 }
 
 QString Statement::text(const char* name) const {

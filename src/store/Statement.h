@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "Result.h"
@@ -64,7 +65,7 @@ private:
     Database& m_db;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_error;
-    mutable QHash<QByteArray, int> m_columns;
+    mutable std::vector<std::pair<const char*, int>> m_columns; // names asked, and where they are
 };
 
 // A row read as texts by column name.
