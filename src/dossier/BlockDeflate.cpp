@@ -82,20 +82,33 @@ int deflateLevel(DeflateBlock& block) {
     return deflated * 10 < kSample * kSamples * 7 ? 3 : 1;
 }
 
+// Whether a piece that deflated to `deflated` bytes mixes bytes that deflate with bytes that do
+// not: an eighth of it or more zeros (the empty rest of a database page), and its other bytes
+// shrinking by less than two fifths (the end of a scan beside it). Text beside a page's empty rest
+// shrinks to about a third and is left whole.
+bool mixesEmptyWithUndeflatable(const uint8_t* bytes, std::size_t n, std::size_t deflated) {
+    if (deflated * 8 < n)
+        return false;
+    const auto zeros = std::size_t(std::count(bytes, bytes + n, uint8_t(0)));
+    return zeros * 8 >= n && deflated * 10 > (n - zeros) * 6;
+}
+
 // The block deflated as one stream in pieces of 32 KiB, each ending on a byte boundary; a piece
 // that deflating does not shrink by a tenth is written stored in its place. The stream stays
 // whole, as later pieces refer back only to bytes that inflate the same either way, and
 // inflating a stored piece is a copy: the random bytes of a scan beside a database's own pages
-// would otherwise be coded one by one and take most of the time of every later unpacking.
-// The bytes written, or 0 when the deflater failed.
+// would otherwise be coded one by one and take most of the time of every later unpacking. A piece
+// that mixes such bytes with a page's empty rest is written again in pieces of 8 KiB from a fresh
+// stream (one that refers back to nothing before it), so that the scan's bytes are stored there
+// too. The bytes written, or 0 when the deflater failed.
 std::size_t deflatePieces(DeflateBlock& block, std::size_t room, int level) {
     constexpr std::size_t kPiece = 32 << 10;
+    constexpr std::size_t kSmallPiece = 8 << 10;
     isal_zstream stream;
     startDeflater(stream, block.levelBuffer, level);
-    std::size_t at = 0;
-    std::size_t from = 0;
-    do {
-        const std::size_t n = std::min(kPiece, block.inSize - from);
+    // Bytes [from, from + n) through the stream, written at `at`: the bytes written (0 when the
+    // deflater failed), and whether they were stored.
+    const auto put = [&](std::size_t from, std::size_t n, std::size_t at, bool& stored) {
         const bool end = block.last && from + n == block.inSize;
         stream.flush = end ? NO_FLUSH : SYNC_FLUSH;
         stream.end_of_stream = end ? 1 : 0;
@@ -106,10 +119,30 @@ std::size_t deflatePieces(DeflateBlock& block, std::size_t room, int level) {
         const uint32_t before = stream.avail_out;
         if (isal_deflate(&stream) != COMP_OK || stream.avail_in != 0 || stream.avail_out == 0 ||
             (end && stream.internal_state.state != ZSTATE_END))
+            return std::size_t(0);
+        const std::size_t written = before - stream.avail_out;
+        stored = written * 10 >= n * 9;
+        return stored ? storeBytes(block.in.data() + from, n, end, block.out.data() + at) : written;
+    };
+    std::size_t at = 0;
+    std::size_t from = 0;
+    do {
+        const std::size_t n = std::min(kPiece, block.inSize - from);
+        bool stored = false;
+        std::size_t written = put(from, n, at, stored);
+        if (written == 0)
             return 0;
-        std::size_t written = before - stream.avail_out;
-        if (written * 10 >= n * 9)
-            written = storeBytes(block.in.data() + from, n, end, block.out.data() + at);
+        if (!stored && mixesEmptyWithUndeflatable(block.in.data() + from, n, written)) {
+            startDeflater(stream, block.levelBuffer, level);
+            written = 0;
+            for (std::size_t small = from; small < from + n; small += kSmallPiece) {
+                const std::size_t w =
+                    put(small, std::min(kSmallPiece, from + n - small), at + written, stored);
+                if (w == 0)
+                    return 0;
+                written += w;
+            }
+        }
         at += written;
         from += n;
     } while (from < block.inSize);

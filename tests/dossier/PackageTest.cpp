@@ -33,6 +33,23 @@ QByteArray randomBytes(qsizetype n, quint32 seed) {
     return bytes;
 }
 
+// Prose of `n` bytes: words of two to ten letters from a vocabulary of 400, as a report's text
+// deflates (to about a third).
+QByteArray words(qsizetype n, quint32 seed) {
+    QRandomGenerator pick(seed);
+    QList<QByteArray> vocabulary;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray word;
+        for (int letters = 2 + int(pick.bounded(9)); letters > 0; --letters)
+            word += char('a' + pick.bounded(26));
+        vocabulary << word + ' ';
+    }
+    QByteArray text;
+    while (text.size() < n)
+        text += vocabulary[int(pick.bounded(qsizetype(vocabulary.size())))];
+    return text.left(n);
+}
+
 QStringList members(const QString& path) {
     int err = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
@@ -275,6 +292,27 @@ TEST_F(PackageTest, PiecesAndBlocksThatDoNotShrinkAreStored) {
         << "stored whole, as the random block is";
     ASSERT_TRUE(dossier::unpackDatabase(file("sampled.ext"), file("out.dat")).ok());
     EXPECT_TRUE(readFile(file("out.dat")) == sampled);
+
+    // Small scans in database pages: in each piece 12 KiB of random bytes, then the page's empty
+    // rest. Written again in pieces of 8 KiB, the random ones are stored (a stored block of 8,192
+    // bytes begins 00 00 20 FF DF), and the stream inflates to the same bytes. Text beside a
+    // page's empty rest is deflated, none of it stored.
+    QByteArray pages, textPages;
+    for (int p = 0; pages.size() < kBlock; ++p) {
+        pages += randomBytes(12 << 10, quint32(100 + p)) + QByteArray(kPiece - (12 << 10), '\0');
+        textPages += words(12 << 10, quint32(p)) + QByteArray(kPiece - (12 << 10), '\0');
+    }
+    for (const auto& [bytes, smallStored] :
+         {std::pair{pages, pieces}, std::pair{textPages, qint64(0)}}) {
+        ASSERT_TRUE(writeFile(file("pages.dat"), bytes));
+        ASSERT_TRUE(dossier::packDatabase(file("pages.dat"), file("pages.ext")).ok());
+        EXPECT_EQ(readFile(file("pages.ext")).count(QByteArray("\x00\x00\x20\xFF\xDF", 5)),
+                  smallStored)
+            << "the first 8 KiB of each scan stored whole";
+        ASSERT_TRUE(dossier::unpackDatabase(file("pages.ext"), file("out.dat")).ok());
+        EXPECT_TRUE(readFile(file("out.dat")) == bytes);
+    }
+    EXPECT_LE(compressedSize(file("pages.ext")), textPages.size() / 5) << "the text deflated";
 }
 
 TEST_F(PackageTest, TheSqliteToolReadsTheDatabaseOfAPackage) {
