@@ -14,7 +14,7 @@ case "${1:-}" in
   --tsan)
     dir="$here/build-tsan"
     extra=(-DBKD_TSAN=ON -DCMAKE_BUILD_TYPE=Debug -DBKD_BUILD_BENCH=OFF)
-    only=(-R '^(dossier|ui|window)_tests$')
+    only=(-R '^(dossier|ui|window|assessors)_tests$')
     # Qt itself is not built with the sanitizer: what it does inside its own locks and atomics
     # is invisible to it, and said here (nothing of ours is suppressed).
     export TSAN_OPTIONS="suppressions=$here/tests/support/tsan.supp halt_on_error=1 second_deadlock_stack=1" ;;

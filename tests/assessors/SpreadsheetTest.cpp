@@ -262,6 +262,48 @@ TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
     EXPECT_TRUE(assessors::readSpreadsheet(fixture("xlwt.xls")).value().damage.isEmpty());
 }
 
+// A sheet long enough to come over from its parsing thread in many batches, shared strings and
+// inline ones: every row arrives, in order; a sink that stops early and a cancel both end the
+// parsing thread as well (the test would hang otherwise).
+TEST(SpreadsheetTest, ALongSheetIsReadWholeAndStopsWhenAsked) {
+    test::TempWorkspace tmp;
+    constexpr int kRows = 30000;
+    QByteArray sheet = "<worksheet><sheetData>", strings = "<sst>";
+    for (int r = 1; r <= kRows; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                 "\" t=\"s\"><v>" + QByteArray::number(r - 1) + "</v></c><c r=\"G" + n +
+                 "\" t=\"inlineStr\"><is><t>reg-" + n + "</t></is></c></row>";
+        strings += "<si><t>Dr. Asesor " + n + "</t></si>";
+    }
+    sheet += "</sheetData></worksheet>";
+    strings += "</sst>";
+    ASSERT_TRUE(test::writeFile(tmp.path("long.xlsx"), handMadeXlsx(sheet, strings)));
+    int seen = 0;
+    const ResultOf<Sheet> read =
+        assessors::streamSpreadsheet(tmp.path("long.xlsx"), [&](const QStringList& row) {
+            ++seen;
+            const QString n = QString::number(seen);
+            EXPECT_EQ(row, (QStringList{n, "Dr. Asesor " + n, "", "", "", "", "reg-" + n}))
+                << seen;
+            return !HasFailure();
+        });
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_EQ(seen, kRows);
+
+    seen = 0;
+    const ResultOf<Sheet> stopped = assessors::streamSpreadsheet(
+        tmp.path("long.xlsx"), [&](const QStringList&) { return ++seen < 5; });
+    EXPECT_EQ(stopped.status(), Result::Status::Unchanged);
+    EXPECT_EQ(seen, 5);
+
+    int asked = 0;
+    const ResultOf<Sheet> cancelled =
+        assessors::readSpreadsheet(tmp.path("long.xlsx"), [&] { return ++asked > 3; });
+    EXPECT_EQ(cancelled.status(), Result::Status::Unchanged);
+    EXPECT_EQ(cancelled.error(), "dibatalkan");
+}
+
 // Written by our own hands: inline strings, cells without references, an absolute target.
 // A cell holds at most 32,767 characters, as in the spreadsheets themselves: that many are read
 // whole, one more is refused.

@@ -36,7 +36,7 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
     bool inCell = false;
     QString typed, text;
     QList<QPair<qint64, QString>> rowCells; // column -> text, of the row being read
-    Result r = archive.parse(
+    Result r = archive.parseAside(
         content.value(),
         [&](const XmlToken& xml) {
             const auto name = xml.name();

@@ -181,7 +181,7 @@ private:
         bool inItem = false, inText = false;
         int phonetic = 0;
         m_shared.reserve(qsizetype(std::min<qint64>(m_archive.size(member), kMaxSheetText)));
-        const Result r = m_archive.parse(
+        const Result r = m_archive.parseAside(
             member,
             [&](const XmlToken& xml) {
                 if (xml.isStartElement()) {
@@ -306,7 +306,7 @@ private:
         QByteArray value; // UTF-8, as it stands in the part
         QString inlineText;
         bool inValue = false, inInline = false, inText = false, inCell = false;
-        const Result r = m_archive.parse(
+        const Result r = m_archive.parseAside(
             member.value(),
             [&](const XmlToken& xml) {
                 if (xml.isStartElement()) {

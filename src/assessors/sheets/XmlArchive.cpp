@@ -5,14 +5,18 @@
 
 #include "store/Platform.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <expat.h>
 #include <zip.h>
 
 namespace bkd::assessors {
 
 namespace {
-
 
 // What the handlers of one parse share.
 struct ParseState {
@@ -30,7 +34,153 @@ struct ParseState {
     }
 };
 
+// Tokens written into batches of bytes on the parsing thread and read back on the other: a kind
+// byte, the name, for a start its attributes, for text its bytes; every text ends with a NUL, as
+// the parser gives them, so that a token read back points into its batch.
+void putLength(std::vector<char>& out, std::size_t n) {
+    const auto length = uint32_t(n);
+    const char* bytes = reinterpret_cast<const char*>(&length);
+    out.insert(out.end(), bytes, bytes + sizeof length);
+}
+
+void putText(std::vector<char>& out, const char* text, std::size_t n) {
+    putLength(out, n);
+    out.insert(out.end(), text, text + n);
+    out.push_back('\0');
+}
+
+// Batches of tokens from the parsing thread to the reading one: a few waiting at most, their
+// buffers used again.
+class TokenBatches {
+public:
+    static constexpr std::size_t kBytes = 64 << 10;
+
+    // On the parsing thread: hands a full batch over and gives an empty one, or nullptr once the
+    // reading thread has stopped.
+    std::vector<char>* handOver(std::vector<char>* full) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_waiting.size() < kMostWaiting || m_stopped; });
+        if (m_stopped) {
+            m_free.push_back(full);
+            return nullptr;
+        }
+        m_waiting.push_back(full);
+        m_changed.notify_all();
+        return emptyLocked();
+    }
+    std::vector<char>* empty() {
+        std::lock_guard lock(m_mutex);
+        return emptyLocked();
+    }
+    void finish(std::vector<char>* last) {
+        std::lock_guard lock(m_mutex);
+        if (last && !last->empty() && !m_stopped)
+            m_waiting.push_back(last);
+        else if (last)
+            m_free.push_back(last);
+        m_finished = true;
+        m_changed.notify_all();
+    }
+    // On the reading thread: the next batch (given back when read), or nullptr when none is left.
+    std::vector<char>* take() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_waiting.empty() || m_finished; });
+        if (m_waiting.empty())
+            return nullptr;
+        std::vector<char>* batch = m_waiting.front();
+        m_waiting.pop_front();
+        m_changed.notify_all();
+        return batch;
+    }
+    void giveBack(std::vector<char>* batch) {
+        std::lock_guard lock(m_mutex);
+        m_free.push_back(batch);
+    }
+    void stop() {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kMostWaiting = 4;
+
+    std::vector<char>* emptyLocked() {
+        if (m_free.empty()) {
+            m_buffers.emplace_back();
+            m_buffers.back().reserve(kBytes + 4096);
+            return &m_buffers.back();
+        }
+        std::vector<char>* batch = m_free.back();
+        m_free.pop_back();
+        batch->clear();
+        return batch;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<char>> m_buffers; // their addresses stay
+    std::vector<std::vector<char>*> m_free;
+    std::deque<std::vector<char>*> m_waiting;
+    bool m_finished = false;
+    bool m_stopped = false;
+};
+
 } // namespace
+
+void XmlToken::encode(std::vector<char>& out) const {
+    out.push_back(char(m_kind));
+    if (m_kind == Kind::Text) {
+        putText(out, m_text.data(), std::size_t(m_text.size()));
+        return;
+    }
+    putText(out, m_name.data(), std::size_t(m_name.size()));
+    if (m_kind != Kind::Start)
+        return;
+    std::size_t count = 0;
+    for (const char** a = m_attributes; a && *a; a += 2)
+        ++count;
+    putLength(out, count);
+    for (const char** a = m_attributes; a && *a; a += 2) {
+        putText(out, a[0], std::strlen(a[0]));
+        putText(out, a[1], std::strlen(a[1]));
+    }
+}
+
+const char* XmlToken::decode(const char* at, std::vector<const char*>& attributes) {
+    const auto length = [&] {
+        uint32_t n = 0;
+        std::memcpy(&n, at, sizeof n);
+        at += sizeof n;
+        return n;
+    };
+    // A text, `at` moved past its NUL.
+    const auto text = [&] {
+        const uint32_t n = length();
+        const char* bytes = at;
+        at += n + 1;
+        return std::pair{bytes, qsizetype(n)};
+    };
+    m_kind = Kind(*at++);
+    m_attributes = nullptr;
+    const auto [bytes, n] = text();
+    if (m_kind == Kind::Text) {
+        m_name = {};
+        m_text = QUtf8StringView(bytes, n);
+        return at;
+    }
+    m_name = QLatin1StringView(bytes, n);
+    if (m_kind == Kind::Start) {
+        attributes.clear();
+        for (uint32_t count = length(); count > 0; --count) {
+            attributes.push_back(text().first);
+            attributes.push_back(text().first);
+        }
+        attributes.push_back(nullptr);
+        m_attributes = attributes.data();
+    }
+    return at;
+}
 
 // The parser is not asked to resolve prefixes to their namespaces: it would then write each
 // namespace's URI before every name it gives, and the parts are read by local names alone.
@@ -94,6 +244,39 @@ qint64 XmlArchive::size(qint64 member) const {
                    (st.valid & ZIP_STAT_SIZE)
                ? qint64(st.size)
                : 0;
+}
+
+Result XmlArchive::parseAside(qint64 member, const std::function<bool(const XmlToken&)>& token,
+                              const Cancelled& cancelled) {
+    TokenBatches batches;
+    Result parsed = Result::success();
+    std::thread parsing([&] {
+        std::vector<char>* batch = batches.empty();
+        parsed = parse(member, [&](const XmlToken& t) {
+            t.encode(*batch);
+            return batch->size() < TokenBatches::kBytes || (batch = batches.handOver(batch));
+        });
+        batches.finish(batch);
+    });
+    Result stopped = Result::success();
+    std::vector<const char*> attributes;
+    XmlToken current;
+    while (std::vector<char>* batch = batches.take()) {
+        const char* at = batch->data();
+        const char* const end = at + batch->size();
+        while (stopped && at < end) {
+            at = current.decode(at, attributes);
+            if (!token(current))
+                stopped = invalidSheet(QStringLiteral("isi lembar kerja tidak dapat dibaca"));
+        }
+        batches.giveBack(batch);
+        if (stopped && cancelled && cancelled())
+            stopped = Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
+        if (!stopped)
+            batches.stop();
+    }
+    parsing.join();
+    return stopped ? parsed : stopped;
 }
 
 Result XmlArchive::parse(qint64 member, const std::function<bool(const XmlToken&)>& token,

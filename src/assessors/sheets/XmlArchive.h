@@ -6,6 +6,8 @@
 #include <QLatin1StringView>
 #include <QUtf8StringView>
 
+#include <vector>
+
 struct zip;
 
 // A zip archive of XML parts (an .xlsx or .ods workbook), read member by member through expat
@@ -42,6 +44,11 @@ public:
 
 private:
     friend class XmlArchive;
+    // The token as bytes at the end of `out`, and read back from them (attributes pointing into
+    // them, through `attributes`): the bytes after it.
+    void encode(std::vector<char>& out) const;
+    const char* decode(const char* at, std::vector<const char*>& attributes);
+
     Kind m_kind = Kind::Text;
     QLatin1StringView m_name;
     const char** m_attributes = nullptr;
@@ -69,6 +76,11 @@ public:
     // one, and its entities can expand a few bytes into gigabytes).
     Result parse(qint64 member, const std::function<bool(const XmlToken&)>& token,
                  const Cancelled& cancelled = {});
+    // The same, the parser on a thread of its own while `token` sees the tokens on this one (a
+    // sheet's parsing and the work on its cells take about as long). Nothing of Qt's but plain
+    // data runs on that thread.
+    Result parseAside(qint64 member, const std::function<bool(const XmlToken&)>& token,
+                      const Cancelled& cancelled = {});
 
 private:
     struct zip* m_zip = nullptr;
