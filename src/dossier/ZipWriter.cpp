@@ -163,7 +163,9 @@ Result ZipWriter::write(const QString& source, const Progress& progress, int fro
         for (; next < count && next - written < qint64(slotCount); ++next) {
             DeflateBlock& block = ring[std::size_t(next % qint64(slotCount))];
             const qint64 want = std::min(kBlock, total - done);
-            block.in.resize(std::size_t(kBlock));
+            // As large as the blocks it holds: a small dossier costs little memory to pack.
+            if (block.in.size() < std::size_t(want))
+                block.in.resize(std::size_t(want));
             if (want > 0 && in.read(reinterpret_cast<char*>(block.in.data()), want) != want)
                 return Result::failure(in.error() != QFileDevice::NoError
                                            ? in.errorString()
