@@ -39,14 +39,18 @@ struct ParseState {
 // the parser gives them, so that a token read back points into its batch.
 void putLength(std::vector<char>& out, std::size_t n) {
     const auto length = uint32_t(n);
-    const char* bytes = reinterpret_cast<const char*>(&length);
-    out.insert(out.end(), bytes, bytes + sizeof length);
+    const std::size_t at = out.size();
+    out.resize(at + sizeof length);
+    std::memcpy(out.data() + at, &length, sizeof length);
 }
 
 void putText(std::vector<char>& out, const char* text, std::size_t n) {
-    putLength(out, n);
-    out.insert(out.end(), text, text + n);
-    out.push_back('\0');
+    const auto length = uint32_t(n);
+    const std::size_t at = out.size();
+    out.resize(at + sizeof length + n + 1);
+    std::memcpy(out.data() + at, &length, sizeof length);
+    std::memcpy(out.data() + at + sizeof length, text, n);
+    out[at + sizeof length + n] = '\0';
 }
 
 // Batches of tokens from the parsing thread to the reading one: a few waiting at most, their
