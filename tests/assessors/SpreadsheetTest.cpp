@@ -218,6 +218,14 @@ TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
     fanOut += "</sheetData></worksheet>";
     const QByteArray longString = "<sst><si><t>" + QByteArray(30000, 'y') + "</t></si></sst>";
     const QByteArray tooLong = "<sst><si><t>" + QByteArray(40000, 'z') + "</t></si></sst>";
+    // Shared strings whose first is the one the sheet uses, then the given ones.
+    const auto unused = [](const QByteArray& items) {
+        return "<sst><si><t>x</t></si>" + items + "</sst>";
+    };
+    const QByteArray tooLongText = "<si><t>" + QByteArray(40000, 'z') + "</t></si>";
+    const QByteArray emoji =
+        "<si><t>" + QString::fromUtf8("\U0001F600").repeated(16384).toUtf8() + "</t></si>";
+    const QByteArray manyStrings = ("<si><t>" + QByteArray(30000, 'y') + "</t></si>").repeated(1120);
     const QByteArray oneCell = "<worksheet><sheetData>" + head +
                                "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>0</v></c></row>"
                                "</sheetData></worksheet>";
@@ -239,6 +247,11 @@ TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
         {"fan-out.xlsx", handMadeXlsx(fanOut, longString), "terlalu besar"},
         {"fan-out.ods", handMadeOds({}, odsLong), "terlalu besar"},
         {"long-cell.xlsx", handMadeXlsx(oneCell, tooLong), "32.767"},
+        // Strings no cell uses are bounded all the same: one too long, counted in UTF-16 units
+        // (16,384 characters beyond the first plane are 32,768 of them), and too many in all.
+        {"unused-long-string.xlsx", handMadeXlsx(oneCell, unused(tooLongText)), "32.767"},
+        {"unused-long-emoji.xlsx", handMadeXlsx(oneCell, unused(emoji)), "32.767"},
+        {"unused-strings.xlsx", handMadeXlsx(oneCell, unused(manyStrings)), "terlalu besar"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,6 +261,13 @@ TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
         EXPECT_EQ(read.status(), Result::Status::Invalid);
         EXPECT_TRUE(read.error().contains(c.reason)) << read.error().toStdString();
     }
+
+    // Exactly the limit in characters of two bytes each is read.
+    const QByteArray accents =
+        "<si><t>" + QString(32767, QChar(u'\u00e9')).toUtf8() + "</t></si>";
+    ASSERT_TRUE(test::writeFile(tmp.path("accents.xlsx"), handMadeXlsx(oneCell, unused(accents))));
+    const ResultOf<Sheet> accented = assessors::readSpreadsheet(tmp.path("accents.xlsx"));
+    EXPECT_TRUE(accented) << accented.error().toStdString();
 
     // A cell of 20,000 characters, continued over three records.
     const ResultOf<Sheet> longXls = assessors::readSpreadsheet(fixture("long-cell.xls"));

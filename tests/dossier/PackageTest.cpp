@@ -236,17 +236,7 @@ TEST_F(PackageTest, TextShrinksAndDocumentsKeepTheirSize) {
 // A text-heavy dossier's package travels by e-mail: blocks whose samples shrink well are deflated
 // at the thorough level, near the size zlib's level 6 (zip -6) makes of the same bytes.
 TEST_F(PackageTest, TextPacksNearlyAsSmallAsZipSix) {
-    QStringList words;
-    QRandomGenerator pick(5);
-    for (int i = 0; i < 400; ++i) {
-        QString word;
-        for (int n = 2 + int(pick.bounded(9)); n > 0; --n)
-            word += QChar(u'a' + pick.bounded(26));
-        words << word;
-    }
-    QByteArray text;
-    while (text.size() < (12 << 20))
-        text += words[int(pick.bounded(qsizetype(words.size())))].toLatin1() + ' ';
+    const QByteArray text = words(12 << 20, 5);
     ASSERT_TRUE(writeFile(file("in.dat"), text));
     ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("p.ext")));
     uLongf zippedSize = compressBound(uLong(text.size()));
