@@ -66,6 +66,17 @@ void Database::configureLibrary() {
     Q_UNUSED(configured);
 }
 
+Result Database::setCacheBound(int kib) {
+    m_cacheKiB = kib;
+    return execute(("PRAGMA cache_size = " + QByteArray::number(-kib)).constData());
+}
+
+Result Database::setPageSize(int bytes) {
+    if (Result r = execute(("PRAGMA page_size = " + QByteArray::number(bytes)).constData()); !r)
+        return r;
+    return setCacheBound(m_cacheKiB);
+}
+
 Result Database::take(sqlite3* db, int rc) {
     if (rc != SQLITE_OK) {
         m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -76,9 +87,8 @@ Result Database::take(sqlite3* db, int rc) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db, 2000);
-    // Enough cache for the whole register (searched on every keystroke) and the item index.
-    sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
     m_db = db;
+    (void)setCacheBound(m_cacheKiB);
     m_error.clear();
     return Result::success();
 }

@@ -37,6 +37,15 @@ public:
 
     // Runs statements that take no values (schema, pragmas); NoSpace on a full disk.
     Result execute(const char* sql);
+    // The page cache's bound in KiB: kCacheKiB (the whole register, searched on every keystroke,
+    // and the item index), or less for a while (rows appended in one transaction need no more
+    // than the pages being filled).
+    static constexpr int kCacheKiB = 8192;
+    Result setCacheBound(int kib);
+    // The page size of a file that has no tables yet. The page cache keeps its bound in bytes
+    // (SQLite would otherwise keep the number of pages the old size gave: 16 times the bytes when
+    // the pages grow from 4 KiB to 64 KiB).
+    Result setPageSize(int bytes);
     // True while a transaction is open (SQLite may have rolled one back by itself, on a full
     // disk for instance).
     bool inTransaction() const;
@@ -56,6 +65,7 @@ private:
     QByteArray m_image;
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
+    int m_cacheKiB = kCacheKiB;
     QString m_error;
 };
 

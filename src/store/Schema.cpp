@@ -34,7 +34,7 @@ static const char* kRegisterTable = "CREATE TABLE IF NOT EXISTS cek ("
 Result createDossierSchema(Database& db) {
     // Dossiers hold whole documents: large pages mean far fewer pages to walk and write for each
     // of them. Takes effect only on a file that has no tables yet.
-    if (Result r = db.execute("PRAGMA page_size = 65536"); !r)
+    if (Result r = db.setPageSize(65536); !r)
         return r;
     QByteArray sql = "CREATE TABLE IF NOT EXISTS xy (";
     for (size_t i = 0; i < kDossierColumns.size(); ++i) {

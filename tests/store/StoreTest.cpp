@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace bkd;
 using store::Statement;
@@ -49,6 +50,35 @@ TEST_F(StoreTest, DossierTableHasItsColumnsInOrderWithBlobColumns) {
               (QStringList{"id", "tahun", "semester", "set1", "mulai", "akhir", "a1", "a2", "a3",
                            "a4", "a5", "b1", "b2", "b3", "b4", "b5", "b6", "c1", "c2"}));
     EXPECT_EQ(blobs, (QStringList{"logo", "n", "q", "t", "af", "ai", "ak"}));
+}
+
+// A new dossier's pages are 64 KiB and its cache still holds no more than its bound in bytes:
+// filled in one transaction with three times that, the cache stays within it, as it does once the
+// bound is made smaller.
+TEST_F(StoreTest, TheCacheKeepsItsBoundInBytesWhateverThePageSize) {
+    Statement pageSize(db, "PRAGMA page_size");
+    EXPECT_EQ(test::firstInteger(pageSize, "page_size"), 65536);
+    const auto cacheUsed = [&] {
+        int used = 0, highest = 0;
+        sqlite3_db_status(db.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    };
+    const auto fill = [&](int mib) {
+        ASSERT_TRUE(db.execute("BEGIN"));
+        Statement insert(db, "INSERT INTO filler (x) VALUES (:x)");
+        const QByteArray row(60 << 10, 'x');
+        for (int i = 0; i < mib * 16; ++i) {
+            insert.reset();
+            ASSERT_TRUE(insert.bindBlob("x", row).run());
+        }
+        ASSERT_TRUE(db.execute("COMMIT"));
+    };
+    ASSERT_TRUE(db.execute("CREATE TABLE filler (x BLOB)"));
+    fill(3 * store::Database::kCacheKiB / 1024);
+    EXPECT_LE(cacheUsed(), (store::Database::kCacheKiB + 1024) << 10);
+    ASSERT_TRUE(db.setCacheBound(1024));
+    fill(4);
+    EXPECT_LE(cacheUsed(), 2 << 20);
 }
 
 TEST_F(StoreTest, RegisterTableHasNineDeclaredColumns) {
