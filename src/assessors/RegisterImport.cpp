@@ -33,6 +33,20 @@ private:
     int m_stored = 0;
 };
 
+// Rows appended in one transaction touch only the pages being filled: with a small cache the
+// import takes the same memory for a register of any length (SQLite writes the filled pages out
+// as it goes instead of holding them to the end). The connection's own bound returns after.
+class AppendingCache {
+public:
+    explicit AppendingCache(store::Database& db) : m_db(db) { (void)m_db.setCacheBound(1024); }
+    ~AppendingCache() { (void)m_db.setCacheBound(store::Database::kCacheKiB); }
+    AppendingCache(const AppendingCache&) = delete;
+    AppendingCache& operator=(const AppendingCache&) = delete;
+
+private:
+    store::Database& m_db;
+};
+
 Result narrow(int columns) {
     return Result::with(Result::Status::Invalid,
                         QStringLiteral("lembar kerja hanya %1 kolom, diperlukan 7").arg(columns));
@@ -55,6 +69,7 @@ ImportOutcome storeAssessors(store::Database& db, const Sheet& sheet,
     if (sheet.columns < 7)
         return {narrow(sheet.columns), 0};
     const int total = int(sheet.rows.size()) - 1;
+    const AppendingCache cache(db);
     store::Transaction tx(db);
     if (!tx.begun())
         return {tx.begun(), 0};
@@ -72,6 +87,7 @@ ImportOutcome storeAssessors(store::Database& db, const Sheet& sheet,
 }
 
 ImportOutcome importAssessors(store::Database& db, const QString& workbook, bool partial) {
+    const AppendingCache cache(db);
     store::Transaction tx(db);
     if (!tx.begun())
         return {tx.begun(), 0};

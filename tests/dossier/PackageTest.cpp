@@ -166,8 +166,9 @@ TEST_F(PackageTest, BlocksInflateByTheirRecordAndABadRecordIsPassedBy) {
         const Result unpacked = dossier::unpackDatabase(file("c.ext"), file("out.dat"));
         EXPECT_EQ(unpacked.ok(), c.ok) << qPrintable(unpacked.error());
         EXPECT_TRUE(readFile(file("out.dat")) == (c.ok ? data : QByteArray("previous")));
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(unpacked.error(), "ds.dat di dalam paket rusak");
+        }
     }
     // Side by side by the record as written, from start to end past one that does not fit.
     for (const bool fits : {true, false}) {
