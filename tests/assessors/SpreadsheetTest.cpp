@@ -282,19 +282,22 @@ TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
     EXPECT_TRUE(assessors::readSpreadsheet(fixture("xlwt.xls")).value().damage.isEmpty());
 }
 
-// A sheet long enough to come over from its parsing thread in many batches, shared strings and
-// inline ones: every row arrives, in order; a sink that stops early and a cancel both end the
-// parsing thread as well (the test would hang otherwise).
+// A sheet long enough to come over from its parsing thread in many batches, with inline strings
+// and more shared strings than are held in memory, used in the opposite order: every row arrives,
+// in order; a sink that stops early and a cancel both end the parsing thread as well (the test
+// would hang otherwise).
 TEST(SpreadsheetTest, ALongSheetIsReadWholeAndStopsWhenAsked) {
     test::TempWorkspace tmp;
     constexpr int kRows = 30000;
     QByteArray sheet = "<worksheet><sheetData>", strings = "<sst>";
     for (int r = 1; r <= kRows; ++r) {
         const QByteArray n = QByteArray::number(r);
+        // The strings in the opposite order of the rows, more than are held in memory.
         sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
-                 "\" t=\"s\"><v>" + QByteArray::number(r - 1) + "</v></c><c r=\"G" + n +
+                 "\" t=\"s\"><v>" + QByteArray::number(kRows - r) + "</v></c><c r=\"G" + n +
                  "\" t=\"inlineStr\"><is><t>reg-" + n + "</t></is></c></row>";
-        strings += "<si><t>Dr. Asesor " + n + "</t></si>";
+        strings += "<si><t>Dr. Asesor " + QByteArray::number(kRows + 1 - r) +
+                   ", Universitas Negeri Contoh</t></si>";
     }
     sheet += "</sheetData></worksheet>";
     strings += "</sst>";
@@ -304,7 +307,8 @@ TEST(SpreadsheetTest, ALongSheetIsReadWholeAndStopsWhenAsked) {
         assessors::streamSpreadsheet(tmp.path("long.xlsx"), [&](const QStringList& row) {
             ++seen;
             const QString n = QString::number(seen);
-            EXPECT_EQ(row, (QStringList{n, "Dr. Asesor " + n, "", "", "", "", "reg-" + n}))
+            EXPECT_EQ(row, (QStringList{n, "Dr. Asesor " + n + ", Universitas Negeri Contoh", "",
+                                        "", "", "", "reg-" + n}))
                 << seen;
             return !HasFailure();
         });
@@ -420,6 +424,11 @@ protected:
         store::Statement st(db, "SELECT count(*) AS n FROM cek WHERE i IS NULL");
         return int(test::firstInteger(st, "n"));
     }
+    // The connection's cache bound in KiB (the import makes it smaller while it appends).
+    qint64 cacheKiB() {
+        store::Statement st(db, "PRAGMA cache_size");
+        return -test::firstInteger(st, "cache_size");
+    }
     test::TempWorkspace tmp;
     store::Database db;
 };
@@ -443,6 +452,7 @@ TEST_F(RegisterImportTest, RowsAreStoredAndRefusalsStoreNothing) {
         assessors::storeAssessors(db, sheet, [](int, int) { return false; });
     EXPECT_EQ(cancelled.result.status(), Result::Status::Unchanged);
     EXPECT_EQ(registered(), 3);
+    EXPECT_EQ(cacheKiB(), store::Database::kCacheKiB);
 }
 
 // Stored as read: what is refused (too narrow, unreadable, damaged without leave) stores nothing.
@@ -458,6 +468,7 @@ TEST_F(RegisterImportTest, StreamedImportStoresAsItReadsAndUndoesWhatIsRefused) 
         EXPECT_EQ(outcome.result.status(), Result::Status::Invalid);
         EXPECT_EQ(outcome.stored, 0);
         EXPECT_EQ(registered(), 3);
+        EXPECT_EQ(cacheKiB(), store::Database::kCacheKiB);
     }
     const assessors::ImportOutcome partial =
         assessors::importAssessors(db, fixture("damaged.xls"), true);

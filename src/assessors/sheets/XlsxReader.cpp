@@ -2,6 +2,7 @@
 
 #include "CellText.h"
 #include "SheetBuilder.h"
+#include "SharedStrings.h"
 #include "SheetLimits.h"
 #include "XmlArchive.h"
 
@@ -174,13 +175,11 @@ private:
         return rels.value().value(firstSheetId).target;
     }
 
-    // All shared strings in one UTF-8 text, each found by where it ends: a register's hundreds
-    // of thousands of names cost their bytes, not an object each.
+    // The shared strings as UTF-8, the first in memory and the rest in a temporary file.
     Result readSharedStrings(qint64 member) {
         QByteArray current;
         bool inItem = false, inText = false;
         int phonetic = 0;
-        m_shared.reserve(qsizetype(std::min<qint64>(m_archive.size(member), kMaxSheetText)));
         const Result r = m_archive.parseAside(
             member,
             [&](const XmlToken& xml) {
@@ -200,13 +199,13 @@ private:
                             m_refused = invalidSheet(cellTooLong());
                             return false;
                         }
-                        m_shared += current;
-                        m_sharedEnds.push_back(quint32(m_shared.size()));
-                        if (m_shared.size() > kMaxSheetText) {
+                        if (!(m_refused = m_shared.append(current)))
+                            return false;
+                        if (m_shared.bytes() > kMaxSheetText) {
                             m_refused = invalidSheet(tooMuchSheetText());
                             return false;
                         }
-                        if (m_sharedEnds.size() > std::size_t(kMaxRows) * 8)
+                        if (m_shared.size() > qsizetype(kMaxRows) * 8)
                             return false;
                     } else if (xml.name() == QLatin1String("rPh")) {
                         --phonetic;
@@ -224,7 +223,6 @@ private:
                 return true;
             },
             m_cancelled);
-        m_shared.squeeze();
         return failed(r);
     }
 
@@ -264,14 +262,12 @@ private:
 
     // The text a cell shows, from its kind, style and value.
     bool cellText(Kind kind, int style, QByteArrayView value, const QString& inlineText,
-                  QString& text) const {
+                  QString& text) {
         switch (kind) {
         case Kind::Shared: {
             const qint64 i = wholeNumber(value.trimmed());
-            if (i < 0 || i >= qint64(m_sharedEnds.size()))
+            if (i < 0 || i >= m_shared.size() || !m_shared.at(qsizetype(i), text))
                 return false;
-            const qsizetype from = i ? m_sharedEnds[std::size_t(i) - 1] : 0;
-            text = QString::fromUtf8(m_shared.sliced(from, m_sharedEnds[std::size_t(i)] - from));
             break;
         }
         case Kind::Inline:
@@ -387,8 +383,7 @@ private:
 
     XmlArchive m_archive;
     Cancelled m_cancelled;
-    QByteArray m_shared;
-    std::vector<quint32> m_sharedEnds; // kMaxSheetText keeps them within 32 bits
+    SharedStrings m_shared;
     QList<bool> m_dateStyles;
     // A bound passed, said better than by the parser.
     Result m_refused = Result::success();
