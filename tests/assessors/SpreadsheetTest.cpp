@@ -160,7 +160,7 @@ TEST(SpreadsheetTest, WhatCannotBeReadIsRefused) {
 }
 
 // A minimal .xlsx around one sheet and its shared strings, written by hand.
-QByteArray handMadeXlsx(const QByteArray& sheet, const QByteArray& sharedStrings) {
+QByteArray handMadeXlsx(const test::ZipMember& sheet, const QByteArray& sharedStrings) {
     const QByteArray rels =
         "<Relationships><Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/"
         "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
@@ -176,8 +176,11 @@ QByteArray handMadeXlsx(const QByteArray& sheet, const QByteArray& sharedStrings
     return test::forgeZip({{"_rels/.rels", rels},
                            {"xl/workbook.xml", workbook, true},
                            {"xl/_rels/workbook.xml.rels", bookRels},
-                           {"xl/sheet1.xml", sheet, true},
+                           sheet,
                            {"xl/sharedStrings.xml", sharedStrings, true}});
+}
+QByteArray handMadeXlsx(const QByteArray& sheet, const QByteArray& sharedStrings) {
+    return handMadeXlsx(test::ZipMember{"xl/sheet1.xml", sheet, true}, sharedStrings);
 }
 
 // A minimal .ods whose first table is the given rows.
@@ -326,6 +329,49 @@ TEST(SpreadsheetTest, ALongSheetIsReadWholeAndStopsWhenAsked) {
         assessors::readSpreadsheet(tmp.path("long.xlsx"), [&] { return ++asked > 3; });
     EXPECT_EQ(cancelled.status(), Result::Status::Unchanged);
     EXPECT_EQ(cancelled.error(), "dibatalkan");
+}
+
+// A deflated part that does not inflate to what the archive says of it is refused as damaged,
+// whichever way it differs; the same part whole is read.
+TEST(SpreadsheetTest, APartThatDoesNotInflateToWhatItsEntrySaysIsRefused) {
+    test::TempWorkspace tmp;
+    QByteArray sheet = "<worksheet><sheetData>";
+    for (int r = 1; r <= 2000; ++r)
+        sheet += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"inlineStr\"><is><t>Asesor " +
+                 QByteArray::number(r) + "</t></is></c></row>";
+    sheet += "</sheetData></worksheet>";
+    const QByteArray deflated = qCompress(sheet, 9).mid(6).chopped(4);
+    const auto part = [&] { return test::ZipMember{"xl/sheet1.xml", sheet, true}; };
+    test::ZipMember otherCrc = part(), longer = part(), shorter = part(), cut = part(),
+                    garbled = part();
+    otherCrc.declaredCrc = 12345;
+    longer.declaredSize = sheet.size() - 1;
+    shorter.declaredSize = sheet.size() + 1;
+    cut.packed = deflated.left(deflated.size() / 2);
+    garbled.packed = QByteArray(deflated.size(), '\xff');
+    const struct {
+        const char* name;
+        test::ZipMember sheet;
+        QString why;
+    } cases[] = {{"whole", part(), {}},
+                 {"another CRC", otherCrc, "file rusak (CRC berbeda)"},
+                 {"inflates past its size", longer, "file rusak (ukuran berbeda)"},
+                 {"ends before its size", shorter, "file rusak (ukuran berbeda)"},
+                 {"cut short", cut, "file rusak (data terpotong)"},
+                 {"not deflate", garbled, "file rusak (data terkompresi rusak)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::writeFile(tmp.path("part.xlsx"), handMadeXlsx(c.sheet, "<sst/>")));
+        const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path("part.xlsx"));
+        if (c.why.isEmpty()) {
+            ASSERT_TRUE(read) << read.error().toStdString();
+            EXPECT_EQ(read.value().rows.size(), 2000);
+            EXPECT_EQ(read.value().rows.last().value(0), "Asesor 2000");
+        } else {
+            EXPECT_EQ(read.status(), Result::Status::Invalid);
+            EXPECT_EQ(read.error(), c.why);
+        }
+    }
 }
 
 // Written by our own hands: inline strings, cells without references, an absolute target.

@@ -147,7 +147,9 @@ QByteArray forgeZip(const QList<ZipMember>& members) {
     for (const ZipMember& m : members) {
         // qCompress gives a 4-byte length, a zlib header and an Adler-32 trailer around raw
         // deflate.
-        const QByteArray stored = m.deflate ? qCompress(m.data, 9).mid(6).chopped(4) : m.data;
+        const QByteArray stored = !m.packed.isNull() ? m.packed
+                                  : m.deflate        ? qCompress(m.data, 9).mid(6).chopped(4)
+                                                     : m.data;
         const quint64 size = m.declaredSize >= 0 ? quint64(m.declaredSize) : quint64(m.data.size());
         const bool zip64 = size >= 0xFFFFFFFFull;
         QByteArray extra;
@@ -165,7 +167,7 @@ QByteArray forgeZip(const QList<ZipMember>& members) {
             put(to, 0, 2);
             put(to, m.deflate ? 8 : 0, 2);
             put(to, 0, 4); // time and date
-            put(to, crc32Of(m.data), 4);
+            put(to, m.declaredCrc >= 0 ? quint64(m.declaredCrc) : crc32Of(m.data), 4);
             put(to, quint64(stored.size()), 4);
             put(to, zip64 ? 0xFFFFFFFFull : size, 4);
             put(to, quint64(m.name.size()), 2);

@@ -44,12 +44,15 @@ QByteArray jpegBytes(int w = 20, int h = 10);
 
 // A zip archive written byte by byte, so that a test can make it lie: any member names (the same
 // name twice, folders, "../"), a deflated member whose declared size is not what it inflates to,
-// a declared size beyond 4 GB (zip64).
+// a declared size beyond 4 GB (zip64), a CRC that is not the data's, bytes stored that are not
+// the data packed.
 struct ZipMember {
     QByteArray name;
     QByteArray data;
     bool deflate = false;
     qint64 declaredSize = -1; // -1: the real size
+    qint64 declaredCrc = -1;  // -1: the real CRC
+    QByteArray packed = {};   // when given, the bytes stored for the member (deflated or not)
 };
 QByteArray forgeZip(const QList<ZipMember>& members);
 

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace bkd::assessors {
@@ -175,55 +176,59 @@ private:
         return rels.value().value(firstSheetId).target;
     }
 
-    // The shared strings as UTF-8, the first in memory and the rest in a temporary file.
+    // The shared strings as UTF-8, the first in memory and the rest in a temporary file. Each is
+    // gathered and bounded on the parser's thread and handed over whole (a mark before its
+    // bytes, so that an empty one is handed over too).
     Result readSharedStrings(qint64 member) {
         QByteArray current;
         bool inItem = false, inText = false;
         int phonetic = 0;
-        const Result r = m_archive.parseAside(
-            member,
-            [&](const XmlToken& xml) {
-                if (xml.isStartElement()) {
-                    if (xml.name() == QLatin1String("si")) {
-                        inItem = true;
-                        current.resize(0);
-                    } else if (xml.name() == QLatin1String("rPh")) {
-                        ++phonetic;
-                    } else if (xml.name() == QLatin1String("t")) {
-                        inText = true;
-                    }
-                } else if (xml.isEndElement()) {
-                    if (xml.name() == QLatin1String("si")) {
-                        inItem = false;
-                        if (utf16Length(current) > kMaxCellText) {
-                            m_refused = invalidSheet(cellTooLong());
-                            return false;
-                        }
-                        if (!(m_refused = m_shared.append(current)))
-                            return false;
-                        if (m_shared.bytes() > kMaxSheetText) {
-                            m_refused = invalidSheet(tooMuchSheetText());
-                            return false;
-                        }
-                        if (m_shared.size() > qsizetype(kMaxRows) * 8)
-                            return false;
-                    } else if (xml.name() == QLatin1String("rPh")) {
-                        --phonetic;
-                    } else if (xml.name() == QLatin1String("t")) {
-                        inText = false;
-                    }
-                } else if (xml.isCharacters() && inItem && inText && phonetic == 0) {
-                    // Four bytes at most for each character of a cell.
-                    if (current.size() + xml.text().size() > 4 * kMaxCellText) {
-                        m_refused = invalidSheet(cellTooLong());
+        Result tooLong = Result::success(); // found on the parser's thread
+        const auto pick = [&](const XmlToken& xml, std::vector<char>& out) {
+            if (xml.isStartElement()) {
+                if (xml.name() == QLatin1String("si")) {
+                    inItem = true;
+                    current.resize(0);
+                } else if (xml.name() == QLatin1String("rPh")) {
+                    ++phonetic;
+                } else if (xml.name() == QLatin1String("t")) {
+                    inText = true;
+                }
+            } else if (xml.isEndElement()) {
+                if (xml.name() == QLatin1String("si")) {
+                    inItem = false;
+                    if (utf16Length(current) > kMaxCellText) {
+                        tooLong = invalidSheet(cellTooLong());
                         return false;
                     }
-                    current.append(xml.text().data(), xml.text().size());
+                    out.push_back('s');
+                    out.insert(out.end(), current.cbegin(), current.cend());
+                } else if (xml.name() == QLatin1String("rPh")) {
+                    --phonetic;
+                } else if (xml.name() == QLatin1String("t")) {
+                    inText = false;
                 }
-                return true;
-            },
-            m_cancelled);
-        return failed(r);
+            } else if (xml.isCharacters() && inItem && inText && phonetic == 0) {
+                // Four bytes at most for each character of a cell.
+                if (current.size() + xml.text().size() > 4 * kMaxCellText) {
+                    tooLong = invalidSheet(cellTooLong());
+                    return false;
+                }
+                current.append(xml.text().data(), xml.text().size());
+            }
+            return true;
+        };
+        const auto record = [&](QByteArrayView bytes) {
+            if (!(m_refused = m_shared.append(bytes.sliced(1))))
+                return false;
+            if (m_shared.bytes() > kMaxSheetText) {
+                m_refused = invalidSheet(tooMuchSheetText());
+                return false;
+            }
+            return m_shared.size() <= qsizetype(kMaxRows) * 8;
+        };
+        const Result r = m_archive.parseAside(member, pick, record, m_cancelled);
+        return firstReason(r, tooLong);
     }
 
     // Which cell styles show dates.
@@ -261,8 +266,8 @@ private:
     }
 
     // The text a cell shows, from its kind, style and value.
-    bool cellText(Kind kind, int style, QByteArrayView value, const QString& inlineText,
-                  QString& text) {
+    // (An inline string's value is its text.)
+    bool cellText(Kind kind, int style, QByteArrayView value, QString& text) {
         switch (kind) {
         case Kind::Shared: {
             const qint64 i = wholeNumber(value.trimmed());
@@ -271,8 +276,6 @@ private:
             break;
         }
         case Kind::Inline:
-            text = inlineText;
-            break;
         case Kind::Text:
             text = QString::fromUtf8(value);
             break;
@@ -291,94 +294,111 @@ private:
         return true;
     }
 
+    // A cell as it goes from the parsing thread to this one: where it is, its kind and style,
+    // and its value's bytes (an inline string's text) after them.
+    struct CellHead {
+        qint64 row;
+        qint32 column;
+        qint32 style;
+        Kind kind;
+        qint32 unused = 0; // no padding left unwritten
+    };
+
+    // The cells are found on the parser's thread, which hands over each cell alone; their text is
+    // made and put in place on this one.
     ResultOf<Sheet> readSheet(const QString& part, const RowSink& sink) {
         const ResultOf<qint64> member = m_archive.member(part);
         if (!member)
             return invalidSheet(QStringLiteral("lembar kerja pertama tidak ditemukan"));
         SheetBuilder builder(sink);
-        qint64 row = -1, nextColumn = 0;
-        int column = 0, style = 0;
-        Kind kind = Kind::Number;
-        QByteArray value; // UTF-8, as it stands in the part
-        QString inlineText;
+        CellHead cell{-1, 0, 0, Kind::Number};
+        qint64 nextColumn = 0;
+        QByteArray value; // UTF-8, as it stands in the part: the value, or the inline text
         bool inValue = false, inInline = false, inText = false, inCell = false;
-        const Result r = m_archive.parseAside(
-            member.value(),
-            [&](const XmlToken& xml) {
-                if (xml.isStartElement()) {
-                    const auto name = xml.name();
-                    if (name == QLatin1String("row")) {
-                        const qint64 r = wholeNumber(xml.attributeBytes(QLatin1StringView("r")));
-                        row = r > 0 ? r - 1 : row + 1;
-                        nextColumn = 0;
-                    } else if (name == QLatin1String("c")) {
-                        QByteArrayView ref, t, s;
-                        xml.forEachAttribute([&](QLatin1StringView name, QByteArrayView value) {
-                            if (name == QLatin1String("r"))
-                                ref = value;
-                            else if (name == QLatin1String("t"))
-                                t = value;
-                            else if (name == QLatin1String("s"))
-                                s = value;
-                        });
-                        const int c = ref.isEmpty() ? -1 : columnOf(ref);
-                        column = c >= 0 ? c : int(nextColumn);
-                        if (const qint64 r = ref.isEmpty() ? -1 : rowOf(ref); r >= 0)
-                            row = r;
-                        kind = kindOf(t);
-                        // Without a style the cell has the first (the default).
-                        style = s.isEmpty() ? 0 : int(std::min<qint64>(wholeNumber(s), INT_MAX));
-                        value.resize(0); // keeps its room for the next cell
-                        inlineText.clear();
-                        inCell = true;
-                    } else if (name == QLatin1String("v")) {
-                        inValue = true;
-                    } else if (name == QLatin1String("is")) {
-                        inInline = true;
-                    } else if (name == QLatin1String("t") && inInline) {
-                        inText = true;
-                    }
-                } else if (xml.isEndElement()) {
-                    const auto name = xml.name();
-                    if (name == QLatin1String("v")) {
-                        inValue = false;
-                    } else if (name == QLatin1String("t")) {
-                        inText = false;
-                    } else if (name == QLatin1String("is")) {
-                        inInline = false;
-                    } else if (name == QLatin1String("c") && inCell) {
-                        inCell = false;
-                        nextColumn = column + 1;
-                        QString text;
-                        if (!cellText(kind, style, value, inlineText, text))
-                            return false;
-                        if (row < 0 || !(m_refused = builder.set(row, column, text)))
-                            return false;
-                    }
-                } else if (xml.isCharacters()) {
-                    // A value's UTF-8 bytes are at most four for each character of a cell.
-                    if (inValue && value.size() + xml.text().size() > 4 * kMaxCellText) {
-                        m_refused = invalidSheet(cellTooLong());
-                        return false;
-                    }
-                    if (inValue)
-                        value.append(xml.text().data(), xml.text().size());
-                    else if (inInline && inText && !appendBounded(inlineText, xml.text())) {
-                        m_refused = invalidSheet(cellTooLong());
-                        return false;
-                    }
+        Result tooLong = Result::success(); // found on the parser's thread
+        const auto pick = [&](const XmlToken& xml, std::vector<char>& out) {
+            if (xml.isStartElement()) {
+                const auto name = xml.name();
+                if (name == QLatin1String("row")) {
+                    const qint64 r = wholeNumber(xml.attributeBytes(QLatin1StringView("r")));
+                    cell.row = r > 0 ? r - 1 : cell.row + 1;
+                    nextColumn = 0;
+                } else if (name == QLatin1String("c")) {
+                    QByteArrayView ref, t, s;
+                    xml.forEachAttribute([&](QLatin1StringView name, QByteArrayView value) {
+                        if (name == QLatin1String("r"))
+                            ref = value;
+                        else if (name == QLatin1String("t"))
+                            t = value;
+                        else if (name == QLatin1String("s"))
+                            s = value;
+                    });
+                    const int c = ref.isEmpty() ? -1 : columnOf(ref);
+                    cell.column = c >= 0 ? c : qint32(std::min<qint64>(nextColumn, INT_MAX));
+                    if (const qint64 r = ref.isEmpty() ? -1 : rowOf(ref); r >= 0)
+                        cell.row = r;
+                    cell.kind = kindOf(t);
+                    // Without a style the cell has the first (the default).
+                    cell.style = s.isEmpty() ? 0 : int(std::min<qint64>(wholeNumber(s), INT_MAX));
+                    value.resize(0); // keeps its room for the next cell
+                    inCell = true;
+                } else if (name == QLatin1String("v")) {
+                    inValue = true;
+                } else if (name == QLatin1String("is")) {
+                    inInline = true;
+                } else if (name == QLatin1String("t") && inInline) {
+                    inText = true;
                 }
-                return true;
-            },
-            m_cancelled);
+            } else if (xml.isEndElement()) {
+                const auto name = xml.name();
+                if (name == QLatin1String("v")) {
+                    inValue = false;
+                } else if (name == QLatin1String("t")) {
+                    inText = false;
+                } else if (name == QLatin1String("is")) {
+                    inInline = false;
+                } else if (name == QLatin1String("c") && inCell) {
+                    inCell = false;
+                    nextColumn = qint64(cell.column) + 1;
+                    if (cell.row < 0)
+                        return false;
+                    const std::size_t at = out.size();
+                    out.resize(at + sizeof cell + std::size_t(value.size()));
+                    std::memcpy(out.data() + at, &cell, sizeof cell);
+                    std::memcpy(out.data() + at + sizeof cell, value.constData(),
+                                std::size_t(value.size()));
+                }
+            } else if (xml.isCharacters()) {
+                // The value of an inline string is its text; a value without one is the <v>.
+                const bool inlineText = inInline && inText;
+                if (cell.kind == Kind::Inline ? inlineText : inValue) {
+                    // At most four bytes for each character of a cell.
+                    if (value.size() + xml.text().size() > 4 * kMaxCellText) {
+                        tooLong = invalidSheet(cellTooLong());
+                        return false;
+                    }
+                    value.append(xml.text().data(), xml.text().size());
+                }
+            }
+            return true;
+        };
+        QString text;
+        const auto record = [&](QByteArrayView bytes) {
+            CellHead head;
+            std::memcpy(&head, bytes.data(), sizeof head);
+            return cellText(head.kind, head.style, bytes.sliced(sizeof head), text) &&
+                   (m_refused = builder.set(head.row, head.column, text));
+        };
+        const Result r = m_archive.parseAside(member.value(), pick, record, m_cancelled);
         if (!r)
-            return failed(r);
+            return firstReason(r, tooLong);
         return builder.take();
     }
 
-    // A part's failure, with the reason found while reading it where there is one.
-    Result failed(const Result& r) const {
-        return r || m_refused ? r : m_refused;
+    // A part read on two threads that failed: the reason met first in the part, this thread's
+    // (which comes behind the parser's), then the parser's thread's, then the parser's own.
+    Result firstReason(const Result& r, const Result& onParserThread) const {
+        return !m_refused ? m_refused : !onParserThread ? onParserThread : r;
     }
 
     XmlArchive m_archive;

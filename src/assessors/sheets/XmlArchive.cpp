@@ -4,14 +4,18 @@
 #include "SheetLimits.h"
 
 #include "store/Platform.h"
+#include "store/VectorState.h"
 
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 #include <expat.h>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 #include <zip.h>
 
 namespace bkd::assessors {
@@ -32,6 +36,102 @@ struct ParseState {
             XML_StopParser(parser, XML_FALSE);
         }
     }
+};
+
+// A member's inflated bytes, piece by piece. Deflated members are inflated with ISA-L (about
+// twice zlib's speed: a large register's sheet is 50 MB), and their CRC and size are checked at
+// the end, as libzip checks them; members stored, packed otherwise or encrypted come through
+// libzip.
+class MemberBytes {
+public:
+    MemberBytes(zip* archive, zip_uint64_t index) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        constexpr zip_uint64_t kNeeded = ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD |
+                                         ZIP_STAT_CRC | ZIP_STAT_SIZE;
+        m_inflating = zip_stat_index(archive, index, 0, &st) == 0 &&
+                      (st.valid & kNeeded) == kNeeded && st.comp_method == ZIP_CM_DEFLATE &&
+                      st.encryption_method == ZIP_EM_NONE;
+        m_file = zip_fopen_index(archive, index, m_inflating ? ZIP_FL_COMPRESSED : 0);
+        if (m_inflating) {
+            m_crc = st.crc;
+            m_size = qint64(st.size);
+            m_in.reset(new uint8_t[kIn]);
+            isal_inflate_init(&m_state);
+            m_state.crc_flag = ISAL_DEFLATE;
+        }
+    }
+    ~MemberBytes() {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    MemberBytes(const MemberBytes&) = delete;
+    MemberBytes& operator=(const MemberBytes&) = delete;
+
+    bool opened() const { return m_file != nullptr; }
+
+    // Up to `room` bytes into `out`: how many (0 at the end), or -1 when the member is damaged
+    // (error() says how).
+    qint64 read(char* out, qint64 room) {
+        if (!m_inflating) {
+            const zip_int64_t got = zip_fread(m_file, out, zip_uint64_t(room));
+            if (got < 0)
+                m_error = QString::fromUtf8(zip_file_strerror(m_file));
+            return got;
+        }
+        store::clearUpperVectorState();
+        for (;;) {
+            if (m_state.block_state == ISAL_BLOCK_FINISH) {
+                if (m_done != m_size)
+                    return damaged(QStringLiteral("ukuran berbeda"));
+                if (m_crcSoFar != m_crc)
+                    return damaged(QStringLiteral("CRC berbeda"));
+                return 0;
+            }
+            if (m_state.avail_in == 0 && !m_inputEnded) {
+                const zip_int64_t got = zip_fread(m_file, m_in.get(), zip_uint64_t(kIn));
+                if (got < 0)
+                    return damaged(QString::fromUtf8(zip_file_strerror(m_file)));
+                m_inputEnded = got == 0;
+                m_state.next_in = m_in.get();
+                m_state.avail_in = uint32_t(got);
+            }
+            m_state.next_out = reinterpret_cast<uint8_t*>(out);
+            m_state.avail_out = uint32_t(std::min<qint64>(room, 1 << 30));
+            const uint32_t before = m_state.avail_out;
+            if (isal_inflate(&m_state) != ISAL_DECOMP_OK)
+                return damaged(QStringLiteral("data terkompresi rusak"));
+            const qint64 produced = before - m_state.avail_out;
+            if (produced > 0) {
+                m_crcSoFar = crc32_gzip_refl(m_crcSoFar, reinterpret_cast<uint8_t*>(out),
+                                             uint64_t(produced));
+                m_done += produced;
+                return produced;
+            }
+            if (m_inputEnded && m_state.avail_in == 0 &&
+                m_state.block_state != ISAL_BLOCK_FINISH)
+                return damaged(QStringLiteral("data terpotong"));
+        }
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    static constexpr zip_uint64_t kIn = 64 << 10;
+
+    qint64 damaged(const QString& why) {
+        m_error = why;
+        return -1;
+    }
+
+    zip_file_t* m_file = nullptr;
+    bool m_inflating = false;
+    std::unique_ptr<uint8_t[]> m_in;
+    inflate_state m_state{};
+    bool m_inputEnded = false;
+    uint32_t m_crc = 0, m_crcSoFar = 0;
+    qint64 m_size = 0, m_done = 0;
+    QString m_error;
 };
 
 // Tokens written into batches of bytes on the parsing thread and read back on the other: a kind
@@ -252,26 +352,55 @@ qint64 XmlArchive::size(qint64 member) const {
 
 Result XmlArchive::parseAside(qint64 member, const std::function<bool(const XmlToken&)>& token,
                               const Cancelled& cancelled) {
+    std::vector<const char*> attributes;
+    XmlToken current;
+    return parseAside(
+        member,
+        [](const XmlToken& t, std::vector<char>& out) {
+            t.encode(out);
+            return true;
+        },
+        [&](QByteArrayView record) {
+            current.decode(record.data(), attributes);
+            return token(current);
+        },
+        cancelled);
+}
+
+// Each record goes over as its length and its bytes.
+Result XmlArchive::parseAside(qint64 member, const Pick& pick,
+                              const std::function<bool(QByteArrayView)>& record,
+                              const Cancelled& cancelled) {
     TokenBatches batches;
     Result parsed = Result::success();
     std::thread parsing([&] {
         std::vector<char>* batch = batches.empty();
         parsed = parse(member, [&](const XmlToken& t) {
-            t.encode(*batch);
+            const std::size_t at = batch->size();
+            batch->resize(at + sizeof(uint32_t));
+            if (!pick(t, *batch))
+                return false;
+            const auto length = uint32_t(batch->size() - at - sizeof(uint32_t));
+            if (length == 0) {
+                batch->resize(at);
+                return true;
+            }
+            std::memcpy(batch->data() + at, &length, sizeof length);
             return batch->size() < TokenBatches::kBytes || (batch = batches.handOver(batch));
         });
         batches.finish(batch);
     });
     Result stopped = Result::success();
-    std::vector<const char*> attributes;
-    XmlToken current;
     while (std::vector<char>* batch = batches.take()) {
         const char* at = batch->data();
         const char* const end = at + batch->size();
         while (stopped && at < end) {
-            at = current.decode(at, attributes);
-            if (!token(current))
+            uint32_t length = 0;
+            std::memcpy(&length, at, sizeof length);
+            at += sizeof length;
+            if (!record(QByteArrayView(at, length)))
                 stopped = invalidSheet(QStringLiteral("isi lembar kerja tidak dapat dibaca"));
+            at += length;
         }
         batches.giveBack(batch);
         if (stopped && cancelled && cancelled())
@@ -285,8 +414,8 @@ Result XmlArchive::parseAside(qint64 member, const std::function<bool(const XmlT
 
 Result XmlArchive::parse(qint64 member, const std::function<bool(const XmlToken&)>& token,
                          const Cancelled& cancelled) {
-    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(member), 0);
-    if (!file)
+    MemberBytes file(m_zip, zip_uint64_t(member));
+    if (!file.opened())
         return invalidSheet(notAWorkbook());
     XML_Parser parser = XML_ParserCreate(nullptr);
     XmlToken current;
@@ -326,10 +455,9 @@ Result XmlArchive::parse(qint64 member, const std::function<bool(const XmlToken&
     qint64 total = 0;
     Result outcome = Result::success();
     for (bool more = true; more;) {
-        const zip_int64_t got = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()));
+        const qint64 got = file.read(chunk.data(), chunk.size());
         if (got < 0) {
-            outcome = invalidSheet(QStringLiteral("file rusak (%1)")
-                                       .arg(QString::fromUtf8(zip_file_strerror(file))));
+            outcome = invalidSheet(QStringLiteral("file rusak (%1)").arg(file.error()));
             break;
         }
         total += got;
@@ -361,7 +489,6 @@ Result XmlArchive::parse(qint64 member, const std::function<bool(const XmlToken&
         }
     }
     XML_ParserFree(parser);
-    zip_fclose(file);
     return outcome;
 }
 

@@ -81,6 +81,14 @@ public:
     // data runs on that thread.
     Result parseAside(qint64 member, const std::function<bool(const XmlToken&)>& token,
                       const Cancelled& cancelled = {});
+    // On the parsing thread, what a token leaves for the reading one: nothing, or a record of
+    // its own bytes written at the end of `out`; false refuses the part.
+    using Pick = std::function<bool(const XmlToken&, std::vector<char>& out)>;
+    // The same with the work split where the reader wants it: `pick` sees every token on the
+    // parser's thread, `record` each record it left on this one, in order.
+    Result parseAside(qint64 member, const Pick& pick,
+                      const std::function<bool(QByteArrayView)>& record,
+                      const Cancelled& cancelled = {});
 
 private:
     struct zip* m_zip = nullptr;
