@@ -378,12 +378,11 @@ Result XmlArchive::parseAside(qint64 member, const Pick& pick,
         parsed = parse(member, [&](const XmlToken& t) {
             const std::size_t at = batch->size();
             batch->resize(at + sizeof(uint32_t));
-            if (!pick(t, *batch))
-                return false;
+            const bool kept = pick(t, *batch);
             const auto length = uint32_t(batch->size() - at - sizeof(uint32_t));
-            if (length == 0) {
-                batch->resize(at);
-                return true;
+            if (!kept || length == 0) {
+                batch->resize(at); // nothing half written goes over
+                return kept;
             }
             std::memcpy(batch->data() + at, &length, sizeof length);
             return batch->size() < TokenBatches::kBytes || (batch = batches.handOver(batch));
