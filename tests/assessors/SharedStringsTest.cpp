@@ -49,6 +49,21 @@ TEST(SharedStringsTest, StringsPastTheHeldOnesComeBackFromTheFile) {
         EXPECT_FALSE(strings.at(none, text)) << none;
 }
 
+// Strings asked for while more are added (as the cells of a sheet ask for them while the
+// strings are still being read): the page that held the last ones has grown since it was read.
+TEST(SharedStringsTest, StringsAskedForBetweenAddingOthersAreWhole) {
+    SharedStrings strings(16);
+    QString text;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray s = "Dr. Asesor " + QByteArray::number(i);
+        ASSERT_TRUE(strings.append(s));
+        ASSERT_TRUE(strings.at(i, text)) << i;
+        ASSERT_EQ(text, QString::fromUtf8(s)) << i;
+        ASSERT_TRUE(strings.at(i / 2, text)) << i;
+        ASSERT_EQ(text, "Dr. Asesor " + QString::number(i / 2)) << i;
+    }
+}
+
 // A workbook's strings that fit stay in memory, and asking past them finds nothing.
 TEST(SharedStringsTest, StringsThatFitStayInMemory) {
     SharedStrings strings;

@@ -19,7 +19,8 @@ Result unwritable(const QFile& file) {
                          .arg(file.errorString()));
 }
 
-// A temporary file written from its start, then read anywhere through a few cached pages.
+// A temporary file written from its start and read anywhere meanwhile: the bytes written last
+// (up to a page) are read where they wait to be written, the rest through a few cached pages.
 class PagedFile {
 public:
     Result open() {
@@ -28,27 +29,30 @@ public:
 
     Result write(const char* data, qsizetype n) {
         m_pending.append(data, n);
-        m_size += n;
         return m_pending.size() >= kPage ? flush() : Result::success();
     }
 
-    qint64 size() const { return m_size; }
+    qint64 size() const { return m_flushed + m_pending.size(); }
 
     // `n` bytes from `at` into `out`; false when they are not in the file.
     bool read(qint64 at, qsizetype n, char* out) {
-        if (at < 0 || n < 0 || at + n > m_size || (!m_pending.isEmpty() && !flush()))
+        if (at < 0 || n < 0 || at + n > size())
             return false;
-        while (n > 0) {
-            const Page* page = pageOf(at / kPage);
+        while (n > 0 && at < m_flushed) {
+            const qint64 index = at / kPage;
+            const qsizetype offset = qsizetype(at - index * kPage);
+            const qsizetype wanted = qsizetype(std::min<qint64>(n, m_flushed - at));
+            const Page* page = pageOf(index, offset + wanted);
             if (!page)
                 return false;
-            const qsizetype offset = qsizetype(at - page->index * kPage);
-            const qsizetype take = std::min(n, page->bytes.size() - offset);
+            const qsizetype take = std::min(wanted, page->bytes.size() - offset);
             std::memcpy(out, page->bytes.constData() + offset, std::size_t(take));
             out += take;
             at += take;
             n -= take;
         }
+        if (n > 0)
+            std::memcpy(out, m_pending.constData() + (at - m_flushed), std::size_t(n));
         return true;
     }
 
@@ -60,29 +64,33 @@ private:
     };
 
     Result flush() {
-        if (m_file.write(m_pending) != m_pending.size() || !m_file.flush())
+        // After the end of what is there, wherever the last read left the file.
+        if (!m_file.seek(m_flushed) || m_file.write(m_pending) != m_pending.size() ||
+            !m_file.flush())
             return unwritable(m_file);
+        m_flushed += m_pending.size();
         m_pending.resize(0);
         return Result::success();
     }
 
-    // The page, read in when it is not among the cached ones (in place of the least used).
-    const Page* pageOf(qint64 index) {
+    // The page with at least `length` of its bytes: read in when it is not among the cached
+    // ones (in place of the least used), or again when it was read before the file reached
+    // that far.
+    const Page* pageOf(qint64 index, qsizetype length) {
         Page* least = &m_pages[0];
         for (Page& page : m_pages) {
-            if (page.index == index) {
+            if (page.index == index && page.bytes.size() >= length) {
                 page.used = ++m_clock;
                 return &page;
             }
-            if (page.used < least->used)
+            if (page.index == index || (least->index != index && page.used < least->used))
                 least = &page;
         }
         const qint64 from = index * kPage;
-        const qsizetype length = qsizetype(std::min<qint64>(kPage, m_size - from));
+        const qsizetype bytes = qsizetype(std::min<qint64>(kPage, m_flushed - from));
         least->index = -1;
-        least->bytes.resize(length);
-        if (!m_file.seek(from) ||
-            m_file.read(least->bytes.data(), length) != length)
+        least->bytes.resize(bytes);
+        if (!m_file.seek(from) || m_file.read(least->bytes.data(), bytes) != bytes)
             return nullptr;
         least->index = index;
         least->used = ++m_clock;
@@ -90,8 +98,8 @@ private:
     }
 
     QTemporaryFile m_file;
-    QByteArray m_pending; // written bytes not yet handed to the file
-    qint64 m_size = 0;    // bytes written, pending ones too
+    qint64 m_flushed = 0; // bytes handed to the file
+    QByteArray m_pending; // the bytes written after them
     std::array<Page, 4> m_pages;
     quint64 m_clock = 0;
 };

@@ -14,7 +14,8 @@
 // The shared strings of a workbook, found by their number. A register's hundreds of thousands of
 // names would cost memory growing with its rows: the first strings stay in memory (the names most
 // cells repeat come first, as spreadsheet programs number strings in the order they meet them),
-// the rest go to a temporary file that is read back through a few cached pages.
+// the rest go to a temporary file that is read back through a few cached pages. Strings may be
+// asked for while more are still being added.
 namespace bkd::assessors {
 
 class SharedStrings {

@@ -115,14 +115,18 @@ public:
             if (!member)
                 continue;
             Result r = Result::success();
-            if (rel.type.endsWith(QLatin1String("/sharedStrings")))
-                r = readSharedStrings(member.value());
+            if (rel.type.endsWith(QLatin1String("/sharedStrings")) && !m_strings)
+                r = startSharedStrings(file, member.value());
             else if (rel.type.endsWith(QLatin1String("/styles")))
                 r = readStyles(member.value());
             if (!r)
                 return r;
         }
-        return readSheet(sheet.value(), sink);
+        const ResultOf<Sheet> read = readSheet(sheet.value(), sink);
+        // The strings no cell asked for are bounded all the same.
+        if (read && !takeStrings(-1))
+            return m_refused;
+        return read;
     }
 
 private:
@@ -176,15 +180,25 @@ private:
         return rels.value().value(firstSheetId).target;
     }
 
-    // The shared strings as UTF-8, the first in memory and the rest in a temporary file. Each is
-    // gathered and bounded on the parser's thread and handed over whole (a mark before its
-    // bytes, so that an empty one is handed over too).
-    Result readSharedStrings(qint64 member) {
+    // The shared strings come in beside the sheet: the parser of their part runs ahead on a
+    // thread of its own (from the archive opened again for it alone) and the strings are taken
+    // as the cells first ask for them, so that neither part waits for the other to be read
+    // whole. Each string is gathered and bounded on that thread and handed over with a mark
+    // before its bytes (so that an empty one is handed over too); here they are kept as UTF-8,
+    // the first in memory and the rest in a temporary file.
+    struct StringsPart {
+        XmlArchive archive;
+        std::unique_ptr<XmlArchive::RecordStream> stream;
+        // The parser's thread's own.
         QByteArray current;
         bool inItem = false, inText = false;
         int phonetic = 0;
-        Result tooLong = Result::success(); // found on the parser's thread
-        const auto pick = [&](const XmlToken& xml, std::vector<char>& out) {
+        Result tooLong = Result::success();
+        // This thread's: whether all are taken, and why they ended when they did not all come.
+        bool ended = false;
+        Result failure = Result::success();
+
+        bool pick(const XmlToken& xml, std::vector<char>& out) {
             if (xml.isStartElement()) {
                 if (xml.name() == QLatin1String("si")) {
                     inItem = true;
@@ -217,18 +231,50 @@ private:
                 current.append(xml.text().data(), xml.text().size());
             }
             return true;
-        };
-        const auto record = [&](QByteArrayView bytes) {
-            if (!(m_refused = m_shared.append(bytes.sliced(1))))
-                return false;
-            if (m_shared.bytes() > kMaxSheetText) {
-                m_refused = invalidSheet(tooMuchSheetText());
-                return false;
+        }
+    };
+
+    Result startSharedStrings(const QString& file, qint64 member) {
+        auto strings = std::make_unique<StringsPart>();
+        if (Result r = strings->archive.open(file); !r)
+            return r;
+        StringsPart* part = strings.get();
+        strings->stream = std::make_unique<XmlArchive::RecordStream>(
+            strings->archive, member,
+            [part](const XmlToken& xml, std::vector<char>& out) { return part->pick(xml, out); });
+        m_strings = std::move(strings);
+        return Result::success();
+    }
+
+    // Takes strings until there are more than `count` (all of them for -1); false, with the
+    // reason in m_refused, when they ended in a refusal.
+    bool takeStrings(qint64 count) {
+        if (!m_strings)
+            return true;
+        StringsPart& part = *m_strings;
+        QByteArrayView bytes;
+        while (!part.ended && (count < 0 || m_shared.size() <= count)) {
+            if (part.stream->next(bytes)) {
+                Result r = m_shared.append(bytes.sliced(1));
+                if (r && m_shared.bytes() > kMaxSheetText)
+                    r = invalidSheet(tooMuchSheetText());
+                if (r && m_shared.size() > qsizetype(kMaxRows) * 8)
+                    r = invalidSheet(QStringLiteral("isi lembar kerja tidak dapat dibaca"));
+                if (r)
+                    continue;
+                part.failure = r;
             }
-            return m_shared.size() <= qsizetype(kMaxRows) * 8;
-        };
-        const Result r = m_archive.parseAside(member, pick, record, m_cancelled);
-        return firstReason(r, tooLong);
+            // The end of the part, or a string refused here or on the parser's thread.
+            const Result parsed = part.stream->finish();
+            if (part.failure)
+                part.failure = !part.tooLong ? part.tooLong : parsed;
+            part.ended = true;
+        }
+        if (!part.failure) {
+            m_refused = part.failure;
+            return false;
+        }
+        return true;
     }
 
     // Which cell styles show dates.
@@ -271,7 +317,8 @@ private:
         switch (kind) {
         case Kind::Shared: {
             const qint64 i = wholeNumber(value.trimmed());
-            if (i < 0 || i >= m_shared.size() || !m_shared.at(qsizetype(i), text))
+            if (i < 0 || !takeStrings(i) || i >= m_shared.size() ||
+                !m_shared.at(qsizetype(i), text))
                 return false;
             break;
         }
@@ -404,6 +451,7 @@ private:
     XmlArchive m_archive;
     Cancelled m_cancelled;
     SharedStrings m_shared;
+    std::unique_ptr<StringsPart> m_strings; // its thread stops before the strings go
     QList<bool> m_dateStyles;
     // A bound passed, said better than by the parser.
     Result m_refused = Result::success();

@@ -368,47 +368,98 @@ Result XmlArchive::parseAside(qint64 member, const std::function<bool(const XmlT
 }
 
 // Each record goes over as its length and its bytes.
-Result XmlArchive::parseAside(qint64 member, const Pick& pick,
-                              const std::function<bool(QByteArrayView)>& record,
-                              const Cancelled& cancelled) {
+struct XmlArchive::RecordStream::State {
     TokenBatches batches;
+    Pick pick;
     Result parsed = Result::success();
-    std::thread parsing([&] {
-        std::vector<char>* batch = batches.empty();
-        parsed = parse(member, [&](const XmlToken& t) {
+    std::thread parsing;
+    std::vector<char>* batch = nullptr; // being taken, from `at`
+    const char* at = nullptr;
+    const char* end = nullptr;
+    int taken = 0;
+    bool joined = false;
+};
+
+XmlArchive::RecordStream::RecordStream(XmlArchive& archive, qint64 member, Pick pick)
+    : m_state(std::make_unique<State>()) {
+    State& s = *m_state;
+    s.pick = std::move(pick);
+    s.parsing = std::thread([&archive, member, &s] {
+        std::vector<char>* batch = s.batches.empty();
+        s.parsed = archive.parse(member, [&](const XmlToken& t) {
             const std::size_t at = batch->size();
             batch->resize(at + sizeof(uint32_t));
-            const bool kept = pick(t, *batch);
+            const bool kept = s.pick(t, *batch);
             const auto length = uint32_t(batch->size() - at - sizeof(uint32_t));
             if (!kept || length == 0) {
                 batch->resize(at); // nothing half written goes over
                 return kept;
             }
             std::memcpy(batch->data() + at, &length, sizeof length);
-            return batch->size() < TokenBatches::kBytes || (batch = batches.handOver(batch));
+            return batch->size() < TokenBatches::kBytes || (batch = s.batches.handOver(batch));
         });
-        batches.finish(batch);
+        s.batches.finish(batch);
     });
-    Result stopped = Result::success();
-    while (std::vector<char>* batch = batches.take()) {
-        const char* at = batch->data();
-        const char* const end = at + batch->size();
-        while (stopped && at < end) {
-            uint32_t length = 0;
-            std::memcpy(&length, at, sizeof length);
-            at += sizeof length;
-            if (!record(QByteArrayView(at, length)))
-                stopped = invalidSheet(QStringLiteral("isi lembar kerja tidak dapat dibaca"));
-            at += length;
+}
+
+XmlArchive::RecordStream::~RecordStream() {
+    (void)finish();
+}
+
+bool XmlArchive::RecordStream::next(QByteArrayView& record) {
+    State& s = *m_state;
+    while (s.at == s.end) {
+        if (s.batch)
+            s.batches.giveBack(std::exchange(s.batch, nullptr));
+        if (s.joined || !(s.batch = s.batches.take())) {
+            s.at = s.end = nullptr;
+            return false;
         }
-        batches.giveBack(batch);
-        if (stopped && cancelled && cancelled())
-            stopped = Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
-        if (!stopped)
-            batches.stop();
+        ++s.taken;
+        s.at = s.batch->data();
+        s.end = s.at + s.batch->size();
     }
-    parsing.join();
-    return stopped ? parsed : stopped;
+    uint32_t length = 0;
+    std::memcpy(&length, s.at, sizeof length);
+    record = QByteArrayView(s.at + sizeof length, length);
+    s.at += sizeof length + length;
+    return true;
+}
+
+int XmlArchive::RecordStream::batches() const {
+    return m_state->taken;
+}
+
+Result XmlArchive::RecordStream::finish() {
+    State& s = *m_state;
+    if (!s.joined) {
+        s.batches.stop();
+        s.parsing.join();
+        s.joined = true;
+    }
+    return s.parsed;
+}
+
+Result XmlArchive::parseAside(qint64 member, const Pick& pick,
+                              const std::function<bool(QByteArrayView)>& record,
+                              const Cancelled& cancelled) {
+    RecordStream stream(*this, member, pick);
+    QByteArrayView bytes;
+    for (int checked = 0; stream.next(bytes);) {
+        if (!record(bytes)) {
+            (void)stream.finish();
+            return invalidSheet(QStringLiteral("isi lembar kerja tidak dapat dibaca"));
+        }
+        // Asked once for each batch.
+        if (cancelled && checked != stream.batches()) {
+            checked = stream.batches();
+            if (cancelled()) {
+                (void)stream.finish();
+                return Result::with(Result::Status::Unchanged, QStringLiteral("dibatalkan"));
+            }
+        }
+    }
+    return stream.finish();
 }
 
 Result XmlArchive::parse(qint64 member, const std::function<bool(const XmlToken&)>& token,

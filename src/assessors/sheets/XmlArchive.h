@@ -6,6 +6,7 @@
 #include <QLatin1StringView>
 #include <QUtf8StringView>
 
+#include <memory>
 #include <vector>
 
 struct zip;
@@ -89,6 +90,29 @@ public:
     Result parseAside(qint64 member, const Pick& pick,
                       const std::function<bool(QByteArrayView)>& record,
                       const Cancelled& cancelled = {});
+
+    // The records a part's tokens leave (see Pick), taken one by one on this thread while the
+    // parser runs on a thread of its own: several parts can be read side by side this way (each
+    // from an archive opened for it alone, as libzip reads one member at a time).
+    class RecordStream {
+    public:
+        RecordStream(XmlArchive& archive, qint64 member, Pick pick);
+        ~RecordStream(); // stops the parser and waits for it
+        RecordStream(const RecordStream&) = delete;
+        RecordStream& operator=(const RecordStream&) = delete;
+
+        // The next record (its bytes good until the next call), or false at the part's end.
+        bool next(QByteArrayView& record);
+        // How many batches of records have been taken so far.
+        int batches() const;
+        // Stops the parser when the part was not read to its end, and says how the parsing
+        // ended.
+        Result finish();
+
+    private:
+        struct State;
+        std::unique_ptr<State> m_state;
+    };
 
 private:
     struct zip* m_zip = nullptr;
