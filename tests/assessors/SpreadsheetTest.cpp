@@ -1,6 +1,7 @@
 #include "assessors/Spreadsheet.h"
 #include "assessors/RegisterImport.h"
 #include "assessors/sheets/CellText.h"
+#include "assessors/sheets/SheetLimits.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
@@ -522,6 +523,31 @@ TEST_F(RegisterImportTest, StreamedImportStoresAsItReadsAndUndoesWhatIsRefused) 
     EXPECT_EQ(partial.stored, 87) << "the rows read, after the heading";
     EXPECT_EQ(partial.damage, "file .xls rusak: hanya 88 dari 151 baris yang terbaca");
     EXPECT_EQ(registered(), 3 + 87);
+}
+
+// The shared strings are read beside the sheet, and one that no cell uses may be refused only
+// after every row was stored: those rows are undone with it.
+TEST_F(RegisterImportTest, AStringRefusedAfterTheRowsUndoesThem) {
+    QByteArray sheet = "<worksheet><sheetData>";
+    for (int r = 1; r <= 300; ++r) {
+        sheet += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (const char* column : {"A", "B", "C", "D", "E", "F", "G"})
+            sheet += QByteArray("<c r=\"") + column + QByteArray::number(r) +
+                     "\" t=\"s\"><v>" + QByteArray::number(r % 2) + "</v></c>";
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    const QByteArray strings =
+        "<sst><si><t>Dr. Ani</t></si><si><t>Dr. Budi</t></si><si><t>" +
+        QByteArray(assessors::kMaxCellText + 1, 'x') + "</t></si></sst>";
+    ASSERT_TRUE(test::writeFile(tmp.path("late.xlsx"), handMadeXlsx(sheet, strings)));
+    const int before = registered();
+    const assessors::ImportOutcome outcome =
+        assessors::importAssessors(db, tmp.path("late.xlsx"), false);
+    EXPECT_EQ(outcome.result.status(), Result::Status::Invalid);
+    EXPECT_EQ(outcome.result.error(), "sel berisi lebih dari 32.767 karakter");
+    EXPECT_EQ(outcome.stored, 0);
+    EXPECT_EQ(registered(), before);
 }
 
 TEST_F(RegisterImportTest, FailureAtALaterRowKeepsTheRowsBefore) {
