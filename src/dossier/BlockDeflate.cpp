@@ -89,7 +89,7 @@ int deflateLevel(DeflateBlock& block) {
 bool mixesEmptyWithUndeflatable(const uint8_t* bytes, std::size_t n, std::size_t deflated) {
     if (deflated * 8 < n)
         return false;
-    const auto zeros = std::size_t(std::count(bytes, bytes + n, uint8_t(0)));
+    const std::size_t zeros = countZeros(bytes, n);
     return zeros * 8 >= n && deflated * 10 > (n - zeros) * 6;
 }
 
@@ -150,6 +150,24 @@ std::size_t deflatePieces(DeflateBlock& block, std::size_t room, int level) {
 }
 
 } // namespace
+
+// Eight bytes at a time: a byte's top bit is set in `zero` exactly when the byte is 0 (adding 0x7f
+// to its low seven bits carries into the top bit unless all are clear, and the top bit itself is
+// or'ed in), so counting those bits counts the zeros.
+std::size_t countZeros(const uint8_t* bytes, std::size_t n) {
+    constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7full;
+    std::size_t zeros = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        const uint64_t zero = ~(((word & kLow) + kLow) | word | kLow);
+        zeros += std::size_t(__builtin_popcountll(zero));
+    }
+    for (; i < n; ++i)
+        zeros += bytes[i] == 0;
+    return zeros;
+}
 
 void deflateBlock(DeflateBlock& block) {
     block.crc = crc32_gzip_refl(0, block.in.data(), block.inSize);

@@ -40,4 +40,7 @@ ResultOf<uint32_t> inflateBlock(const uint8_t* data, std::size_t size, bool last
 Result inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
                 uint32_t expectedCrc);
 
+// How many of `n` bytes are 0 (a piece's share of empty page space decides how it is deflated).
+std::size_t countZeros(const uint8_t* bytes, std::size_t n);
+
 } // namespace bkd::dossier

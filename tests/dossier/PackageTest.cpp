@@ -1,3 +1,4 @@
+#include "dossier/BlockDeflate.h"
 #include "dossier/Package.h"
 #include "dossier/PackageReader.h"
 #include "dossier/WorkerPool.h"
@@ -248,6 +249,24 @@ TEST_F(PackageTest, TextPacksNearlyAsSmallAsZipSix) {
     // These bytes come within 1 % of zlib's at the thorough level, 5 % beyond at the fastest.
     EXPECT_LE(double(compressedSize(file("p.ext"))), 1.02 * double(zippedSize))
         << compressedSize(file("p.ext")) << " against zlib's " << zippedSize;
+}
+
+// Zeros counted eight bytes at a time are the zeros there are: every byte value beside zeros,
+// at every length and start (the words and the bytes after them).
+TEST(BlockDeflateTest, ZerosAreCountedExactly) {
+    std::vector<uint8_t> bytes(4096);
+    QRandomGenerator random(34);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i % 3 == 0 ? 0 : uint8_t(i < 512 ? i / 2 : random.bounded(256));
+    for (const std::size_t start : {0, 1, 7})
+        for (std::size_t n = 0; n < 600; n += n < 40 ? 1 : 37) {
+            const uint8_t* from = bytes.data() + start;
+            EXPECT_EQ(dossier::countZeros(from, n),
+                      std::size_t(std::count(from, from + n, uint8_t(0))))
+                << start << " " << n;
+        }
+    EXPECT_EQ(dossier::countZeros(bytes.data(), bytes.size()),
+              std::size_t(std::count(bytes.begin(), bytes.end(), uint8_t(0))));
 }
 
 // Within a block, pieces of 32 KiB that deflating cannot shrink by a tenth are stored: half text
