@@ -256,6 +256,10 @@ TEST(SpreadsheetTest, HostileWorkbooksAreRefusedWithinTheirBounds) {
         {"unused-long-string.xlsx", handMadeXlsx(oneCell, unused(tooLongText)), "32.767"},
         {"unused-long-emoji.xlsx", handMadeXlsx(oneCell, unused(emoji)), "32.767"},
         {"unused-strings.xlsx", handMadeXlsx(oneCell, unused(manyStrings)), "terlalu besar"},
+        // More than eight for each row a sheet may have, every one of them empty.
+        {"empty-strings.xlsx",
+         handMadeXlsx(oneCell, unused(QByteArray("<si/>").repeated(assessors::kMaxRows * 8))),
+         "tidak dapat dibaca"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
