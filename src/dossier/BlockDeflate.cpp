@@ -4,6 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <isa-l/crc.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <isa-l/igzip_lib.h>
 
 namespace bkd::dossier {
@@ -151,19 +154,28 @@ std::size_t deflatePieces(DeflateBlock& block, std::size_t room, int level) {
 
 } // namespace
 
-// Eight bytes at a time: a byte's top bit is set in `zero` exactly when the byte is 0 (adding 0x7f
-// to its low seven bits carries into the top bit unless all are clear, and the top bit itself is
-// or'ed in), so counting those bits counts the zeros.
+// Sixteen bytes at a time: each byte lane of `count` counts the zeros it has seen (a byte equal to
+// 0 compares as 0xff, that is -1, and is subtracted), for at most 255 rounds before a lane could
+// wrap; then the lanes are added up. A text dossier's packing looks at every byte here, and a
+// popcount instruction is not there on every processor a Windows build runs on (the compiler's
+// stand-in for it is a call of a function that counts bit by bit).
 std::size_t countZeros(const uint8_t* bytes, std::size_t n) {
-    constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7full;
     std::size_t zeros = 0;
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        const uint64_t zero = ~(((word & kLow) + kLow) | word | kLow);
-        zeros += std::size_t(__builtin_popcountll(zero));
+#ifdef __SSE2__
+    const __m128i none = _mm_setzero_si128();
+    while (n - i >= 16) {
+        const std::size_t rounds = std::min<std::size_t>((n - i) / 16, 255);
+        __m128i count = none;
+        for (std::size_t r = 0; r < rounds; ++r, i += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            count = _mm_sub_epi8(count, _mm_cmpeq_epi8(sixteen, none));
+        }
+        // The lanes of each half added into that half's low 16 bits.
+        const __m128i halves = _mm_sad_epu8(count, none);
+        zeros += std::size_t(_mm_cvtsi128_si32(halves)) + std::size_t(_mm_extract_epi16(halves, 4));
     }
+#endif
     for (; i < n; ++i)
         zeros += bytes[i] == 0;
     return zeros;

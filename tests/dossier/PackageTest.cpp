@@ -251,8 +251,9 @@ TEST_F(PackageTest, TextPacksNearlyAsSmallAsZipSix) {
         << compressedSize(file("p.ext")) << " against zlib's " << zippedSize;
 }
 
-// Zeros counted eight bytes at a time are the zeros there are: every byte value beside zeros,
-// at every length and start (the words and the bytes after them).
+// Zeros counted sixteen bytes at a time are the zeros there are: every byte value beside zeros,
+// at every length and start (the rounds of sixteen and the bytes after them), and runs of zeros
+// long enough to fill every count before it is added up.
 TEST(BlockDeflateTest, ZerosAreCountedExactly) {
     std::vector<uint8_t> bytes(4096);
     QRandomGenerator random(34);
@@ -267,6 +268,9 @@ TEST(BlockDeflateTest, ZerosAreCountedExactly) {
         }
     EXPECT_EQ(dossier::countZeros(bytes.data(), bytes.size()),
               std::size_t(std::count(bytes.begin(), bytes.end(), uint8_t(0))));
+    const std::vector<uint8_t> empty(70001, 0); // a page's empty rest, and more
+    for (const std::size_t n : {std::size_t(4080), std::size_t(4096), empty.size()})
+        EXPECT_EQ(dossier::countZeros(empty.data() + 1, n - 1), n - 1);
 }
 
 // Within a block, pieces of 32 KiB that deflating cannot shrink by a tenth are stored: half text
