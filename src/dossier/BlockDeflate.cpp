@@ -63,26 +63,40 @@ std::size_t deflateInto(const uint8_t* in, std::size_t size, bool end, uint8_t* 
     return whole ? room - stream.avail_out : 0;
 }
 
-// How the block is deflated, judged from four samples of 32 KiB spread over it, each deflated on
-// its own at the fastest level: not at all (0) when together they shrink by less than a tenth
-// (scans and PDFs, which deflating cannot shrink; trying them whole would cost the most of the
-// packing's time), at ISA-L's most thorough level (3) where they shrink to less than 70 % (text:
-// a text-heavy dossier's package travels by e-mail), else at the fastest (1).
-int deflateLevel(DeflateBlock& block) {
+// How a block is deflated: at which level (0: not at all), and in pieces of how many bytes.
+struct DeflatePlan {
+    int level = 1;
+    std::size_t piece = 32 << 10;
+};
+
+// The plan for a block, judged from four samples of 32 KiB spread over it, each deflated on its own
+// at the fastest level: not deflated at all when together they shrink by less than a tenth (scans
+// and PDFs, which deflating cannot shrink; trying them whole would cost the most of the packing's
+// time), at ISA-L's most thorough level (3) where they shrink to less than 70 % (text: a
+// text-heavy dossier's package travels by e-mail), else at the fastest (1). Where every sample
+// shrinks to less than 60 %, the block is text throughout but for what lies between them, and is
+// deflated in pieces of 128 KiB: each piece ends a deflate block of its own, with Huffman tables
+// to find and to write, and text in pieces of 32 KiB took a seventh more time to deflate. A scan
+// among such text is stored all the same but for its ends.
+DeflatePlan planDeflate(DeflateBlock& block) {
     constexpr std::size_t kSample = 32 << 10;
     constexpr int kSamples = 4;
     if (block.inSize < kSample * kSamples * 2)
-        return 1;
+        return {};
     std::size_t deflated = 0;
+    bool everyOneShrinks = true;
     for (int i = 0; i < kSamples; ++i) {
         const std::size_t at = (block.inSize - kSample) * std::size_t(i) / (kSamples - 1);
         const std::size_t n = deflateInto(block.in.data() + at, kSample, true, block.out.data(),
                                           block.out.size(), block.levelBuffer);
         deflated += n ? n : kSample;
+        everyOneShrinks = everyOneShrinks && n && n * 10 < kSample * 6;
     }
     if (deflated * 10 >= kSample * kSamples * 9)
-        return 0;
-    return deflated * 10 < kSample * kSamples * 7 ? 3 : 1;
+        return {0};
+    if (deflated * 10 >= kSample * kSamples * 7)
+        return {1};
+    return {3, everyOneShrinks ? std::size_t(128 << 10) : std::size_t(32 << 10)};
 }
 
 // Whether a piece that deflated to `deflated` bytes mixes bytes that deflate with bytes that do
@@ -96,17 +110,17 @@ bool mixesEmptyWithUndeflatable(const uint8_t* bytes, std::size_t n, std::size_t
     return zeros * 8 >= n && deflated * 10 > (n - zeros) * 6;
 }
 
-// The block deflated as one stream in pieces of 32 KiB, each ending on a byte boundary; a piece
-// that deflating does not shrink by a tenth is written stored in its place. The stream stays
+// The block deflated as one stream in pieces (of 32 KiB but in text), each ending on a byte
+// boundary; a piece that deflating does not shrink by a tenth is written stored in its place. The stream stays
 // whole, as later pieces refer back only to bytes that inflate the same either way, and
 // inflating a stored piece is a copy: the random bytes of a scan beside a database's own pages
 // would otherwise be coded one by one and take most of the time of every later unpacking. A piece
 // that mixes such bytes with a page's empty rest is written again in pieces of 8 KiB from a fresh
 // stream (one that refers back to nothing before it), so that the scan's bytes are stored there
 // too. The bytes written, or 0 when the deflater failed.
-std::size_t deflatePieces(DeflateBlock& block, std::size_t room, int level) {
-    constexpr std::size_t kPiece = 32 << 10;
+std::size_t deflatePieces(DeflateBlock& block, std::size_t room, const DeflatePlan& plan) {
     constexpr std::size_t kSmallPiece = 8 << 10;
+    const int level = plan.level;
     isal_zstream stream;
     startDeflater(stream, block.levelBuffer, level);
     // Bytes [from, from + n) through the stream, written at `at`: the bytes written (0 when the
@@ -130,7 +144,7 @@ std::size_t deflatePieces(DeflateBlock& block, std::size_t room, int level) {
     std::size_t at = 0;
     std::size_t from = 0;
     do {
-        const std::size_t n = std::min(kPiece, block.inSize - from);
+        const std::size_t n = std::min(plan.piece, block.inSize - from);
         bool stored = false;
         std::size_t written = put(from, n, at, stored);
         if (written == 0)
@@ -188,8 +202,8 @@ void deflateBlock(DeflateBlock& block) {
     if (block.out.size() < room)
         block.out.resize(room);
     // A block that is not the last ends on a byte boundary, the stream left open.
-    const int level = deflateLevel(block);
-    const std::size_t deflated = level ? deflatePieces(block, room, level) : 0;
+    const DeflatePlan plan = planDeflate(block);
+    const std::size_t deflated = plan.level ? deflatePieces(block, room, plan) : 0;
     block.stored = deflated == 0 || deflated * 10 >= block.inSize * 9;
     block.outSize = block.stored
                         ? storeBytes(block.in.data(), block.inSize, block.last, block.out.data())

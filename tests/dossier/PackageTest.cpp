@@ -249,6 +249,9 @@ TEST_F(PackageTest, TextPacksNearlyAsSmallAsZipSix) {
     // These bytes come within 1 % of zlib's at the thorough level, 5 % beyond at the fastest.
     EXPECT_LE(double(compressedSize(file("p.ext"))), 1.02 * double(zippedSize))
         << compressedSize(file("p.ext")) << " against zlib's " << zippedSize;
+    // Text throughout is deflated in pieces of 128 KiB, each ending in the empty stored block of a
+    // sync flush (00 00 FF FF): three blocks of 32 pieces, not of 128.
+    EXPECT_LE(readFile(file("p.ext")).count(QByteArray("\x00\x00\xFF\xFF", 4)), 3 * 32 + 2);
 }
 
 // Zeros counted sixteen bytes at a time are the zeros there are: every byte value beside zeros,
@@ -291,6 +294,12 @@ TEST_F(PackageTest, PiecesAndBlocksThatDoNotShrinkAreStored) {
     // written stored needs none. The deflater would store random bytes too, but behind such a
     // block each: only the text pieces may have one.
     EXPECT_LE(readFile(file("half.ext")).count(QByteArray("\x00\x00\xFF\xFF", 4)), pieces / 2 + 2);
+    // A random piece written stored begins 00 00 80 FF 7F (32,768 bytes; the last one, which ends
+    // the stream, 01): in pieces of 128 KiB, as text throughout is deflated, it would be coded
+    // among the text beside it.
+    EXPECT_EQ(readFile(file("half.ext")).count(QByteArray("\x00\x00\x80\xFF\x7F", 5)),
+              pieces / 2 - 1)
+        << "every random piece stored";
 
     // Text only where the block's four samples are taken, random bytes between.
     QByteArray sampled = randomBytes(kBlock, 77);
