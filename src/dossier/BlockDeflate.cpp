@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <isa-l/crc.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -253,13 +252,14 @@ ResultOf<uint32_t> inflateBlock(const uint8_t* data, std::size_t size, bool last
     return crc32_gzip_refl(0, out, outSize);
 }
 
-Result inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
-                  uint32_t expectedCrc) {
-    const std::unique_ptr<uint8_t[]> out(new uint8_t[std::max<std::size_t>(1, expectedSize)]);
-    const ResultOf<uint32_t> crc = inflateBlock(data, size, last, out.get(), expectedSize);
+Result checkDeflated(DeflateBlock& block) {
+    if (block.in.empty())
+        block.in.resize(1); // an empty dossier's one block inflates into no bytes, but somewhere
+    const ResultOf<uint32_t> crc =
+        inflateBlock(block.out.data(), block.outSize, block.last, block.in.data(), block.inSize);
     if (!crc)
         return crc;
-    return crc.value() == expectedCrc
+    return crc.value() == block.crc
                ? Result::success()
                : Result::with(Result::Status::Invalid, QStringLiteral("CRC berbeda"));
 }

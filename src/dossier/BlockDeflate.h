@@ -34,11 +34,11 @@ void deflateBlock(DeflateBlock& block);
 ResultOf<uint32_t> inflateBlock(const uint8_t* data, std::size_t size, bool last, uint8_t* out,
                                 std::size_t outSize);
 
-// Whether `size` bytes of deflate data inflate to `expectedSize` bytes with the CRC
-// `expectedCrc`, using all of them, and end the stream exactly when `last` says so; Invalid with
-// what differs otherwise.
-Result inflatesTo(const uint8_t* data, std::size_t size, bool last, std::size_t expectedSize,
-                uint32_t expectedCrc);
+// Whether the block's deflated bytes (as read back once written) inflate back to the bytes it was
+// given (to their CRC), using all of them and ending the stream exactly where the block must;
+// Invalid with what differs otherwise. They are inflated over the block's own bytes, which are
+// not needed once deflated.
+Result checkDeflated(DeflateBlock& block);
 
 // How many of `n` bytes are 0 (a piece's share of empty page space decides how it is deflated).
 std::size_t countZeros(const uint8_t* bytes, std::size_t n);

@@ -49,9 +49,18 @@ Result failedCheck(const QString& detail) {
         QStringLiteral("paket baru tidak lolos pemeriksaan (%1), paket lama tetap").arg(detail));
 }
 
-// Whether the new archive reads back as written: one member named as it should be, with the
-// size, CRC and compressed size written, inflating block by block to the bytes that were read.
-Result readsBack(const QString& written, const ZipWriter& writer, const Progress& progress) {
+// Whether the new archive reads back as written: the header written first and rewritten last, and
+// one member named as it should be, with the size, CRC, compressed size and blocks written (each
+// block was read back and checked as it was written).
+Result readsBack(const QString& written, const ZipWriter& writer) {
+    {
+        QFile back(written);
+        if (!back.open(QIODevice::ReadOnly))
+            return failedCheck(back.errorString());
+        const QByteArray header = writer.localHeader();
+        if (back.read(header.size()) != header)
+            return failedCheck(QStringLiteral("kepala arsip tidak seperti yang ditulis"));
+    }
     PackageReader reader;
     if (Result r = reader.open(written); !r)
         return failedCheck(r.error());
@@ -60,8 +69,6 @@ Result readsBack(const QString& written, const ZipWriter& writer, const Progress
         reader.memberName() != QLatin1String(kPackageMember) ||
         reader.blockIndex() != writer.blockIndex())
         return failedCheck(QStringLiteral("isi direktori arsip berbeda"));
-    if (Result r = checkWrittenBlocks(written, writer, progress); !r)
-        return failedCheck(r.error());
     return Result::success();
 }
 
@@ -156,15 +163,16 @@ ResultOf<Packed> packDatabase(const QString& database, const QString& target,
     QFile out(temporary.path);
     if (!out.open(QIODevice::ReadWrite | QIODevice::NewOnly))
         return Result::failure(QStringLiteral("paket tidak dapat dibuat: %1").arg(out.errorString()));
-    ZipWriter writer(out, options.zip64From);
-    if (Result r = writer.write(database, progress, 0, 70); !r)
-        return r;
+    ZipWriter writer(out, options);
+    if (Result r = writer.write(database, progress, 0, 99); !r)
+        return r.status() == Result::Status::Invalid ? failedCheck(r.error()) : r;
     if (Result r = platform::syncFile(out); !r)
         return r;
+    const qint64 archiveSize = out.size();
     out.close();
-    if (options.beforeCheck)
-        options.beforeCheck(temporary.path);
-    if (Result r = readsBack(temporary.path, writer, progress); !r)
+    if (options.faults.written)
+        options.faults.written(temporary.path, archiveSize, true);
+    if (Result r = readsBack(temporary.path, writer); !r)
         return r;
     // The package replaced is kept first, as a second name for it where the disk allows.
     Packed packed;

@@ -3,6 +3,8 @@
 #include "store/Result.h"
 
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace bkd::dossier {
@@ -23,9 +25,18 @@ struct ContentSum {
 // little to data that does not compress).
 inline constexpr qint64 kZip64From = 0xF0000000LL;
 
+// Faults that a test makes for a pack's checks to catch; none by default.
+struct PackFaults {
+    // A deflater that got a block wrong: changes the block's deflated bytes before they are
+    // checked (on a worker thread).
+    std::function<void(uint8_t* deflated, std::size_t size)> deflated;
+    // A disk that gives back other bytes than were written: changes the new archive once its
+    // first `end` bytes are written, before they are read back (`whole` once it is complete).
+    std::function<void(const QString& archive, qint64 end, bool whole)> written;
+};
+
 struct PackOptions {
-    // Handed the written archive before it is read back (a test damages it there).
-    std::function<void(const QString&)> beforeCheck;
+    PackFaults faults;
     qint64 zip64From = kZip64From;
     // The package replaced is kept as a version beside it (see Versions.h).
     bool keepVersion = true;

@@ -2,7 +2,6 @@
 
 #include "BlockDeflate.h"
 #include "WorkerPool.h"
-#include "ZipWriter.h"
 
 #include "store/Platform.h"
 #include "store/VectorState.h"
@@ -11,8 +10,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 #include <memory>
@@ -280,48 +277,6 @@ Result PackageReader::inflateBlocks(QIODevice& out, const Progress& progress) {
         percent.at(done);
     }
     return crc == m_crc ? Result::success() : Result::with(Result::Status::Invalid, kBroken);
-}
-
-// The workers read with the standard library: a Qt object on a thread that Qt did not start
-// makes Qt watch that thread.
-Result checkWrittenBlocks(const QString& package, const ZipWriter& writer,
-                          const Progress& progress) {
-    const QByteArray header = writer.localHeader();
-    {
-        QFile back(package);
-        if (!back.open(QIODevice::ReadOnly))
-            return Result::failure(back.errorString());
-        if (back.read(header.size()) != header)
-            return Result::with(Result::Status::Invalid,
-                                QStringLiteral("kepala arsip tidak seperti yang ditulis"));
-        if (back.size() < header.size() + writer.compressedSize())
-            return Result::with(Result::Status::Invalid, QStringLiteral("arsip terpotong"));
-    }
-    const auto& blocks = writer.blocks();
-    const std::filesystem::path path = platform::fsPath(package);
-    std::vector<Result> checked(blocks.size(), Result::success());
-    WorkerPool pool(blocks.size(), [&](std::size_t i) {
-        const ZipWriter::Written& b = blocks[i];
-        std::ifstream back(path, std::ios::binary);
-        const std::unique_ptr<uint8_t[]> data(new uint8_t[b.size]); // not cleared: read over
-        back.seekg(std::streamoff(header.size() + b.offset));
-        back.read(reinterpret_cast<char*>(data.get()), std::streamsize(b.size));
-        checked[i] = back ? inflatesTo(data.get(), b.size, b.last, b.inSize, b.crc)
-                          : Result::failure(QStringLiteral("tidak terbaca"));
-    });
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        pool.submit(i);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        pool.wait(i);
-        if (!checked[i])
-            return Result::with(Result::Status::Invalid, QStringLiteral("blok %1 dari %2: %3")
-                                                             .arg(i + 1)
-                                                             .arg(blocks.size())
-                                                             .arg(checked[i].error()));
-        if (progress)
-            progress(70 + int(29 * (i + 1) / blocks.size()));
-    }
-    return Result::success();
 }
 
 } // namespace bkd::dossier

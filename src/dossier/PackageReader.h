@@ -9,7 +9,6 @@ struct zip;
 
 namespace bkd::dossier {
 
-class ZipWriter;
 
 // Reads the member "ds.dat" of a package: found by its whole name among the archive's members,
 // inflated with ISA-L straight from its raw bytes (faster than libzip's inflate; on all cores
@@ -62,11 +61,5 @@ private:
     std::optional<BlockIndex> m_blocks;
     bool m_inflatedByBlocks = false;
 };
-
-// Whether the archive `package` as `writer` wrote it holds the header it meant and a member that
-// inflates back to the bytes that were read, block by block on all cores (reporting 70..99
-// percent); Invalid with the first block that differs otherwise.
-Result checkWrittenBlocks(const QString& package, const ZipWriter& writer,
-                          const Progress& progress);
 
 } // namespace bkd::dossier

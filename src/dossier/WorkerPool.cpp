@@ -22,10 +22,18 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::submit(std::size_t slot) {
+    queue(slot, false);
+}
+
+void WorkerPool::submitFirst(std::size_t slot) {
+    queue(slot, true);
+}
+
+void WorkerPool::queue(std::size_t slot, bool first) {
     {
         const std::lock_guard lock(m_mutex);
         m_done[slot] = 0;
-        m_queue.push_back(slot);
+        m_queue.insert(first ? m_queue.begin() : m_queue.end(), slot);
     }
     m_changed.notify_all();
 }

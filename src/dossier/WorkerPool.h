@@ -22,6 +22,8 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     void submit(std::size_t slot);
+    // Ahead of the slots waiting: short work that the owner will soon wait for.
+    void submitFirst(std::size_t slot);
     // Until the work on `slot` is done (it must have been submitted).
     void wait(std::size_t slot);
 
@@ -30,6 +32,7 @@ public:
 
 private:
     void run();
+    void queue(std::size_t slot, bool first);
 
     std::function<void(std::size_t)> m_work;
     std::mutex m_mutex;

@@ -6,6 +6,8 @@
 #include "store/Platform.h"
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <zlib.h>
 
 namespace bkd::dossier {
@@ -22,6 +24,29 @@ constexpr quint32 kMax32 = 0xffffffffu;
 // it, and bounds it).
 constexpr qint64 kBlock = 4 << 20;
 static_assert(kBlock <= BlockIndex::kLargestBlock);
+
+// A block in the making: deflated by a core, written by the thread that writes the archive, then
+// read back by a core.
+struct Slot {
+    enum class Work { Deflate, ReadBack };
+    DeflateBlock block;
+    Work work = Work::Deflate;
+    qint64 writtenAt = 0; // where its deflated bytes start in the archive
+    Result checked = Result::success(); // of reading back
+};
+
+// Whether the archive at `path` holds at `at` deflate data that inflates back to the block's
+// bytes, as the system gives the file back to a reader of its own: read over the block's deflated
+// bytes, and inflated over its own (neither is needed once written). The standard library reads:
+// a Qt object on a thread that Qt did not start makes Qt watch it.
+Result readsBack(const std::filesystem::path& path, qint64 at, DeflateBlock& block) {
+    std::ifstream back(path, std::ios::binary);
+    back.seekg(std::streamoff(at));
+    back.read(reinterpret_cast<char*>(block.out.data()), std::streamsize(block.outSize));
+    if (!back)
+        return Result::with(Result::Status::Invalid, QStringLiteral("tidak terbaca"));
+    return checkDeflated(block);
+}
 
 } // namespace
 
@@ -58,8 +83,7 @@ QByteArray ZipWriter::localHeader() const {
 QByteArray ZipWriter::blockIndexField() const {
     BlockIndex index;
     index.blockBytes = uint32_t(kBlock);
-    for (const Written& block : m_blocks)
-        index.deflatedSizes.push_back(uint32_t(block.size));
+    index.deflatedSizes = m_blockSizes;
     return index.field();
 }
 
@@ -139,7 +163,7 @@ Result ZipWriter::write(const QString& source, const Progress& progress, int fro
     const qint64 total = in.size();
     // ZIP64 only where a 32-bit size may not hold the member (deflate adds a little to data that
     // does not compress).
-    m_zip64 = total >= m_zip64From;
+    m_zip64 = total >= m_options.zip64From;
     // The member's time: local time, as zip tools write it.
     const std::tm now = platform::localTime(std::time(nullptr));
     m_dosTime = quint16((now.tm_hour << 11) | (now.tm_min << 5) | (now.tm_sec / 2));
@@ -149,19 +173,48 @@ Result ZipWriter::write(const QString& source, const Progress& progress, int fro
         return r;
 
     // Blocks are read, and written in order, on this thread while the cores deflate the ones in
-    // between; a block's slot is used again once it is written.
+    // between and read back the ones written; a block's slot is used again once it has read back.
+    // One slot more than the blocks in flight, so that a block written is read back while the
+    // next is waited for.
     const qint64 count = std::max<qint64>(1, (total + kBlock - 1) / kBlock);
-    const std::size_t slotCount = std::size_t(WorkerPool::threads()) + 2;
-    std::vector<DeflateBlock> ring(slotCount);
-    WorkerPool pool(slotCount, [&](std::size_t slot) { deflateBlock(ring[slot]); });
-    m_blocks.clear();
+    const std::size_t slotCount = std::size_t(WorkerPool::threads()) + 3;
+    const qint64 inFlight = qint64(slotCount) - 1;
+    const qint64 dataStart = m_out.pos();
+    const std::filesystem::path path = platform::fsPath(m_out.fileName());
+    std::vector<Slot> ring(slotCount);
+    WorkerPool pool(slotCount, [&](std::size_t i) {
+        Slot& slot = ring[i];
+        if (slot.work == Slot::Work::ReadBack) {
+            slot.checked = readsBack(path, slot.writtenAt, slot.block);
+            return;
+        }
+        deflateBlock(slot.block);
+        if (m_options.faults.deflated)
+            m_options.faults.deflated(slot.block.out.data(), slot.block.outSize);
+    });
+    // The block that did not check, which and why.
+    const auto failedBlock = [&](qint64 index, const Result& why) {
+        return Result::with(Result::Status::Invalid, QStringLiteral("blok %1 dari %2: %3")
+                                                         .arg(index + 1)
+                                                         .arg(count)
+                                                         .arg(why.error()));
+    };
+    m_blockSizes.clear();
     uint32_t crc = 0;
     qint64 done = 0;
     qint64 offset = 0;
     int lastPercent = -1;
     for (qint64 next = 0, written = 0; written < count; ++written) {
-        for (; next < count && next - written < qint64(slotCount); ++next) {
-            DeflateBlock& block = ring[std::size_t(next % qint64(slotCount))];
+        for (; next < count && next - written < inFlight; ++next) {
+            const std::size_t i = std::size_t(next % qint64(slotCount));
+            Slot& slot = ring[i];
+            if (next >= qint64(slotCount)) {
+                // The block the slot held before, written two turns ago, read back by now.
+                pool.wait(i);
+                if (!slot.checked)
+                    return failedBlock(next - qint64(slotCount), slot.checked);
+            }
+            DeflateBlock& block = slot.block;
             const qint64 want = std::min(kBlock, total - done);
             // As large as the blocks it holds: a small dossier costs little memory to pack.
             if (block.in.size() < std::size_t(want))
@@ -173,19 +226,27 @@ Result ZipWriter::write(const QString& source, const Progress& progress, int fro
             block.inSize = std::size_t(want);
             block.last = next + 1 == count;
             done += want;
-            pool.submit(std::size_t(next % qint64(slotCount)));
+            slot.work = Slot::Work::Deflate;
+            pool.submit(i);
         }
-        const std::size_t slot = std::size_t(written % qint64(slotCount));
-        pool.wait(slot);
-        const DeflateBlock& block = ring[slot];
+        const std::size_t i = std::size_t(written % qint64(slotCount));
+        Slot& slot = ring[i];
+        pool.wait(i);
+        const DeflateBlock& block = slot.block;
+        slot.writtenAt = dataStart + offset;
+        // Flushed from Qt's buffer at once: the block is read back through a file of its own.
         if (m_out.write(reinterpret_cast<const char*>(block.out.data()), qint64(block.outSize)) !=
-            qint64(block.outSize))
+                qint64(block.outSize) ||
+            !m_out.flush())
             return failedWrite();
         // The system writes each block to the disk while the next are deflated, rather than
         // all of them at the sync.
-        platform::startWriteback(m_out, m_out.pos() - qint64(block.outSize),
-                                 qint64(block.outSize));
-        m_blocks.push_back({offset, block.outSize, block.inSize, block.crc, block.last});
+        platform::startWriteback(m_out, slot.writtenAt, qint64(block.outSize));
+        if (m_options.faults.written)
+            m_options.faults.written(m_out.fileName(), m_out.pos(), false);
+        slot.work = Slot::Work::ReadBack;
+        pool.submitFirst(i);
+        m_blockSizes.push_back(uint32_t(block.outSize));
         crc = uint32_t(crc32_combine(crc, block.crc, z_off_t(block.inSize)));
         offset += qint64(block.outSize);
         const int percent = from + int((to - from) * (written + 1) / count);
@@ -193,6 +254,13 @@ Result ZipWriter::write(const QString& source, const Progress& progress, int fro
             progress(percent);
             lastPercent = percent;
         }
+    }
+    // The last blocks' reading back.
+    for (qint64 b = std::max<qint64>(0, count - qint64(slotCount)); b < count; ++b) {
+        const Slot& slot = ring[std::size_t(b % qint64(slotCount))];
+        pool.wait(std::size_t(b % qint64(slotCount)));
+        if (!slot.checked)
+            return failedBlock(b, slot.checked);
     }
     m_crc = crc;
     m_size = done;

@@ -485,39 +485,65 @@ TEST_F(PackageTest, MemberLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
 }
 
 // The disk gives back other bytes than were written: in the header, in a block kept stored, in
-// the middle of a deflated one.
+// the middle of a deflated one, in the last one, in the record of the blocks' starts. Or the
+// deflater got a block wrong. Each is caught before the package is put in place, saying where;
+// the blocks are more than the packer holds at once, so that the first are checked while later
+// ones are deflated.
 TEST_F(PackageTest, NewPackageThatDoesNotReadBackIsRefusedAndTheOldOneKept) {
-    ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(4 << 20, 7) + QByteArray(1 << 20, 'x')));
-    // The local header (30 bytes and the name), the random block as 65 stored blocks, then the
-    // deflated one up to the central directory (46 bytes, the name, the record of the two blocks'
-    // starts, and 22).
-    const qint64 header = 36, stored = (4 << 20) + 65 * 5, directory = 46 + 6 + 4 + 9 + 8 + 22;
-    enum Where { Header, Stored, Deflated, Record };
-    for (const Where where : {Header, Stored, Deflated, Record}) {
-        SCOPED_TRACE(int(where));
+    ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(4 << 20, 7) + QByteArray(32 << 20, 'x')));
+    // The local header (30 bytes and the name), then the random block stored, then the deflated
+    // ones, nine blocks in all.
+    const qint64 header = 36;
+    enum Where { Header, Stored, Deflated, Last, Record, Deflater };
+    const struct {
+        Where where;
+        const char* said;
+    } cases[] = {{Header, "kepala arsip"},
+                 {Stored, "blok 1 dari 9: CRC berbeda"},
+                 {Deflated, "blok 2 dari 9: "},
+                 {Last, "blok 9 dari 9: "},
+                 {Record, "isi direktori arsip"},
+                 {Deflater, "blok 2 dari 9: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.where));
         ASSERT_TRUE(writeFile(file("p.ext"), "old package"));
         dossier::PackOptions damage;
-        damage.beforeCheck = [&](const QString& written) {
+        bool damaged = false;
+        int blocksWritten = 0;
+        qint64 blockStart = header, blockEnd = header; // the last block written
+        damage.faults.written = [&](const QString& written, qint64 end, bool whole) {
+            if (!whole) {
+                ++blocksWritten;
+                blockStart = blockEnd;
+                blockEnd = end;
+            }
+            const bool atTheEnd = c.where == Header || c.where == Record;
+            if (damaged || c.where == Deflater || atTheEnd != whole ||
+                (c.where == Deflated && blocksWritten != 2) ||
+                (c.where == Last && blocksWritten != 9))
+                return;
+            damaged = true;
             QFile f(written);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            const qint64 at = where == Header   ? 14 // the CRC
-                              : where == Stored ? header + (1 << 20)
-                              : where == Record ? blockRecordAt(f.readAll()) + 9
-                                                : (header + stored + f.size() - directory) / 2;
+            const qint64 at = c.where == Header   ? 14 // the CRC
+                              : c.where == Stored ? header + (1 << 20)
+                              : c.where == Record ? blockRecordAt(f.readAll()) + 9
+                                                  : (blockStart + blockEnd) / 2;
             ASSERT_TRUE(f.seek(at));
             const char byte = f.read(1).at(0);
             ASSERT_TRUE(f.seek(at));
             f.write(QByteArray(1, char(byte ^ 0x55)));
         };
+        // The deflated block, on its worker: a byte in its middle.
+        damage.faults.deflated = [&](uint8_t* deflated, std::size_t size) {
+            if (c.where == Deflater && size < (1 << 20))
+                deflated[size / 2] ^= 0x55;
+        };
         const Result packed = dossier::packDatabase(file("in.dat"), file("p.ext"), {}, damage);
         EXPECT_FALSE(packed.ok());
-        // Which check failed is said: the header, or the block that does not inflate back.
         EXPECT_TRUE(packed.error().startsWith("paket baru tidak lolos pemeriksaan ("))
             << qPrintable(packed.error());
-        EXPECT_TRUE(packed.error().contains(where == Header   ? "kepala arsip"
-                                            : where == Record ? "isi direktori arsip"
-                                                              : "blok "))
-            << qPrintable(packed.error());
+        EXPECT_TRUE(packed.error().contains(c.said)) << qPrintable(packed.error());
         EXPECT_EQ(readFile(file("p.ext")), "old package");
         EXPECT_EQ(QDir(ws.path(QString())).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{"in.dat", "p.ext"}));
