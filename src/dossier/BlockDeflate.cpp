@@ -109,19 +109,50 @@ bool mixesEmptyWithUndeflatable(const uint8_t* bytes, std::size_t n, std::size_t
     return zeros * 8 >= n && deflated * 10 > (n - zeros) * 6;
 }
 
+// Whether a piece looks like bytes that deflating cannot shrink (a scan's, a PDF's): three slices
+// of 1 KiB, at its start, in its middle and at its end, each spread evenly over the byte values, at
+// least 240 of them seen and none more than 16 times (random bytes give about 251 and 12; text
+// about 40 values, some a hundred times; a page's empty rest one value). A page's empty rest
+// reaches to the end of a piece, where the last slice finds it. Where a block's samples fall on
+// such empty rests among scans, the block is deflated, and deflating each of its scan's pieces
+// only to store it cost a scans dossier's packing a sixth of its processor time. Bytes that only
+// look random here (every value in turn, over and over) are stored rather than shrunk: a larger
+// package, never a wrong one.
+bool looksUndeflatable(const uint8_t* bytes, std::size_t n) {
+    constexpr std::size_t kSlice = 1 << 10;
+    if (n < 4 * kSlice)
+        return false;
+    for (const std::size_t at : {std::size_t(0), n / 2, n - kSlice}) {
+        uint16_t seen[256] = {};
+        int values = 0;
+        for (std::size_t i = at; i < at + kSlice; ++i) {
+            const uint16_t times = ++seen[bytes[i]];
+            if (times > 16)
+                return false;
+            values += times == 1;
+        }
+        if (values < 240)
+            return false;
+    }
+    return true;
+}
+
 // The block deflated as one stream in pieces (of 32 KiB but in text), each ending on a byte
-// boundary; a piece that deflating does not shrink by a tenth is written stored in its place. The stream stays
-// whole, as later pieces refer back only to bytes that inflate the same either way, and
-// inflating a stored piece is a copy: the random bytes of a scan beside a database's own pages
+// boundary; a piece that deflating does not shrink by a tenth is written stored in its place. The
+// stream stays whole, as later pieces refer back only to bytes that inflate the same either way,
+// and inflating a stored piece is a copy: the random bytes of a scan beside a database's own pages
 // would otherwise be coded one by one and take most of the time of every later unpacking. A piece
-// that mixes such bytes with a page's empty rest is written again in pieces of 8 KiB from a fresh
-// stream (one that refers back to nothing before it), so that the scan's bytes are stored there
+// that looks like such bytes is stored without deflating it, and the stream goes on from a fresh
+// start (one that refers back to nothing before it: the deflater has not seen the piece that the
+// inflater will have behind it). A piece that mixes such bytes with a page's empty rest is
+// written again in pieces of 8 KiB from a fresh start, so that the scan's bytes are stored there
 // too. The bytes written, or 0 when the deflater failed.
 std::size_t deflatePieces(DeflateBlock& block, std::size_t room, const DeflatePlan& plan) {
     constexpr std::size_t kSmallPiece = 8 << 10;
     const int level = plan.level;
     isal_zstream stream;
     startDeflater(stream, block.levelBuffer, level);
+    bool passedBy = false; // a piece was stored that the deflater has not seen
     // Bytes [from, from + n) through the stream, written at `at`: the bytes written (0 when the
     // deflater failed), and whether they were stored.
     const auto put = [&](std::size_t from, std::size_t n, std::size_t at, bool& stored) {
@@ -144,6 +175,16 @@ std::size_t deflatePieces(DeflateBlock& block, std::size_t room, const DeflatePl
     std::size_t from = 0;
     do {
         const std::size_t n = std::min(plan.piece, block.inSize - from);
+        if (looksUndeflatable(block.in.data() + from, n)) {
+            at += storeBytes(block.in.data() + from, n, block.last && from + n == block.inSize,
+                             block.out.data() + at);
+            from += n;
+            passedBy = true;
+            continue;
+        }
+        if (passedBy)
+            startDeflater(stream, block.levelBuffer, level);
+        passedBy = false;
         bool stored = false;
         std::size_t written = put(from, n, at, stored);
         if (written == 0)

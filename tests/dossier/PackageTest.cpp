@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#include <algorithm>
 #include <vector>
 #include <zip.h>
 #include <zlib.h>
@@ -336,6 +337,49 @@ TEST_F(PackageTest, PiecesAndBlocksThatDoNotShrinkAreStored) {
         EXPECT_TRUE(readFile(file("out.dat")) == bytes);
     }
     EXPECT_LE(compressedSize(file("pages.ext")), textPages.size() / 5) << "the text deflated";
+}
+
+// A piece whose every slice spreads evenly over the byte values is stored without deflating it;
+// what only looks so in part is deflated. A scan ending before its page does: its first 24 KiB
+// are stored in pieces of 8 KiB (00 00 20 FF DF), as a piece mixing a scan and a page's empty
+// rest is. Every byte value but one of them three times in four, or 64 values as often each: each
+// deflates, not stored.
+TEST_F(PackageTest, OnlyPiecesThatLookRandomThroughoutAreStoredUndeflated) {
+    constexpr qsizetype kPiece = 32 << 10, kBlock = 4 << 20;
+    QRandomGenerator shuffle(5);
+    // Kilobytes of `values`, each shuffled on its own.
+    const auto kilobytes = [&](const QByteArray& values) {
+        QByteArray bytes;
+        while (bytes.size() < kBlock) {
+            QByteArray k = values;
+            std::shuffle(k.begin(), k.end(), shuffle);
+            bytes += k;
+        }
+        return bytes;
+    };
+    QByteArray pageEnds, skewed(768, 'a'), sixtyFour;
+    for (int p = 0; pageEnds.size() < kBlock; ++p)
+        pageEnds += randomBytes(26 << 10, quint32(200 + p)) + QByteArray(6 << 10, '\0');
+    for (int v = 0; v < 256; ++v)
+        skewed += char(v);
+    for (int v = 0; v < 64; ++v)
+        sixtyFour += QByteArray(16, char(v * 4));
+    const struct {
+        QByteArray bytes;
+        double atMost;     // of the bytes, the package's member
+        qint64 smallStored; // stored pieces of 8 KiB
+    } cases[] = {{pageEnds, 0.83, 3 * kBlock / kPiece},
+                 {kilobytes(skewed), 0.5, 0},
+                 {kilobytes(sixtyFour), 0.8, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeFile(file("in.dat"), c.bytes));
+        ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("p.ext")).ok());
+        EXPECT_LE(compressedSize(file("p.ext")), qint64(double(c.bytes.size()) * c.atMost));
+        EXPECT_EQ(readFile(file("p.ext")).count(QByteArray("\x00\x00\x20\xFF\xDF", 5)),
+                  c.smallStored);
+        ASSERT_TRUE(dossier::unpackDatabase(file("p.ext"), file("out.dat")).ok());
+        EXPECT_TRUE(readFile(file("out.dat")) == c.bytes);
+    }
 }
 
 TEST_F(PackageTest, TheSqliteToolReadsTheDatabaseOfAPackage) {
