@@ -23,9 +23,9 @@ struct DeflateBlock {
     std::vector<uint8_t> levelBuffer; // the deflater's work space
 };
 
-// Deflates the block's bytes at the fastest level; where that saves less than a tenth (scans and
-// documents that are compressed already, told by deflating samples of the block first), they are
-// kept as stored blocks instead, which take no time to inflate.
+// Deflates the block's bytes, at a level chosen from samples of them (ISA-L's most thorough for
+// text); where that saves less than a tenth (scans and documents that are compressed already),
+// they are kept as stored blocks instead, which take no time to inflate.
 void deflateBlock(DeflateBlock& block);
 
 // Inflates a block's `size` bytes of deflate data into `out`, which they must fill exactly
