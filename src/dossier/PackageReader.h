@@ -9,7 +9,6 @@ struct zip;
 
 namespace bkd::dossier {
 
-
 // Reads the member "ds.dat" of a package: found by its whole name among the archive's members,
 // inflated with ISA-L straight from its raw bytes (faster than libzip's inflate; on all cores
 // where the archive records where its blocks start) or read as
