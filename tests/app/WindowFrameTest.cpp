@@ -32,7 +32,7 @@ TEST(WindowFrameTest, EveryWindowWithItsFrameFitsTheScreen) {
     h.login("BUDI", "RAHASIA");
     QWidget& main = h.main();
     // The window manager frames a window once it is mapped: seconds on a loaded machine.
-    ASSERT_TRUE(AppHarness::waitFor([&] { return framed(&main); }, 15000));
+    ASSERT_TRUE(AppHarness::waitFor([&] { return framed(&main); }, 30000));
     const QRect room = main.screen()->availableGeometry();
     EXPECT_EQ(room.height(), main.screen()->geometry().height() - 40) << "the taskbar's room";
     EXPECT_TRUE(room.contains(main.frameGeometry()));
@@ -44,7 +44,7 @@ TEST(WindowFrameTest, EveryWindowWithItsFrameFitsTheScreen) {
         // Opened from the menu, as the user does: on top of the main window.
         main.activateWindow();
         window->show();
-        ASSERT_TRUE(AppHarness::waitFor([&] { return framed(window); }, 15000));
+        ASSERT_TRUE(AppHarness::waitFor([&] { return framed(window); }, 30000));
         AppHarness::waitFor([] { return false; }, 700); // the placer's second look
         const QRect frame = window->frameGeometry();
         EXPECT_TRUE(room.contains(frame))

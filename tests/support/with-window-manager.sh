@@ -4,7 +4,7 @@
 # program's windows then get a real title bar and borders.
 #   with-window-manager.sh COMMAND [ARG...]
 set -euo pipefail
-for tool in Xvfb openbox; do
+for tool in Xvfb openbox xprop; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/install-deps.sh)"; exit 1; }
 done
 work="$(mktemp -d)"
@@ -24,23 +24,47 @@ cat >"$work/rc.xml" <<'XML'
   <keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>
 </openbox_config>
 XML
-# A display number no other server holds.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free display"; exit 1; }
-Xvfb "$display" -screen 0 "${BKD_SCREEN:-1366x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Tells why the screen could not be made ready, with what the server and the window manager said.
+give_up() {
+  echo "with-window-manager.sh: $1" >&2
+  for log in "$work/xvfb.log" "$work/openbox.log"; do
+    [ -s "$log" ] && { echo "--- ${log##*/}" >&2; tail -n 20 "$log" >&2; }
+  done
+  exit 1
+}
+# The server picks a display that no other server holds (its own lock and socket checks, which
+# also see servers of other containers) and writes its number once it takes connections.
+Xvfb -displayfd 3 -screen 0 "${BKD_SCREEN:-1366x768x24}" -nolisten tcp \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export DISPLAY="$display"
-openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
-wm=$!
-# The window manager is ready once it has claimed the screen (a loaded machine may take seconds).
-for _ in $(seq 400); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
+display=""
+for _ in $(seq 600); do
+  display="$(head -n 1 "$work/display" 2>/dev/null || true)"
+  [ -n "$display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || give_up "Xvfb ended before it took connections"
+  sleep 0.1
 done
+[ -n "$display" ] || give_up "Xvfb took no connections within a minute"
+export DISPLAY=":$display"
+# The window manager is ready once it has claimed the screen; on a loaded machine that may take
+# many seconds. One that ends before it has is started again, twice at most.
+claimed() {
+  local out
+  out="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)"
+  [[ "$out" == *"window id"* ]]
+}
+for attempt in 1 2 3; do
+  openbox --sm-disable --config-file "$work/rc.xml" >>"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 600); do
+    claimed && break 2
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$wm" 2>/dev/null && give_up "openbox did not claim the screen within a minute"
+  echo "with-window-manager.sh: openbox ended before it claimed the screen (start $attempt)" >&2
+done
+claimed || give_up "openbox could not be started"
 export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 "$@"
