@@ -180,10 +180,15 @@ TEST_F(PackageTest, BlocksInflateByTheirRecordAndABadRecordIsPassedBy) {
         ASSERT_TRUE(again.open(file("c.ext")));
         QFile out(file("out.dat"));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_TRUE(again.extract(out));
+        QList<int> percents;
+        ASSERT_TRUE(again.extract(out, [&](int percent) { percents << percent; }));
         out.close();
         EXPECT_EQ(again.inflatedByBlocks(), fits && dossier::WorkerPool::threads() > 1);
         EXPECT_TRUE(readFile(file("out.dat")) == data);
+        // Inflated once: the progress runs up to 100 and never back.
+        ASSERT_FALSE(percents.isEmpty());
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+        EXPECT_EQ(percents.back(), 100);
     }
 }
 
@@ -516,6 +521,16 @@ TEST_F(PackageTest, StoredMemberLongerThanItsDeclaredSizeStopsAtOnce) {
     EXPECT_TRUE(unpacked.error().contains("lebih besar")) << unpacked.error().toStdString();
     EXPECT_LE(largest, 256 << 10) << "nothing past the declared size was written";
     EXPECT_EQ(readFile(file("target.dat")), "previous");
+
+    // Read into memory (a dossier only looked at), the same; one of the right size comes whole.
+    const ResultOf<QByteArray> inMemory = dossier::unpackToMemory(file("long.ext"));
+    EXPECT_FALSE(inMemory.ok());
+    EXPECT_TRUE(inMemory.error().contains("lebih besar")) << inMemory.error().toStdString();
+    const QByteArray bytes = randomBytes(300 << 10, 4);
+    ASSERT_TRUE(writeFile(file("right.ext"), test::forgeZip({{"ds.dat", bytes, false}})));
+    const ResultOf<QByteArray> whole = dossier::unpackToMemory(file("right.ext"));
+    ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
+    EXPECT_EQ(whole.value(), bytes);
 }
 
 TEST_F(PackageTest, MemberLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
