@@ -190,6 +190,22 @@ TEST_F(PackageTest, BlocksInflateByTheirRecordAndABadRecordIsPassedBy) {
         EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
         EXPECT_EQ(percents.back(), 100);
     }
+    // More blocks than the cores inflate at once, each unlike the others: every slot is used
+    // again, and the blocks still come out in their order.
+    QByteArray many;
+    for (int i = 0; i < 11; ++i)
+        many += i % 3 ? QByteArray::number(i * 7919).repeated(4 << 20).left(4 << 20)
+                      : randomBytes(4 << 20, 40 + i);
+    ASSERT_TRUE(writeFile(file("in.dat"), many));
+    ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("many.ext")).ok());
+    dossier::PackageReader manyBlocks;
+    ASSERT_TRUE(manyBlocks.open(file("many.ext")));
+    QFile out(file("out.dat"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(manyBlocks.extract(out));
+    out.close();
+    EXPECT_EQ(manyBlocks.inflatedByBlocks(), dossier::WorkerPool::threads() > 1);
+    EXPECT_TRUE(readFile(file("out.dat")) == many);
 }
 
 // Written with 32-bit sizes and, for a member of 4 GiB or more, with ZIP64 ones (forced here on a
@@ -503,6 +519,22 @@ TEST_F(PackageTest, MemberThatInflatesPastItsDeclaredSizeStopsAtOnce) {
     ASSERT_TRUE(writeFile(file("right.ext"),
                           test::forgeZip({{"ds.dat", QByteArray(1000, 'z'), true, 1000}})));
     EXPECT_EQ(dossier::unpackToMemory(file("right.ext")).value(), QByteArray(1000, 'z'));
+}
+
+// The deflate data ends before its stream does (a package cut short by a copy): said as such, on
+// the disk and in memory, and nothing replaced.
+TEST_F(PackageTest, DeflateStreamCutShortIsSaidIncomplete) {
+    const QByteArray data = randomBytes(200 << 10, 5).toHex();
+    const QByteArray deflated = qCompress(data, 9).mid(6).chopped(4);
+    ASSERT_TRUE(writeFile(file("cut.ext"),
+                          test::forgeZip({{"ds.dat", data, true, -1, -1,
+                                           deflated.left(deflated.size() / 2)}})));
+    ASSERT_TRUE(writeFile(file("target.dat"), "previous"));
+    const Result unpacked = dossier::unpackDatabase(file("cut.ext"), file("target.dat"));
+    EXPECT_EQ(unpacked.error(), "ds.dat di dalam paket tidak lengkap");
+    EXPECT_EQ(readFile(file("target.dat")), "previous");
+    const ResultOf<QByteArray> inMemory = dossier::unpackToMemory(file("cut.ext"));
+    EXPECT_EQ(inMemory.error(), "ds.dat di dalam paket tidak lengkap");
 }
 
 TEST_F(PackageTest, StoredMemberLongerThanItsDeclaredSizeStopsAtOnce) {
