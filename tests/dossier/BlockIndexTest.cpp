@@ -71,6 +71,7 @@ TEST(BlockIndexTest, ARecordIsUsedOnlyWhenItAgreesWithItsMember) {
         if (c.used)
             EXPECT_EQ(*index, (BlockIndex{4 * kMiB, {1000, stored, 500}}));
     }
+    EXPECT_TRUE(parse(record(16 * kMiB, {1000}), size, 1000)) << "blocks as large as a buffer";
     EXPECT_FALSE(parse(record(4 * kMiB, {5}), 0, 5)) << "an empty member";
     EXPECT_FALSE(BlockIndex::parse(nullptr, 0, size, 3500)) << "no record";
 }
