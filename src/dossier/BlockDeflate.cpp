@@ -109,34 +109,6 @@ bool mixesEmptyWithUndeflatable(const uint8_t* bytes, std::size_t n, std::size_t
     return zeros * 8 >= n && deflated * 10 > (n - zeros) * 6;
 }
 
-// Whether a piece looks like bytes that deflating cannot shrink (a scan's, a PDF's): three slices
-// of 1 KiB, at its start, in its middle and at its end, each spread evenly over the byte values, at
-// least 240 of them seen and none more than 16 times (random bytes give about 251 and 12; text
-// about 40 values, some a hundred times; a page's empty rest one value). A page's empty rest
-// reaches to the end of a piece, where the last slice finds it. Where a block's samples fall on
-// such empty rests among scans, the block is deflated, and deflating each of its scan's pieces
-// only to store it cost a scans dossier's packing a sixth of its processor time. Bytes that only
-// look random here (every value in turn, over and over) are stored rather than shrunk: a larger
-// package, never a wrong one.
-bool looksUndeflatable(const uint8_t* bytes, std::size_t n) {
-    constexpr std::size_t kSlice = 1 << 10;
-    if (n < 4 * kSlice)
-        return false;
-    for (const std::size_t at : {std::size_t(0), n / 2, n - kSlice}) {
-        uint16_t seen[256] = {};
-        int values = 0;
-        for (std::size_t i = at; i < at + kSlice; ++i) {
-            const uint16_t times = ++seen[bytes[i]];
-            if (times > 16)
-                return false;
-            values += times == 1;
-        }
-        if (values < 240)
-            return false;
-    }
-    return true;
-}
-
 // The block deflated as one stream in pieces (of 32 KiB but in text), each ending on a byte
 // boundary; a piece that deflating does not shrink by a tenth is written stored in its place. The
 // stream stays whole, as later pieces refer back only to bytes that inflate the same either way,
@@ -233,6 +205,34 @@ std::size_t countZeros(const uint8_t* bytes, std::size_t n) {
     for (; i < n; ++i)
         zeros += bytes[i] == 0;
     return zeros;
+}
+
+// Whether a piece looks like bytes that deflating cannot shrink (a scan's, a PDF's): three slices
+// of 1 KiB, at its start, in its middle and at its end, each spread evenly over the byte values, at
+// least 240 of them seen and none more than 16 times (random bytes give about 251 and 12; text
+// about 40 values, some a hundred times; a page's empty rest one value). A page's empty rest
+// reaches to the end of a piece, where the last slice finds it. Where a block's samples fall on
+// such empty rests among scans, the block is deflated, and deflating each of its scan's pieces
+// only to store it cost a scans dossier's packing a sixth of its processor time. Bytes that only
+// look random here (every value in turn, over and over) are stored rather than shrunk: a larger
+// package, never a wrong one.
+bool looksUndeflatable(const uint8_t* bytes, std::size_t n) {
+    constexpr std::size_t kSlice = 1 << 10;
+    if (n < 4 * kSlice)
+        return false;
+    for (const std::size_t at : {std::size_t(0), n / 2, n - kSlice}) {
+        uint16_t seen[256] = {};
+        int values = 0;
+        for (std::size_t i = at; i < at + kSlice; ++i) {
+            const uint16_t times = ++seen[bytes[i]];
+            if (times > 16)
+                return false;
+            values += times == 1;
+        }
+        if (values < 240)
+            return false;
+    }
+    return true;
 }
 
 void deflateBlock(DeflateBlock& block) {

@@ -43,4 +43,8 @@ Result checkDeflated(DeflateBlock& block);
 // How many of `n` bytes are 0 (a piece's share of empty page space decides how it is deflated).
 std::size_t countZeros(const uint8_t* bytes, std::size_t n);
 
+// Whether `n` bytes look like bytes that deflating cannot shrink (a scan's, a PDF's), judged from
+// three slices of them: such a piece is stored without deflating it.
+bool looksUndeflatable(const uint8_t* bytes, std::size_t n);
+
 } // namespace bkd::dossier

@@ -367,6 +367,29 @@ TEST_F(PackageTest, PiecesAndBlocksThatDoNotShrinkAreStored) {
 // deflates, not stored.
 TEST_F(PackageTest, OnlyPiecesThatLookRandomThroughoutAreStoredUndeflated) {
     constexpr qsizetype kPiece = 32 << 10, kBlock = 4 << 20;
+    // The judgement of a piece by its start, middle and end.
+    const QByteArray random = randomBytes(kPiece, 50);
+    const QByteArray text = QByteArray("RENCANA KINERJA DOSEN; ").repeated(2000).left(kPiece);
+    const struct {
+        const char* name;
+        QByteArray piece;
+        bool undeflatable;
+    } judged[] = {
+        {"random throughout", random, true},
+        {"text", text, false},
+        {"a page's empty rest at its end", random.left(kPiece - 600) + QByteArray(600, '\0'), false},
+        {"text in its middle", random.left(kPiece / 2 - 100) + text.left(1200) +
+                                   random.left(kPiece / 2 - 1100), false},
+        {"text at its start", text.left(700) + random.mid(700), false},
+        {"too short to judge", random.left(3 << 10), false},
+    };
+    for (const auto& j : judged) {
+        SCOPED_TRACE(j.name);
+        EXPECT_EQ(dossier::looksUndeflatable(reinterpret_cast<const uint8_t*>(j.piece.constData()),
+                                             std::size_t(j.piece.size())),
+                  j.undeflatable);
+    }
+
     QRandomGenerator shuffle(5);
     // Kilobytes of `values`, each shuffled on its own.
     const auto kilobytes = [&](const QByteArray& values) {
