@@ -286,7 +286,9 @@ ResultOf<uint32_t> inflateBlock(const uint8_t* data, std::size_t size, bool last
     if (ended != last || !(last || between))
         return differs(last ? "data deflate tidak berakhir"
                             : "data deflate berakhir atau terpotong di tengah blok");
-    if (state.avail_in != 0)
+    // The inflater reads ahead into its bit buffer: past the stream's end, no more than the last
+    // byte's padding may be left there.
+    if (state.avail_in != 0 || (ended && state.read_in_length >= 8))
         return differs("ada sisa byte setelah data deflate");
     if (produced != outSize)
         return differs("lebih kecil dari ukurannya");

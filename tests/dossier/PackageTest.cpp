@@ -27,6 +27,22 @@ using test::writeFile;
 
 namespace {
 
+// Whether zlib inflates `data`, a bare deflate stream, to exactly `bytes`.
+bool zlibInflates(const QByteArray& data, const QByteArray& bytes) {
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        return false;
+    QByteArray out(bytes.size() + 1, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int status = inflate(&z, Z_FINISH);
+    const bool whole = status == Z_STREAM_END && z.total_out == uLong(bytes.size());
+    inflateEnd(&z);
+    return whole && out.left(bytes.size()) == bytes;
+}
+
 QByteArray randomBytes(qsizetype n, quint32 seed) {
     QByteArray bytes(n, Qt::Uninitialized);
     QRandomGenerator gen(seed);
@@ -301,6 +317,87 @@ TEST(BlockDeflateTest, ZerosAreCountedExactly) {
 // Within a block, pieces of 32 KiB that deflating cannot shrink by a tenth are stored: half text
 // and half random bytes, the random half costs no more than itself. And a block whose samples
 // shrink but whose pieces together do not is stored whole, as random bytes of its size are.
+// A block's deflate data is accepted only as exactly the block: every byte of it used, the bytes
+// filling the block's size, and ending between two deflate blocks (one in the middle of a package)
+// or ending the stream (the last), as the next block and the unzip tools need it.
+TEST(BlockDeflateTest, ABlockInflatesOnlyWhenItEndsWhereItMust) {
+    const QByteArray text = QByteArray("LAPORAN KINERJA DOSEN 2016/2017; ").repeated(4000);
+    const auto deflated = [](const QByteArray& bytes, bool last) {
+        dossier::DeflateBlock b;
+        b.in.assign(bytes.begin(), bytes.end());
+        b.inSize = b.in.size();
+        b.last = last;
+        dossier::deflateBlock(b);
+        EXPECT_FALSE(b.stored);
+        return QByteArray(reinterpret_cast<const char*>(b.out.data()), qsizetype(b.outSize));
+    };
+    // The CRC of the bytes, or what differs.
+    const auto inflated = [](const QByteArray& data, bool last, qsizetype size) {
+        std::vector<uint8_t> out(std::size_t(size) + 1);
+        return dossier::inflateBlock(reinterpret_cast<const uint8_t*>(data.constData()),
+                                     std::size_t(data.size()), last, out.data(), std::size_t(size));
+    };
+    const QByteArray open = deflated(text, false), ended = deflated(text, true);
+    ASSERT_TRUE(open.endsWith(QByteArray("\x00\x00\xFF\xFF", 4))) << "a sync flush";
+    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(text.constData()),
+                                        uInt(text.size())));
+    const char* const cut = "data deflate berakhir atau terpotong di tengah blok";
+    const char* const rest = "ada sisa byte setelah data deflate";
+    const struct {
+        const char* name;
+        QByteArray data;
+        bool last;
+        qsizetype size;
+        const char* error; // none: inflates
+    } cases[] = {
+        {"a middle block", open, false, text.size(), nullptr},
+        {"the last block", ended, true, text.size(), nullptr},
+        {"a middle block taken for the last", open, true, text.size(), "data deflate tidak berakhir"},
+        {"the last block taken for a middle one", ended, false, text.size(), cut},
+        {"a byte after a middle block", open + '\0', false, text.size(), cut},
+        {"more bytes than the block's size", open, false, text.size() - 1,
+         "lebih besar dari ukurannya"},
+        {"fewer bytes than the block's size", open, false, text.size() + 1,
+         "lebih kecil dari ukurannya"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ResultOf<uint32_t> got = inflated(c.data, c.last, c.size);
+        if (!c.error) {
+            ASSERT_TRUE(got.ok()) << got.error().toStdString();
+            EXPECT_EQ(got.value(), crc);
+        } else {
+            EXPECT_EQ(got.status(), Result::Status::Invalid);
+            EXPECT_EQ(got.error().toStdString(), c.error);
+        }
+    }
+    // Cut short by a byte or more, or followed by bytes, at every position of the stream's last
+    // bits in their byte (the inflater reads bytes ahead of the bits it decodes): blocks of 32
+    // lengths. A middle block cut short is accepted exactly when zlib inflates it and a last
+    // block after it as one stream (the empty stored block of the flush is not needed where the
+    // data before it ends on a byte boundary).
+    const QByteArray next = QByteArray("BIDANG PENGABDIAN; ").repeated(50);
+    const QByteArray after = deflated(next, true);
+    for (qsizetype less = 0; less < 32 * 7; less += 7) {
+        const QByteArray bytes = text.chopped(less);
+        const QByteArray middle = deflated(bytes, false), last = deflated(bytes, true);
+        ASSERT_TRUE(inflated(middle, false, bytes.size()).ok());
+        ASSERT_TRUE(inflated(last, true, bytes.size()).ok());
+        for (qsizetype n = 1; n <= 8; ++n) {
+            SCOPED_TRACE(std::to_string(less) + " bytes less, " + std::to_string(n));
+            const QByteArray shortened = middle.chopped(n);
+            const ResultOf<uint32_t> got = inflated(shortened, false, bytes.size());
+            EXPECT_EQ(got.ok(), zlibInflates(shortened + after, bytes + next));
+            if (!got.ok()) {
+                EXPECT_EQ(got.error().toStdString(), cut);
+            }
+            EXPECT_FALSE(inflated(last.chopped(n), true, bytes.size()).ok());
+            EXPECT_EQ(inflated(last + QByteArray(n, 'Z'), true, bytes.size()).error().toStdString(),
+                      rest);
+        }
+    }
+}
+
 TEST_F(PackageTest, PiecesAndBlocksThatDoNotShrinkAreStored) {
     constexpr qsizetype kPiece = 32 << 10, kBlock = 4 << 20;
     const QByteArray text = QByteArray("BIDANG PENDIDIKAN; mengajar 2 SKS; ").repeated(1000);
