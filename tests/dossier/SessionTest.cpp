@@ -6,6 +6,7 @@
 #include "dossier/RunLock.h"
 #include "dossier/Scratch.h"
 #include "dossier/Versions.h"
+#include "store/Platform.h"
 #include "store/Statement.h"
 #include "support/Fixtures.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -74,6 +76,8 @@ TEST_F(SessionTest, LockThatShowsNoLiveHolderIsTakenOver) {
         {"an empty folder", [&] { return QDir().mkpath(file); }},
 #ifndef Q_OS_WIN
         {"a dangling link", [&] { return QFile::link(tmp.path("nowhere"), file); }},
+        {"a link to a folder",
+         [&] { return QDir().mkpath(tmp.path("folder")) && QFile::link(tmp.path("folder"), file); }},
         {"an unreadable file",
          [&] { return writeFile(file, "x") && QFile::setPermissions(file, {}); }},
 #endif
@@ -92,6 +96,9 @@ TEST_F(SessionTest, LockThatShowsNoLiveHolderIsTakenOver) {
         lock.release();
         ASSERT_FALSE(QFileInfo::exists(file) || QFileInfo(file).isSymLink());
     }
+#ifndef Q_OS_WIN
+    EXPECT_TRUE(QFileInfo(tmp.path("folder")).isDir()) << "only the link went";
+#endif
 
     // Another computer's lock (a working folder on a shared drive).
     ASSERT_TRUE(writeFile(file, "4242\nbkd\nKOMPUTER-LAIN\n"));
@@ -143,6 +150,31 @@ TEST_F(SessionTest, LiveHolderKeepsItsLockHoweverOld) {
     dossier::RunLock third(plain);
     EXPECT_EQ(third.acquire().status(), Result::Status::InUse);
     EXPECT_TRUE(QFileInfo::exists(plain));
+
+    // The same live holder, its computer named as Qt names it but without the machine's id (an
+    // older Qt's lock), or named otherwise with this machine's id (the computer renamed since):
+    // this computer either way, never another one.
+    const QByteArray ourId = QSysInfo::machineUniqueId();
+    struct Named {
+        const char* what;
+        QString host;
+        QByteArray id;
+    };
+    QList<Named> names = {{"its name, no id", platform::machineName(), {}}};
+    if (!ourId.isEmpty())
+        names.append({"another name, its id", QStringLiteral("NAMA-LAMA"), ourId});
+    for (const Named& named : names) {
+        SCOPED_TRACE(named.what);
+        ASSERT_TRUE(writeFile(plain, QStringLiteral("%1\n%2\n%3\n")
+                                         .arg(QCoreApplication::applicationPid())
+                                         .arg(QCoreApplication::applicationName(), named.host)
+                                         .toUtf8() +
+                                         named.id + (named.id.isEmpty() ? "" : "\n")));
+        dossier::RunLock fourth(plain);
+        const Result refused = fourth.acquire();
+        EXPECT_EQ(refused.status(), Result::Status::InUse) << refused.error().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(plain));
+    }
 }
 
 // What killed runs left: scratch folders whose run is gone go, those of a live run stay; the
