@@ -46,48 +46,89 @@ QByteArray cell(quint16 row, quint16 column, quint16 xf = 0) {
     return u16(row) + u16(column) + u16(xf);
 }
 
-// A compound file around one stream named `name`: in sectors of 512 bytes, or in the mini
-// stream when it is small. Version 3, one allocation sector.
-QByteArray compoundFile(QByteArray stream, const QString& name = QStringLiteral("Workbook")) {
+// How a compound file lays out its sectors: of 512 bytes (version 3) or 4,096 (version 4); handed
+// out in order, or from the file's end backwards, so that every chain runs from a sector to the
+// one before it and the mini stream's units lie backwards over 128 of them; and the directory slot
+// of the stream's entry.
+struct Layout {
+    int shift = 9;
+    bool backwards = false;
+    int slot = 1;
+};
+
+// A compound file around one stream named `name`: in sectors, or in the mini stream when it is
+// small.
+QByteArray compoundFile(QByteArray stream, const QString& name = QStringLiteral("Workbook"),
+                        const Layout& layout = {}) {
     const quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD;
+    const qsizetype sectorSize = qsizetype(1) << layout.shift;
     const bool mini = stream.size() < 4096;
     const qsizetype size = stream.size();
-    QList<quint32> fat;
-    QByteArray sectors;
-    auto addChain = [&](const QByteArray& bytes) {
-        const quint32 first = quint32(fat.size());
-        const qsizetype count = std::max<qsizetype>(1, (bytes.size() + 511) / 512);
-        for (qsizetype i = 0; i < count; ++i)
-            fat.append(i + 1 < count ? first + quint32(i) + 1 : kEnd);
-        QByteArray padded = bytes;
-        padded.resize(count * 512, '\0');
-        sectors += padded;
-        return first;
+    const auto sectorsOf = [&](qsizetype bytes) {
+        return std::max<qsizetype>(1, (bytes + sectorSize - 1) / sectorSize);
     };
-    quint32 streamStart = 0, miniFatStart = kEnd, rootStart = kEnd;
-    qsizetype rootSize = 0;
+    // The chains before the table, and their first mini sector for a small stream.
+    QList<QByteArray> chains;
+    quint32 miniStart = 0;
     if (mini) {
         const qsizetype units = (size + 63) / 64;
-        QByteArray miniFat;
-        for (qsizetype i = 0; i < units; ++i)
-            miniFat += u32(i + 1 < units ? quint32(i) + 1 : kEnd);
-        stream.resize(units * 64, '\0');
-        rootStart = addChain(stream);
-        rootSize = stream.size();
-        miniFatStart = addChain(miniFat);
+        const qsizetype room = layout.backwards ? std::max<qsizetype>(units, 128) : units;
+        const auto unitAt = [&](qsizetype i) { return quint32(layout.backwards ? room - 1 - i : i); };
+        QByteArray miniStream(room * 64, '\0');
+        QList<quint32> miniFat(room, kFree);
+        for (qsizetype i = 0; i < units; ++i) {
+            miniStream.replace(unitAt(i) * 64, std::min<qsizetype>(64, size - i * 64),
+                               stream.mid(i * 64, 64));
+            miniFat[unitAt(i)] = i + 1 < units ? unitAt(i + 1) : kEnd;
+        }
+        miniStart = unitAt(0);
+        QByteArray table;
+        for (quint32 e : miniFat)
+            table += u32(e);
+        chains = {miniStream, table};
     } else {
-        streamStart = addChain(stream);
+        chains = {stream};
     }
-    const quint32 fatSector = quint32(fat.size());
-    fat.append(kFatSector);
-    const quint32 directoryStart = quint32(fat.size());
-    fat.append(kEnd);
-    QByteArray table;
-    for (quint32 e : fat)
-        table += u32(e);
-    while (table.size() < 512)
-        table += u32(kFree);
-    sectors += table;
+    qsizetype dataSectors = sectorsOf(qsizetype(layout.slot + 1) * 128);
+    for (const QByteArray& chain : chains)
+        dataSectors += sectorsOf(chain.size());
+    qsizetype fatSectors = 1;
+    while (dataSectors + fatSectors > fatSectors * (sectorSize / 4))
+        ++fatSectors;
+    const qsizetype total = dataSectors + fatSectors;
+    QList<quint32> fat(fatSectors * (sectorSize / 4), kFree);
+    QList<QByteArray> contents(total);
+    qsizetype handed = 0;
+    const auto nextSector = [&] {
+        const qsizetype k = handed++;
+        return quint32(layout.backwards ? total - 1 - k : k);
+    };
+    // A chain of sectors for `bytes`: its first sector.
+    const auto addChain = [&](const QByteArray& bytes) {
+        const qsizetype count = sectorsOf(bytes.size());
+        quint32 first = 0, previous = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            const quint32 sector = nextSector();
+            QByteArray content = bytes.mid(i * sectorSize, sectorSize);
+            content.resize(sectorSize, '\0');
+            contents[sector] = content;
+            if (i == 0)
+                first = sector;
+            else
+                fat[previous] = sector;
+            previous = sector;
+        }
+        fat[previous] = kEnd;
+        return first;
+    };
+    QList<quint32> starts;
+    for (const QByteArray& chain : chains)
+        starts << addChain(chain);
+    QList<quint32> tableSectors;
+    for (qsizetype i = 0; i < fatSectors; ++i) {
+        tableSectors << nextSector();
+        fat[tableSectors.last()] = kFatSector;
+    }
     auto entry = [](const QString& entryName, int type, quint32 child, quint32 start,
                     qsizetype bytes) {
         QByteArray e(128, '\0');
@@ -103,27 +144,34 @@ QByteArray compoundFile(QByteArray stream, const QString& name = QStringLiteral(
         qToLittleEndian(quint32(bytes), e.data() + 120);
         return e;
     };
-    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, rootStart, rootSize) +
-                           entry(name, 2, 0xFFFFFFFF, mini ? 0 : streamStart, size);
-    directory.resize(512, '\0');
-    sectors += directory;
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, quint32(layout.slot),
+                                 mini ? starts[0] : kEnd, mini ? chains[0].size() : 0);
+    directory.resize(layout.slot * 128, '\0');
+    directory += entry(name, 2, 0xFFFFFFFF, mini ? miniStart : starts[0], size);
+    const quint32 directoryStart = addChain(directory);
+    for (qsizetype i = 0; i < fatSectors; ++i) {
+        QByteArray table;
+        for (qsizetype e = 0; e < sectorSize / 4; ++e)
+            table += u32(fat[i * (sectorSize / 4) + e]);
+        contents[tableSectors[i]] = table;
+    }
 
-    QByteArray header(512, '\0');
+    QByteArray header(sectorSize, '\0');
     header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
     qToLittleEndian(quint16(0x3E), header.data() + 0x18);
-    qToLittleEndian(quint16(3), header.data() + 0x1A);
+    qToLittleEndian(quint16(layout.shift == 12 ? 4 : 3), header.data() + 0x1A);
     qToLittleEndian(quint16(0xFFFE), header.data() + 0x1C);
-    qToLittleEndian(quint16(9), header.data() + 0x1E);
+    qToLittleEndian(quint16(layout.shift), header.data() + 0x1E);
     qToLittleEndian(quint16(6), header.data() + 0x20);
-    qToLittleEndian(quint32(1), header.data() + 0x2C);
+    qToLittleEndian(quint32(fatSectors), header.data() + 0x2C);
     qToLittleEndian(directoryStart, header.data() + 0x30);
     qToLittleEndian(quint32(4096), header.data() + 0x38);
-    qToLittleEndian(miniFatStart, header.data() + 0x3C);
-    qToLittleEndian(quint32(mini ? 1 : 0), header.data() + 0x40);
+    qToLittleEndian(mini ? starts[1] : kEnd, header.data() + 0x3C);
+    qToLittleEndian(quint32(mini ? sectorsOf(chains[1].size()) : 0), header.data() + 0x40);
     qToLittleEndian(kEnd, header.data() + 0x44);
     for (int i = 0; i < 109; ++i)
-        qToLittleEndian(i == 0 ? fatSector : kFree, header.data() + 0x4C + 4 * i);
-    return header + sectors;
+        qToLittleEndian(i < fatSectors ? tableSectors[i] : kFree, header.data() + 0x4C + 4 * i);
+    return header + contents.join();
 }
 
 // A workbook stream: the globals (cell formats, texts, the sheets) and then the sheet's records.
@@ -266,6 +314,48 @@ TEST(XlsWorkbookTest, CellsOfEveryKindAndTextsAcrossRecords) {
         write(tmp, "95.xls", compoundFile(old.stream(), QStringLiteral("Book"))));
     ASSERT_TRUE(read95) << read95.error().toStdString();
     EXPECT_EQ(read95.value().rows, (QList<QStringList>{{QStringLiteral("José")}}));
+}
+
+// Compound files as other writers lay them out: sectors of 4,096 bytes, chains that run backwards
+// through the file (the mini stream's units too, over 128 of them), the workbook's entry last in
+// its directory sector, a stream long enough to run through a second sector of the allocation
+// table. Each is read as the plain one is, small or large.
+TEST(XlsWorkbookTest, CompoundFilesAreReadHoweverTheirSectorsLie) {
+    test::TempWorkspace tmp;
+    const auto bookOf = [](quint16 rows) {
+        Book book;
+        book.sheet = sheetBof() + dimensions(rows, 1);
+        for (quint16 r = 0; r < rows; ++r)
+            book.sheet += record(0x0204, cell(r, 0) + text(QStringLiteral("baris %1").arg(r), false));
+        book.sheet += record(0x000A, {});
+        return book.stream();
+    };
+    const QByteArray small = bookOf(3), large = bookOf(4000);
+    ASSERT_LT(small.size(), 4096);
+    ASSERT_GT(large.size(), 128 * 512) << "more sectors than one sector of the table lists";
+    const struct {
+        const char* name;
+        Layout layout;
+    } layouts[] = {
+        {"in order", {}},
+        {"backwards", {9, true, 1}},
+        {"its entry last in the directory's sector", {9, true, 3}},
+        {"sectors of 4096 bytes", {12, false, 1}},
+        {"sectors of 4096 bytes, backwards, the entry last", {12, true, 31}},
+    };
+    for (const auto& l : layouts) {
+        for (const QByteArray& stream : {small, large}) {
+            const int rows = stream == small ? 3 : 4000;
+            SCOPED_TRACE(std::string(l.name) + ", rows " + std::to_string(rows));
+            const ResultOf<Sheet> read = assessors::readSpreadsheet(
+                write(tmp, "laid.xls", compoundFile(stream, QStringLiteral("Workbook"), l.layout)));
+            ASSERT_TRUE(read) << read.error().toStdString();
+            EXPECT_TRUE(read.value().damage.isEmpty()) << read.value().damage.toStdString();
+            ASSERT_EQ(read.value().rows.size(), rows);
+            EXPECT_EQ(read.value().rows.first().value(0), "baris 0");
+            EXPECT_EQ(read.value().rows.last().value(0), QStringLiteral("baris %1").arg(rows - 1));
+        }
+    }
 }
 
 // A damaged file says so with the rows it could read; a file whose structure points in circles
@@ -452,11 +542,32 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
     EXPECT_EQ(atLoop.value().damage,
               "file .xls rusak: sebagian isinya tidak terbaca (24 baris terbaca)");
 
-    for (const QByteArray& notXls :
-         {QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\xFF'),
-          QByteArray(2048, 'x'), compoundFile(book.stream(), QStringLiteral("Lain"))}) {
-        const ResultOf<Sheet> refused = assessors::readSpreadsheet(write(tmp, "not.xls", notXls));
+    // A header that names sizes no compound file has.
+    const auto withHeader = [&](int at, quint16 value) {
+        QByteArray patched = compoundFile(book.stream());
+        qToLittleEndian(value, patched.data() + at);
+        return patched;
+    };
+    const QString notReadable = QStringLiteral("bukan file .xls yang dapat dibaca");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString error;
+    } refusals[] = {
+        {"the signature and nothing",
+         QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\xFF'), notReadable},
+        {"no signature", QByteArray(2048, 'x'),
+         QStringLiteral("bukan file spreadsheet yang dapat dibaca")},
+        {"sectors of 1024 bytes", withHeader(0x1E, 10), notReadable},
+        {"mini sectors of 128 bytes", withHeader(0x20, 7), notReadable},
+        {"no workbook in it", compoundFile(book.stream(), QStringLiteral("Lain")),
+         QStringLiteral("file .xls tanpa buku kerja di dalamnya")},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const ResultOf<Sheet> refused = assessors::readSpreadsheet(write(tmp, "not.xls", r.bytes));
         EXPECT_EQ(refused.status(), Result::Status::Invalid);
+        EXPECT_EQ(refused.error(), r.error);
     }
 }
 
@@ -514,6 +625,7 @@ TEST(XlsWorkbookTest, AllocationTableIsBoundedByTheFile) {
 #endif
         const ResultOf<Sheet> refused = assessors::readSpreadsheet(difat);
         EXPECT_EQ(refused.status(), Result::Status::Invalid);
+        EXPECT_EQ(refused.error(), "bukan file .xls yang dapat dibaca");
     }
 
     // A sheet one cell wide at its far end (column 256) and 15,000 rows long, read row by row
