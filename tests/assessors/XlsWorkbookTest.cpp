@@ -444,14 +444,17 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
     EXPECT_EQ(missing.value().damage,
               "file .xls rusak: sebagian isinya tidak terbaca (10 baris terbaca)");
 
-    // The last record's body cut short by one to three bytes at the stream's end: that record is
-    // not read (nothing past the stream is), the rows before it are.
-    for (int cutBy = 1; cutBy <= 3; ++cutBy) {
-        SCOPED_TRACE(cutBy);
+    // The last record's body, or the record that continues it, cut short by one to three bytes
+    // at the stream's end: that record is not read (nothing past the stream is), the rows before
+    // it are.
+    for (int cutBy = 1; cutBy <= 6; ++cutBy) {
+        const bool continued = cutBy > 3;
+        SCOPED_TRACE(std::to_string(cutBy) + (continued ? " of its continuation" : ""));
         book.sheet = sheetBof() + dimensions(11, 1) + rows +
-                     record(0x0204, cell(10, 0) + text(QStringLiteral("terakhir"), false));
+                     record(0x0204, cell(10, 0) + text(QStringLiteral("terakhir"), false)) +
+                     (continued ? record(0x003C, "lanjutan") : QByteArray());
         QByteArray shortened = book.stream();
-        shortened.chop(cutBy);
+        shortened.chop(continued ? cutBy - 3 : cutBy);
         const ResultOf<Sheet> cutShort =
             assessors::readSpreadsheet(write(tmp, "short.xls", compoundFile(shortened)));
         ASSERT_TRUE(cutShort) << cutShort.error().toStdString();
