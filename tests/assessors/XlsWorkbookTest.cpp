@@ -223,16 +223,16 @@ const QString kWide = QString(4000, QChar(0x0101)); // ā
 
 // The shared texts: a name, then one of 9,000 characters whose first half is written a byte a
 // character and whose second half, in the record that continues it, two bytes a character; then
-// a text with formatting runs that cross into a third record.
+// a text with formatting runs that cross into a third record, and one after those runs.
 QByteArray sharedTexts() {
-    QByteArray first = u32(3) + u32(3) + text(QStringLiteral("Nama"), false) +
+    QByteArray first = u32(4) + u32(4) + text(QStringLiteral("Nama"), false) +
                        u16(9000) + char(0) + kLatin.toLatin1();
     QByteArray second = QByteArray(1, char(1));
     for (QChar c : kWide)
         second += u16(c.unicode());
     // Rich text: flags 0x08, two runs of 4 bytes after the characters.
     second += u16(5) + char(0x08) + u16(2) + QByteArray("Dr. B") + QByteArray(4, 'r');
-    const QByteArray third = QByteArray(4, 'r');
+    const QByteArray third = QByteArray(4, 'r') + text(QStringLiteral("sesudah"), false);
     return record(0x00FC, first) + record(0x003C, second) + record(0x003C, third);
 }
 
@@ -248,6 +248,7 @@ TEST(XlsWorkbookTest, CellsOfEveryKindAndTextsAcrossRecords) {
                  record(0x00FD, cell(0, 0) + u32(0)) +                       // Nama
                  record(0x00FD, cell(0, 1) + u32(1)) +                       // 9,000 characters
                  record(0x00FD, cell(0, 2) + u32(2)) +                       // rich text
+                 record(0x00FD, cell(0, 4) + u32(3)) +                       // after its runs
                  record(0x0204, cell(0, 3) + text(QStringLiteral("Ünï"), true)) +
                  record(0x0203, cell(1, 0) + f64(12.5)) +
                  record(0x027E, cell(1, 1) + u32((197u << 2) | 0x02)) +      // integer
@@ -276,6 +277,7 @@ TEST(XlsWorkbookTest, CellsOfEveryKindAndTextsAcrossRecords) {
                                                                text(QStringLiteral("Nama"), false));
             shortBook.sheet.replace(record(0x00FD, cell(0, 1) + u32(1)), {});
             shortBook.sheet.replace(record(0x00FD, cell(0, 2) + u32(2)), {});
+            shortBook.sheet.replace(record(0x00FD, cell(0, 4) + u32(3)), {});
             stream = shortBook.stream();
             ASSERT_LT(stream.size(), 4096);
         }
@@ -291,6 +293,7 @@ TEST(XlsWorkbookTest, CellsOfEveryKindAndTextsAcrossRecords) {
             << "a text of " << sheet.rows[0][1].size() << " characters";
         EXPECT_EQ(sheet.rows[0][2], small ? QString() : QStringLiteral("Dr. B"));
         EXPECT_EQ(sheet.rows[0][3], QStringLiteral("Ünï"));
+        EXPECT_EQ(sheet.rows[0].value(4), small ? QString() : QStringLiteral("sesudah"));
         EXPECT_EQ(sheet.rows[1], (QStringList{"12.5", "197", "12.34", "7", "8"}));
         EXPECT_EQ(sheet.rows[2], (QStringList{"197001010000001", "hasil", "TRUE", "FALSE", ""}));
         EXPECT_EQ(sheet.rows[3], (QStringList{"2020-05-17", "2020-05-17 18:00:00", "", "", ""}));
@@ -444,6 +447,19 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
     EXPECT_EQ(missing.value().damage,
               "file .xls rusak: sebagian isinya tidak terbaca (10 baris terbaca)");
 
+    // A shared text whose formatting runs would go on past its record: the rows are read, the
+    // damage said.
+    Book runsPast = book;
+    runsPast.globals = record(0x00FC, u32(2) + u32(2) + text(QStringLiteral("satu"), false) +
+                                          u16(3) + char(0x08) + u16(100) + QByteArray("dua") +
+                                          QByteArray(4, 'r'));
+    runsPast.sheet = sheetBof() + rows + record(0x000A, {});
+    const ResultOf<Sheet> past =
+        assessors::readSpreadsheet(write(tmp, "runs.xls", compoundFile(runsPast.stream())));
+    ASSERT_TRUE(past) << past.error().toStdString();
+    EXPECT_EQ(past.value().rows.size(), 10);
+    EXPECT_FALSE(past.value().damage.isEmpty());
+
     // The last record's body, or the record that continues it, cut short by one to three bytes
     // at the stream's end: that record is not read (nothing past the stream is), the rows before
     // it are.
@@ -565,6 +581,13 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
         {"mini sectors of 128 bytes", withHeader(0x20, 7), notReadable},
         {"no workbook in it", compoundFile(book.stream(), QStringLiteral("Lain")),
          QStringLiteral("file .xls tanpa buku kerja di dalamnya")},
+        {"a workbook that does not begin with its beginning",
+         compoundFile(record(0x0099, QByteArray(16, '\0')) + book.stream()), notReadable},
+        {"a sheet that begins where the stream ends", compoundFile(Book{}.stream()),
+         QStringLiteral("file .xls rusak: lembar kerja pertama tidak ada")},
+        {"a sheet that begins with another record",
+         compoundFile(Book{{}, record(0x0099, QByteArray(16, '\0')) + book.sheet}.stream()),
+         QStringLiteral("file .xls rusak: lembar kerja pertama tidak dapat dibaca")},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.name);
