@@ -381,7 +381,11 @@ TEST(XlsWorkbookTest, FormulaResultsAndCodePagesAsWrittenByOthers) {
     for (quint16 r = 2; r < 21; ++r)
         filledDown += rowRecord(r, 2) + formula(r, 0, emptyText) + formula(r, 1, error);
     Book book;
-    book.sheet = sheetBof() + dimensions(21, 2) + rowRecord(0, 2) + rowRecord(1, 2) +
+    // A row of its own height without cells (its first and last column the same), and a formula
+    // whose number result has a seventh byte of 0xFF (126,976) but not an eighth.
+    book.sheet = sheetBof() + dimensions(21, 3) + rowRecord(0, 3) + rowRecord(1, 2) +
+                 record(0x0208, u16(25) + u16(0) + u16(0) + QByteArray(10, '\0')) +
+                 formula(0, 2, f64(126976)) +
                  record(0x0204, cell(0, 0) + text(QStringLiteral("No"), false)) +
                  formula(1, 0, textFollows) + record(0x04BC, QByteArray(10, '\0')) +
                  record(0x0207, text(QStringLiteral("dibagi"), false)) +
@@ -393,7 +397,8 @@ TEST(XlsWorkbookTest, FormulaResultsAndCodePagesAsWrittenByOthers) {
     ASSERT_TRUE(read) << read.error().toStdString();
     EXPECT_TRUE(read.value().damage.isEmpty()) << read.value().damage.toStdString();
     ASSERT_GE(read.value().rows.size(), 2);
-    EXPECT_EQ(read.value().rows[1], (QStringList{"dibagi", "larik"}));
+    EXPECT_EQ(read.value().rows[0], (QStringList{"No", "", "126976"}));
+    EXPECT_EQ(read.value().rows[1], (QStringList{"dibagi", "larik", ""}));
 
     const struct {
         quint16 codePage;
@@ -437,6 +442,14 @@ TEST(XlsWorkbookTest, DamageIsSaidAndHostileStructureIsBounded) {
     ASSERT_TRUE(truncated) << truncated.error().toStdString();
     EXPECT_EQ(truncated.value().rows.size(), 6);
     EXPECT_EQ(truncated.value().damage, "file .xls rusak: hanya 6 dari 10 baris yang terbaca");
+
+    // Cut at a record's end before the sheet's end: the rows are read, the damage said.
+    book.sheet = sheetBof() + dimensions(10, 1) + rows;
+    const ResultOf<Sheet> unended =
+        assessors::readSpreadsheet(write(tmp, "unended.xls", compoundFile(book.stream())));
+    ASSERT_TRUE(unended) << unended.error().toStdString();
+    EXPECT_EQ(unended.value().rows.size(), 10);
+    EXPECT_FALSE(unended.value().damage.isEmpty());
 
     // A shared text that does not exist: the other rows are read, the damage said.
     book.sheet = sheetBof() + rows + record(0x00FD, cell(10, 0) + u32(99)) + record(0x000A, {});
