@@ -797,6 +797,29 @@ TEST_F(PackageTest, LeftoversOfAKilledPackAreRemovedByTheNextPack) {
 #endif
 }
 
+// The names the packer gives its temporary files, and nothing else: "new-" and two parts of
+// lowercase letters and digits (with libzip's ".XXXXXX" of letters and digits), or "deflate-" and
+// six letters and digits; each at the edges of its characters.
+TEST_F(PackageTest, OnlyThePackersOwnTemporaryNamesAreRemoved) {
+    const QStringList packers = {".dosen.ext.new-09az-z90a", ".dosen.ext.new-k1-m2.09azAZ",
+                                 ".dosen.ext.deflate-09azAZ"};
+    const QStringList others = {
+        ".dosen.ext.new-abc-",          ".dosen.ext.new--abc",         ".dosen.ext.new-ab{-cd",
+        ".dosen.ext.new-ab`-cd",        ".dosen.ext.new-abc-d{",       ".dosen.ext.new-Abc-def",
+        ".dosen.ext.new-abc-def.ab{cd1", ".dosen.ext.new-abc-def.abcd", ".dosen.ext.deflate-abc@12",
+        ".dosen.ext.deflate-abc[12",    ".dosen.ext.deflate-ab`c12",   ".dosen.ext.deflate-ab{c12",
+        ".dosen.ext.deflate-abc12",     ".lain.ext.new-abc-def",
+    };
+    for (const QString& name : packers + others)
+        ASSERT_TRUE(writeFile(file(name), "x")) << name.toStdString();
+    dossier::removePackLeftovers(file("dosen.ext"));
+    QStringList kept = QDir(ws.path(QString())).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = others;
+    kept.sort();
+    expected.sort();
+    EXPECT_EQ(kept, expected);
+}
+
 TEST_F(PackageTest, CorruptMemberIsRefusedAndNothingIsReplaced) {
     ASSERT_TRUE(writeFile(file("in.dat"), randomBytes(300000, 5)));
     ASSERT_TRUE(dossier::packDatabase(file("in.dat"), file("p.ext")).ok());
