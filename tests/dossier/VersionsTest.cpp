@@ -135,6 +135,19 @@ TEST_F(VersionsTest, TheOldestGoByCountBySizeAndByFreeSpace) {
     }
 }
 
+// Each pack that keeps a version lets the oldest go beyond the bounds: after seven packs over a
+// package, of the six replaced, each as large as the package, the newest is kept and two more
+// (their size within twice the package's).
+TEST_F(VersionsTest, PackingKeepsNoMoreVersionsThanTheBounds) {
+    for (const char letter : QByteArray("abcdefg"))
+        ASSERT_TRUE(packOver(letter));
+    EXPECT_EQ(versionNames().size(), 3);
+    const QList<dossier::KeptVersion> kept = dossier::PackageVersions(file("dosen.ext")).list();
+    ASSERT_FALSE(kept.isEmpty());
+    ASSERT_TRUE(dossier::unpackDatabase(kept.first().path, file("back.dat")));
+    EXPECT_EQ(readFile(file("back.dat")), QByteArray(1000, 'f')) << "the newest first";
+}
+
 // Restoring puts the version in place and keeps the package replaced; the version stays.
 TEST_F(VersionsTest, RestoringKeepsTheReplacedPackageAndLeavesTheVersion) {
     ASSERT_TRUE(packOver('a'));
