@@ -134,6 +134,45 @@ TEST(LayoutTest, RowTallerThanAPageContinuesOnTheNextPages) {
     bkd::test::expectTextInsideBoxes(doc);
 }
 
+// A block taller than a page starts where the page has a quarter of its room left or more, else
+// at the top of the next page; then it goes on over the pages.
+TEST(LayoutTest, BlockTallerThanAPageStartsOnlyWithAQuarterOfThePageLeft) {
+    const Template t = parsed(R"({
+      "page": {"width": 210, "height": 297, "margin": 10},
+      "fonts": {"row": {"family": "Times New Roman", "size": 10}},
+      "bands": [
+        {"type": "rows", "dataset": "first", "font": "row", "cells": [{"w": 100, "text": "{b}"}]},
+        {"type": "block", "height": 10, "items": [
+          {"type": "text", "x": 0, "y": 0, "w": 100, "h": 10, "text": "{panjang.t}",
+           "font": "row"}]}
+      ]})");
+    QStringList typed;
+    for (int i = 1; i <= 1500; ++i)
+        typed << QStringLiteral("kata%1").arg(i);
+    const double top = 10, room = 277;
+    int started[2] = {0, 0}; // after the rows, on the top of a page
+    for (int n = 30; n <= 62; n += 2) {
+        const Document doc = layoutReport(
+            t, {{"first", numbered(n)}, {"panjang", {Row{{"t", typed.join(' ')}}}}}, {});
+        for (size_t p = 0; p < doc.pages.size(); ++p) {
+            const QList<QPair<QString, double>> lines = texts(doc, int(p));
+            const auto first = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
+                return line.first.startsWith("kata1 ");
+            });
+            if (first == lines.end())
+                continue;
+            const bool atTop = first->second < top + 1;
+            ++started[atTop ? 1 : 0];
+            EXPECT_TRUE(atTop || first->second <= top + room * 3 / 4)
+                << n << " rows: the block starts at " << first->second << " mm";
+            EXPECT_EQ(atTop, first == lines.begin()) << n << " rows";
+            break;
+        }
+    }
+    EXPECT_GT(started[0], 0) << "some start after the rows";
+    EXPECT_GT(started[1], 0) << "some on a page of their own";
+}
+
 // A number wider than its cell shrinks to fit rather than breaking inside; a block's value that
 // needs more lines takes them and pushes what stands below it down.
 TEST(LayoutTest, NumbersShrinkAndBlockValuesWrapWithoutCuts) {
