@@ -73,7 +73,9 @@ QByteArray compoundFile(QByteArray stream, const QString& name = QStringLiteral(
     if (mini) {
         const qsizetype units = (size + 63) / 64;
         const qsizetype room = layout.backwards ? std::max<qsizetype>(units, 128) : units;
-        const auto unitAt = [&](qsizetype i) { return quint32(layout.backwards ? room - 1 - i : i); };
+        const auto unitAt = [&](qsizetype i) {
+            return quint32(layout.backwards ? room - 1 - i : i);
+        };
         QByteArray miniStream(room * 64, '\0');
         QList<quint32> miniFat(room, kFree);
         for (qsizetype i = 0; i < units; ++i) {
@@ -329,7 +331,8 @@ TEST(XlsWorkbookTest, CompoundFilesAreReadHoweverTheirSectorsLie) {
         Book book;
         book.sheet = sheetBof() + dimensions(rows, 1);
         for (quint16 r = 0; r < rows; ++r)
-            book.sheet += record(0x0204, cell(r, 0) + text(QStringLiteral("baris %1").arg(r), false));
+            book.sheet +=
+                record(0x0204, cell(r, 0) + text(QStringLiteral("baris %1").arg(r), false));
         book.sheet += record(0x000A, {});
         return book.stream();
     };

@@ -339,8 +339,8 @@ TEST(BlockDeflateTest, ABlockInflatesOnlyWhenItEndsWhereItMust) {
     };
     const QByteArray open = deflated(text, false), ended = deflated(text, true);
     ASSERT_TRUE(open.endsWith(QByteArray("\x00\x00\xFF\xFF", 4))) << "a sync flush";
-    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(text.constData()),
-                                        uInt(text.size())));
+    const uint32_t crc =
+        uint32_t(crc32(0, reinterpret_cast<const Bytef*>(text.constData()), uInt(text.size())));
     const char* const cut = "data deflate berakhir atau terpotong di tengah blok";
     const char* const rest = "ada sisa byte setelah data deflate";
     const struct {
@@ -352,7 +352,8 @@ TEST(BlockDeflateTest, ABlockInflatesOnlyWhenItEndsWhereItMust) {
     } cases[] = {
         {"a middle block", open, false, text.size(), nullptr},
         {"the last block", ended, true, text.size(), nullptr},
-        {"a middle block taken for the last", open, true, text.size(), "data deflate tidak berakhir"},
+        {"a middle block taken for the last", open, true, text.size(),
+         "data deflate tidak berakhir"},
         {"the last block taken for a middle one", ended, false, text.size(), cut},
         {"a byte after a middle block", open + '\0', false, text.size(), cut},
         {"more bytes than the block's size", open, false, text.size() - 1,
@@ -474,9 +475,10 @@ TEST_F(PackageTest, OnlyPiecesThatLookRandomThroughoutAreStoredUndeflated) {
     } judged[] = {
         {"random throughout", random, true},
         {"text", text, false},
-        {"a page's empty rest at its end", random.left(kPiece - 600) + QByteArray(600, '\0'), false},
-        {"text in its middle", random.left(kPiece / 2 - 100) + text.left(1200) +
-                                   random.left(kPiece / 2 - 1100), false},
+        {"a page's empty rest at its end", random.left(kPiece - 600) + QByteArray(600, '\0'),
+         false},
+        {"text in its middle",
+         random.left(kPiece / 2 - 100) + text.left(1200) + random.left(kPiece / 2 - 1100), false},
         {"text at its start", text.left(700) + random.mid(700), false},
         {"too short to judge", random.left(3 << 10), false},
     };

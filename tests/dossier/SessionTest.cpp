@@ -77,7 +77,9 @@ TEST_F(SessionTest, LockThatShowsNoLiveHolderIsTakenOver) {
 #ifndef Q_OS_WIN
         {"a dangling link", [&] { return QFile::link(tmp.path("nowhere"), file); }},
         {"a link to a folder",
-         [&] { return QDir().mkpath(tmp.path("folder")) && QFile::link(tmp.path("folder"), file); }},
+         [&] {
+             return QDir().mkpath(tmp.path("folder")) && QFile::link(tmp.path("folder"), file);
+         }},
         {"an unreadable file",
          [&] { return writeFile(file, "x") && QFile::setPermissions(file, {}); }},
 #endif

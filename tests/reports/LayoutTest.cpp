@@ -219,13 +219,16 @@ TEST(LayoutTest, HeadsBelongToTheirOwnTable) {
         {"type": "rows", "dataset": "first", "underHead": true, "font": "row",
          "cells": [{"w": 100, "text": "{b}"}]},
         {"type": "rows", "head": true, "font": "row", "cells": [{"w": 100, "text": "KEPALA B"}]},
+        {"type": "rows", "head": true, "font": "row", "cells": [{"w": 100, "text": "KOLOM B"}]},
         {"type": "rows", "dataset": "second", "underHead": true, "font": "row",
          "cells": [{"w": 100, "text": "{b}"}]}]})");
     const Document doc =
         layoutReport(t, {{"first", numbered(3)}, {"second", numbered(120, "lain")}}, {});
     ASSERT_GE(doc.pages.size(), 2u);
     for (size_t p = 1; p < doc.pages.size(); ++p) {
-        EXPECT_EQ(words(doc, int(p)).first(), "KEPALA B") << "page " << p;
+        // A head of two bands repeats whole, in its order.
+        EXPECT_EQ(words(doc, int(p)).mid(0, 2), (QStringList{"KEPALA B", "KOLOM B"}))
+            << "page " << p;
         EXPECT_FALSE(words(doc, int(p)).contains("KEPALA A")) << "page " << p;
     }
 }
