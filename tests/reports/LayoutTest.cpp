@@ -173,6 +173,33 @@ TEST(LayoutTest, BlockTallerThanAPageStartsOnlyWithAQuarterOfThePageLeft) {
     EXPECT_GT(started[1], 0) << "some on a page of their own";
 }
 
+// A row as tall as its longest cell: a cell that asks for the middle has its text centred in the
+// row's height, the others keep theirs at the top.
+TEST(LayoutTest, CellsAskingForTheMiddleAreCentredInTheirRow) {
+    const Template t = parsed(R"({"fonts": {"row": {"size": 10}}, "bands": [
+        {"type": "rows", "dataset": "first", "font": "row", "cells": [
+          {"w": 20, "text": "TENGAH", "valign": "middle"},
+          {"w": 20, "text": "ATAS"},
+          {"w": 30, "text": "{b}"}]}]})");
+    const QString words = QStringLiteral("satu dua tiga empat lima ").repeated(3);
+    const Document doc = layoutReport(t, {{"first", {Row{{"b", words}}}}}, {});
+    double middle = -1, top = -1, first = 1e9, last = -1;
+    for (const TextLine* line : doc.textOf(0)) {
+        const double y = line->box().top();
+        if (line->text == "TENGAH")
+            middle = y;
+        else if (line->text == "ATAS")
+            top = y;
+        else {
+            first = qMin(first, y);
+            last = qMax(last, y);
+        }
+    }
+    ASSERT_GT(last, first + 5) << "the long cell takes several lines";
+    EXPECT_NEAR(top, first, 0.01);
+    EXPECT_NEAR(middle, (first + last) / 2, 0.5);
+}
+
 // A number wider than its cell shrinks to fit rather than breaking inside; a block's value that
 // needs more lines takes them and pushes what stands below it down.
 TEST(LayoutTest, NumbersShrinkAndBlockValuesWrapWithoutCuts) {
