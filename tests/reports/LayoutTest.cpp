@@ -181,8 +181,8 @@ TEST(LayoutTest, CellsAskingForTheMiddleAreCentredInTheirRow) {
           {"w": 20, "text": "TENGAH", "valign": "middle"},
           {"w": 20, "text": "ATAS"},
           {"w": 30, "text": "{b}"}]}]})");
-    const QString words = QStringLiteral("satu dua tiga empat lima ").repeated(3);
-    const Document doc = layoutReport(t, {{"first", {Row{{"b", words}}}}}, {});
+    const QString wrapped = QStringLiteral("satu dua tiga empat lima ").repeated(3);
+    const Document doc = layoutReport(t, {{"first", {Row{{"b", wrapped}}}}}, {});
     double middle = -1, top = -1, first = 1e9, last = -1;
     for (const TextLine* line : doc.textOf(0)) {
         const double y = line->box().top();
