@@ -6,6 +6,9 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
+#include <optional>
+
 namespace bkd::reports {
 
 QFont layoutFont(const FontSpec& spec, double scale) {
@@ -391,21 +394,27 @@ private:
         return op;
     }
 
-    // A block laid from `y` that does not fit the page: cut where no line of text is cut (a
-    // line that would be goes to the next page whole), each part on a page of its own from its
-    // top margin; boxes and rules are cut with it, a picture goes with its top.
+    // A block laid from `y` that does not fit the page: cut above the first line of text or
+    // picture that the page's foot would cut (it goes to the next page whole), each part on a
+    // page of its own from its top margin; boxes and rules are cut with it. A part ends where
+    // its lowest line or picture ends, which may be a little below the cut when columns do not
+    // share their lines: its boxes end there too, so that no line runs out of its box.
     void flowOverPages(BlockLayout& laid, double y) {
-        std::vector<std::pair<double, double>> lines; // the block's text lines, top and bottom
-        for (const Op& op : laid.ops)
+        std::vector<std::pair<double, double>> whole; // text lines and pictures, top and bottom
+        for (const Op& op : laid.ops) {
+            if (op.kind == Op::Kind::Image)
+                whole.emplace_back(op.rect.top(), op.rect.bottom());
             for (const TextLine& line : op.lines)
-                lines.emplace_back(line.baseline.y() - line.ascent,
+                whole.emplace_back(line.baseline.y() - line.ascent,
                                    line.baseline.y() - line.ascent + line.height);
+        }
         std::vector<double> cuts{0};
         for (double room = bottom() - y; cuts.back() + room < laid.height - 0.01;
              room = bottom() - top()) {
-            double cut = cuts.back() + room;
-            for (const auto& [from, to] : lines)
-                if (from < cut - 0.01 && to > cut + 0.01 && from > cuts.back() + 0.01)
+            const double foot = cuts.back() + room;
+            double cut = foot;
+            for (const auto& [from, to] : whole)
+                if (from < foot - 0.01 && to > foot + 0.01 && from > cuts.back() + 0.01)
                     cut = qMin(cut, from);
             cuts.push_back(cut);
         }
@@ -420,6 +429,9 @@ private:
             return k;
         };
         const auto offset = [&](size_t k) { return (k == 0 ? y : top()) - cuts[k]; };
+        std::vector<double> ends(cuts.begin() + 1, cuts.end());
+        for (const auto& [from, to] : whole)
+            ends[segment(from)] = qMax(ends[segment(from)], to);
         for (Op& op : laid.ops) {
             if (op.kind == Op::Kind::Text) {
                 std::vector<Op> parts(cuts.size() - 1);
@@ -431,7 +443,7 @@ private:
                     Op part = op;
                     part.lines = std::move(parts[k].lines);
                     part.rect.setTop(qMax(op.rect.top(), cuts[k]));
-                    part.rect.setBottom(qMin(op.rect.bottom(), cuts[k + 1]));
+                    part.rect.setBottom(qMin(op.rect.bottom(), ends[k]));
                     m_doc.pages[size_t(first) + k].ops.push_back(moved(std::move(part),
                                                                        offset(k)));
                 }
@@ -444,7 +456,7 @@ private:
                         break;
                     Op part = op;
                     part.rect.setTop(qMax(op.rect.top(), cuts[k]));
-                    part.rect.setBottom(qMin(op.rect.bottom(), cuts[k + 1]));
+                    part.rect.setBottom(qMin(op.rect.bottom(), ends[k]));
                     m_doc.pages[size_t(first) + k].ops.push_back(moved(std::move(part),
                                                                        offset(k)));
                 }
@@ -485,29 +497,34 @@ private:
         return out;
     }
 
-    // Cuts a row so that its first part takes `room` mm: the lines that end within it stay, the
-    // others go to the rest, which starts at their first line. Both parts keep every cell, so
-    // the rest is boxed like a row of its own.
-    static RowLayout cutRow(RowLayout& row, double room, double padding) {
+    // Cuts a row so that its first part takes `room` mm: the lines that end within it (and its
+    // padding) stay, the others go to the rest, which starts at their first line. Both parts keep
+    // every cell, so the rest is boxed like a row of its own. Returns the rest; `kept` tells
+    // whether a line with words stayed.
+    static RowLayout cutRow(RowLayout& row, double room, double padding, bool& kept) {
         RowLayout rest;
         double restHeight = 0;
+        kept = false;
         for (Op& op : row.cells) {
             Op tail = op;
             tail.lines.clear();
-            std::vector<TextLine> kept;
-            double from = -1;
+            std::vector<TextLine> stay;
+            std::optional<double> from; // where the rest of this cell starts
             for (TextLine& line : op.lines) {
-                const double lineBottom = line.baseline.y() - line.ascent + line.height;
-                if (from < 0 && lineBottom <= room - padding + 0.01) {
-                    kept.push_back(line);
+                const double lineTop = line.baseline.y() - line.ascent;
+                if (!from && lineTop + line.height <= room - 2 * padding + 0.01) {
+                    stay.push_back(line);
                     continue;
                 }
-                if (from < 0)
-                    from = line.baseline.y() - line.ascent - padding;
-                line.baseline.ry() -= from;
+                if (!from)
+                    from = lineTop;
+                line.baseline.ry() -= *from;
                 tail.lines.push_back(line);
             }
-            op.lines = std::move(kept);
+            kept = kept || std::any_of(stay.begin(), stay.end(), [](const TextLine& line) {
+                       return !line.text.isEmpty();
+                   });
+            op.lines = std::move(stay);
             if (!tail.lines.empty()) {
                 const TextLine& last = tail.lines.back();
                 restHeight = qMax(restHeight, last.baseline.y() - last.ascent + last.height);
@@ -515,7 +532,7 @@ private:
             rest.cells.push_back(std::move(tail));
         }
         row.height = room;
-        rest.height = restHeight + padding;
+        rest.height = restHeight + 2 * padding;
         for (size_t c = 0; c < row.cells.size(); ++c) {
             row.cells[c].rect.setHeight(row.height - 2 * padding);
             rest.cells[c].rect.setHeight(rest.height - 2 * padding);
@@ -602,13 +619,14 @@ private:
             if (laid.height > bottom() - m_y + 0.01) {
                 laid = layoutRow(band, rows[k], int(k) + 1, false);
                 while (laid.height > bottom() - m_y + 0.01) {
-                    const double before = laid.height;
-                    RowLayout rest = cutRow(laid, bottom() - m_y, band.padding);
-                    if (rest.height >= before - 0.01) {
-                        laid = std::move(rest); // no line fits a page here: printed as it is
+                    bool kept = false;
+                    RowLayout rest = cutRow(laid, bottom() - m_y, band.padding, kept);
+                    if (!kept && m_y <= fresh + 0.01) {
+                        laid = std::move(rest); // no line fits even a fresh page: printed whole
                         break;
                     }
-                    putRow(band, laid);
+                    if (kept) // else nothing fits at this page's foot: all goes on the next
+                        putRow(band, laid);
                     breakPage(band.underHead);
                     laid = std::move(rest);
                 }
