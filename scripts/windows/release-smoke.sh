@@ -62,6 +62,7 @@ shot() { import -window root "$SHOTS/$1.png" 2>/dev/null || true; }
 wine "$PROGRAM" >"$WORK/bkd.log" 2>&1 &
 program=$!
 chooser="$(wait_window "Dossier BKD" 90)"
+sleep 2 # drawn, as the user sees it
 shot 1-chooser
 key_to "$chooser" Return # "Buat dossier baru" has the focus
 main="$(wait_window BKD 30)"
