@@ -379,6 +379,37 @@ TEST(SpreadsheetTest, APartThatDoesNotInflateToWhatItsEntrySaysIsRefused) {
     }
 }
 
+// A part whose XML stops before its end is said to be incomplete; one that breaks the rules of XML
+// on the way says how and on which line.
+TEST(SpreadsheetTest, BrokenXmlSaysWhetherItWasCutOrMisformed) {
+    test::TempWorkspace tmp;
+    const QByteArray rows = "<worksheet><sheetData>\n<row r=\"1\"><c t=\"inlineStr\"><is><t>A</t>"
+                            "</is></c></row>\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {"cut.xlsx", handMadeXlsx(rows, "<sst/>"), "XML tidak lengkap"},
+        {"misformed.xlsx", handMadeXlsx(rows + "</row></sheetData></worksheet>", "<sst/>"),
+         "XML rusak: mismatched tag (baris 3)"},
+        {"cut.ods",
+         test::forgeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                         {"content.xml",
+                          "<office:document-content xmlns:office=\"urn:oasis:names:tc:"
+                          "opendocument:xmlns:office:1.0\"><office:body>",
+                          true}}),
+         "XML tidak lengkap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::writeFile(tmp.path(c.name), c.bytes));
+        const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path(c.name));
+        EXPECT_EQ(read.status(), Result::Status::Invalid);
+        EXPECT_TRUE(read.error().contains(c.why)) << read.error().toStdString();
+    }
+}
+
 // Written by our own hands: inline strings, cells without references, an absolute target.
 // A cell holds at most 32,767 characters, as in the spreadsheets themselves: that many are read
 // whole, one more is refused.

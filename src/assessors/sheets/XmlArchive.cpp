@@ -342,14 +342,6 @@ ResultOf<qint64> XmlArchive::member(const QString& name) const {
     return invalidSheet(QStringLiteral("%1 tidak ada di dalam file").arg(wanted));
 }
 
-qint64 XmlArchive::size(qint64 member) const {
-    zip_stat_t st;
-    return m_zip && zip_stat_index(m_zip, zip_uint64_t(member), 0, &st) == 0 &&
-                   (st.valid & ZIP_STAT_SIZE)
-               ? qint64(st.size)
-               : 0;
-}
-
 Result XmlArchive::parseAside(qint64 member, const std::function<bool(const XmlToken&)>& token,
                               const Cancelled& cancelled) {
     std::vector<const char*> attributes;

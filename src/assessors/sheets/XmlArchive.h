@@ -69,8 +69,6 @@ public:
     // The member whose name is `name` (a path inside the archive, any letter case, a leading
     // slash ignored); Invalid when there is none.
     ResultOf<qint64> member(const QString& name) const;
-    // The size the archive gives for a member's inflated bytes (0 when it gives none).
-    qint64 size(qint64 member) const;
 
     // Streams a member through the parser piece by piece; `token` sees every token and returns
     // false to refuse the part. A document type declaration is refused (office files never have
