@@ -160,23 +160,31 @@ TEST(SpreadsheetTest, WhatCannotBeReadIsRefused) {
     }
 }
 
+// The parts of a hand-made .xlsx: the package's relationships naming xl/workbook.xml, a workbook
+// of the given sheets, and the workbook's relationships: its sheet "s1" at `target` and the
+// other parts ("styles", "sharedStrings") each at its type's name with ".xml".
+const QByteArray kRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const QByteArray kRootRels = "<Relationships><Relationship Id=\"r1\" Type=\"" + kRelationship +
+                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+QByteArray workbookOf(const QByteArray& sheets = "<sheet name=\"A\" sheetId=\"1\" r:id=\"s1\"/>") {
+    return "<workbook xmlns:r=\"" + kRelationship + "\"><sheets>" + sheets + "</sheets></workbook>";
+}
+QByteArray bookRelsOf(const QByteArray& target, const QList<QByteArray>& parts = {}) {
+    QByteArray out = "<Relationships><Relationship Id=\"s1\" Type=\"" + kRelationship +
+                     "/worksheet\" Target=\"" + target + "\"/>";
+    for (const QByteArray& part : parts)
+        out += "<Relationship Id=\"" + part + "\" Type=\"" + kRelationship + "/" + part +
+               "\" Target=\"" + part + ".xml\"/>";
+    return out + "</Relationships>";
+}
+
 // A minimal .xlsx around one sheet and its shared strings, written by hand.
 QByteArray handMadeXlsx(const test::ZipMember& sheet, const QByteArray& sharedStrings) {
-    const QByteArray rels =
-        "<Relationships><Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/"
-        "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-        "</Relationships>";
-    const QByteArray workbook =
-        "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-        "<sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"s1\"/></sheets></workbook>";
-    const QByteArray bookRels =
-        "<Relationships><Relationship Id=\"s1\" Type=\"http://schemas.openxmlformats.org/"
-        "officeDocument/2006/relationships/worksheet\" Target=\"sheet1.xml\"/><Relationship "
-        "Id=\"s2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-        "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
-    return test::forgeZip({{"_rels/.rels", rels},
-                           {"xl/workbook.xml", workbook, true},
-                           {"xl/_rels/workbook.xml.rels", bookRels},
+    return test::forgeZip({{"_rels/.rels", kRootRels},
+                           {"xl/workbook.xml", workbookOf(), true},
+                           {"xl/_rels/workbook.xml.rels",
+                            bookRelsOf("sheet1.xml", {"sharedStrings"})},
                            sheet,
                            {"xl/sharedStrings.xml", sharedStrings, true}});
 }
@@ -407,6 +415,148 @@ TEST(SpreadsheetTest, BrokenXmlSaysWhetherItWasCutOrMisformed) {
         const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path(c.name));
         EXPECT_EQ(read.status(), Result::Status::Invalid);
         EXPECT_TRUE(read.error().contains(c.why)) << read.error().toStdString();
+    }
+}
+
+// An inline string cell, with a reference or without one.
+QByteArray inlineCell(const QByteArray& reference, const QByteArray& text) {
+    return "<c" + (reference.isEmpty() ? QByteArray() : " r=\"" + reference + "\"") +
+           " t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+// Cells go where their references say (letters of one to three capitals, any row), follow the
+// cell before them where they have none, and a row without a number follows the one before it.
+// A reference that is none, in small letters or of four letters, places its cell after the last.
+TEST(SpreadsheetTest, CellsGoWhereTheirReferencesSay) {
+    test::TempWorkspace tmp;
+    const QByteArray sheet =
+        "<worksheet><sheetData><row r=\"1\">" + inlineCell("A1", "a1") + inlineCell("C1", "c1") +
+        inlineCell("Z1", "z1") + inlineCell("AB1", "ab1") + "</row><row>" +
+        inlineCell("B2", "b2") + inlineCell({}, "c2") + "</row><row r=\"4\">" +
+        inlineCell("Z5", "z5") + inlineCell("a5", "next") + inlineCell("z5", "then") +
+        inlineCell("ABCD5", "after") + inlineCell("A5", "a5") + "</row><row r=\"6\">" +
+        inlineCell("a7", "small a") + "</row><row r=\"7\">" + inlineCell("z8", "small z") +
+        "</row></sheetData></worksheet>";
+    ASSERT_TRUE(test::writeFile(tmp.path("refs.xlsx"), handMadeXlsx(sheet, "<sst/>")));
+    const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path("refs.xlsx"));
+    ASSERT_TRUE(read) << read.error().toStdString();
+    const QList<QStringList>& rows = read.value().rows;
+    ASSERT_EQ(rows.size(), 8);
+    const auto at = [&](int row, int column) { return rows[row].value(column); };
+    EXPECT_EQ(QStringList({at(0, 0), at(0, 2), at(0, 25), at(0, 27), at(0, 26)}),
+              QStringList({"a1", "c1", "z1", "ab1", ""}));
+    EXPECT_EQ(rows[1].mid(0, 3), QStringList({"", "b2", "c2"}));
+    EXPECT_TRUE(rows[3].join("").isEmpty()) << "the row's cells say they are in row 5";
+    EXPECT_EQ(QStringList({at(4, 0), at(4, 25), at(4, 26), at(4, 27), at(4, 28)}),
+              QStringList({"a5", "z5", "next", "then", "after"}));
+    EXPECT_EQ(QStringList({at(5, 0), at(6, 0), at(7, 0)}), QStringList({"", "small a", "small z"}));
+
+    // References past the sheet's bounds are refused, not taken for cells without one.
+    for (const QByteArray& far : {QByteArray("XFD1"), QByteArray("A100000000000000000")}) {
+        SCOPED_TRACE(far.toStdString());
+        ASSERT_TRUE(test::writeFile(
+            tmp.path("far.xlsx"),
+            handMadeXlsx("<worksheet><sheetData><row r=\"1\">" + inlineCell(far, "x") +
+                             "</row></sheetData></worksheet>",
+                         "<sst/>")));
+        const ResultOf<Sheet> refused = assessors::readSpreadsheet(tmp.path("far.xlsx"));
+        EXPECT_EQ(refused.status(), Result::Status::Invalid);
+        EXPECT_TRUE(refused.error().contains("lembar kerja terlalu besar"))
+            << refused.error().toStdString();
+    }
+}
+
+// A shared string is the text of its runs alone: not the layout between its elements, nor the
+// reading aid of its phonetic runs.
+TEST(SpreadsheetTest, SharedStringsAreTheTextOfTheirRuns) {
+    test::TempWorkspace tmp;
+    const QByteArray strings = "<sst>\n"
+                               "  <si>\n    <t>Nama</t>\n  </si>\n"
+                               "  <si>\n    <r><t>Dr. </t>\n    </r>\n    <r>\n"
+                               "      <rPr><b/></rPr><t>Budi</t>\n    </r>\n  </si>\n"
+                               "  <si><t>" + QString::fromUtf8("漢字").toUtf8() + "</t>\n"
+                               "    <rPh sb=\"0\" eb=\"2\"><t>" +
+                               QString::fromUtf8("かんじ").toUtf8() +
+                               "</t></rPh>\n    <phoneticPr fontId=\"1\"/>\n  </si>\n</sst>";
+    QByteArray sheet = "<worksheet><sheetData><row r=\"1\">";
+    for (const char* i : {"0", "1", "2"})
+        sheet += QByteArray("<c t=\"s\"><v>") + i + "</v></c>";
+    sheet += "</row></sheetData></worksheet>";
+    ASSERT_TRUE(test::writeFile(tmp.path("runs.xlsx"), handMadeXlsx(sheet, strings)));
+    const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path("runs.xlsx"));
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_EQ(read.value().rows.value(0),
+              QStringList({"Nama", "Dr. Budi", QString::fromUtf8("漢字")}));
+}
+
+// Each kind of cell gives its text: a number in a date style (the first style is the one of cells
+// without one) its day, a formula's text or error as it stands, a truth value in words; a
+// shared string that is not there makes the sheet unreadable.
+TEST(SpreadsheetTest, EachKindOfCellGivesItsText) {
+    test::TempWorkspace tmp;
+    const QByteArray styles = "<styleSheet><cellXfs count=\"2\"><xf numFmtId=\"14\"/>"
+                              "<xf numFmtId=\"0\"/></cellXfs></styleSheet>";
+    const auto book = [&](const QByteArray& cells) {
+        return test::forgeZip({{"_rels/.rels", kRootRels},
+                               {"xl/workbook.xml", workbookOf()},
+                               {"xl/_rels/workbook.xml.rels",
+                                bookRelsOf("sheet1.xml", {"styles", "sharedStrings"})},
+                               {"xl/styles.xml", styles},
+                               {"xl/sharedStrings.xml", "<sst><si><t>satu</t></si></sst>"},
+                               {"xl/sheet1.xml", "<worksheet><sheetData><row r=\"1\">" + cells +
+                                                     "</row></sheetData></worksheet>"}});
+    };
+    ASSERT_TRUE(test::writeFile(
+        tmp.path("kinds.xlsx"),
+        book("<c><v>45000</v></c><c s=\"1\"><v>45000</v></c><c t=\"str\"><v>1.50</v></c>"
+             "<c t=\"e\"><v>#N/A</v></c><c t=\"b\"><v>1</v></c><c t=\"b\"><v>0</v></c>"
+             "<c s=\"0\"><v>abc</v></c><c t=\"s\"><v>0</v></c>")));
+    const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path("kinds.xlsx"));
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_EQ(read.value().rows.value(0), QStringList({"2023-03-15", "45000", "1.50", "#N/A",
+                                                       "TRUE", "FALSE", "abc", "satu"}));
+
+    ASSERT_TRUE(test::writeFile(tmp.path("dangling.xlsx"), book("<c t=\"s\"><v>1</v></c>")));
+    const ResultOf<Sheet> dangling = assessors::readSpreadsheet(tmp.path("dangling.xlsx"));
+    EXPECT_EQ(dangling.status(), Result::Status::Invalid);
+    EXPECT_EQ(dangling.error(), "isi lembar kerja tidak dapat dibaca");
+}
+
+// The first sheet is found through the workbook's relationships, whatever path they give; a
+// workbook without sheets, or whose first sheet they do not name, is refused with the reason.
+TEST(SpreadsheetTest, TheFirstSheetIsFoundByItsRelationship) {
+    test::TempWorkspace tmp;
+    const QByteArray first = "<sheet name=\"A\" sheetId=\"1\" r:id=\"s1\"/>";
+    const QByteArray sheet = "<worksheet><sheetData><row>" + inlineCell({}, "ada") +
+                             "</row></sheetData></worksheet>";
+    const struct {
+        const char* name;
+        QByteArray sheets, target;
+        QString why;
+    } cases[] = {
+        {"plain", first, "sheets/one.xml", {}},
+        {"with dots", first, "./sheets/../sheets/./one.xml", {}},
+        {"with an empty step", first, "sheets//one.xml", {}},
+        {"no sheets", {}, "sheets/one.xml", "buku kerja tanpa lembar kerja"},
+        {"another id", "<sheet name=\"A\" sheetId=\"1\" r:id=\"s9\"/>", "sheets/one.xml",
+         "lembar kerja pertama tidak ditemukan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::writeFile(tmp.path("book.xlsx"),
+                                    test::forgeZip({{"_rels/.rels", kRootRels},
+                                                    {"xl/workbook.xml", workbookOf(c.sheets)},
+                                                    {"xl/_rels/workbook.xml.rels",
+                                                     bookRelsOf(c.target)},
+                                                    {"xl/sheets/one.xml", sheet}})));
+        const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path("book.xlsx"));
+        if (c.why.isEmpty()) {
+            ASSERT_TRUE(read) << read.error().toStdString();
+            EXPECT_EQ(read.value().rows.value(0).value(0), "ada");
+        } else {
+            EXPECT_EQ(read.status(), Result::Status::Invalid);
+            EXPECT_EQ(read.error(), c.why);
+        }
     }
 }
 
