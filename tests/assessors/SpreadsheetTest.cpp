@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+#include <limits>
 #ifdef BKD_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
 #endif
@@ -124,9 +126,32 @@ TEST(SpreadsheetTest, NumbersComeOutAsTheDigitsTyped) {
                                                   {"0", "0"},
                                                   {"007", "7"},
                                                   {"252450", "252450"},
-                                                  {"1.5E+2", "150"}};
+                                                  {"1.5E+2", "150"},
+                                                  {"-1.5E+2", "-150"},
+                                                  {"+7.0", "7"},
+                                                  // Exponents no number has stay as written.
+                                                  {"1E+999999999", "1E+999999999"},
+                                                  {"1E-999999999", "1E-999999999"},
+                                                  {"1Ex", "1Ex"}};
     for (const auto& [raw, digits] : table)
         EXPECT_EQ(assessors::numberText(raw), digits) << raw.toStdString();
+}
+
+// A day's serial number is its date, with the time where it has one; a number no date has stays
+// a number.
+TEST(SpreadsheetTest, SerialDaysAreDates) {
+    const struct {
+        double serial;
+        bool from1904;
+        const char* text;
+    } cases[] = {
+        {45000, false, "2023-03-15"},      {45000.5, false, "2023-03-15 12:00:00"},
+        {0, false, "1899-12-30"},          {0, true, "1904-01-01"},
+        {2958465, false, "9999-12-31"},    {2958466, false, "2958466"},
+        {-1, false, "-1"},                 {std::numeric_limits<double>::quiet_NaN(), false, "nan"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(assessors::serialDate(c.serial, c.from1904), c.text) << c.serial;
 }
 
 // A number format shows a date or a time when, its quoted texts, bracketed parts and escaped
@@ -144,8 +169,10 @@ TEST(SpreadsheetTest, DateFormatsAreToldByTheirCodes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(assessors::isDateFormat(200, QString::fromUtf8(c.code)), c.date) << c.code;
-    EXPECT_TRUE(assessors::isDateFormat(14, QString())) << "a built-in date format";
-    EXPECT_FALSE(assessors::isDateFormat(2, QString())) << "a built-in number format";
+    // The built-in formats of dates and times are 14 to 22 and 45 to 47; 2 is a number's.
+    for (const auto& [id, date] : {std::pair{2, false}, {13, false}, {14, true}, {22, true},
+                                   {23, false}, {44, false}, {45, true}, {47, true}, {48, false}})
+        EXPECT_EQ(assessors::isDateFormat(id, QString()), date) << id;
 }
 
 // What is not a workbook, or would not fit in memory, is refused with a reason.
