@@ -113,6 +113,15 @@ TEST(SpreadsheetTest, CsvInEitherEncodingAndSeparator) {
         ASSERT_TRUE(read) << read.error().toStdString();
         EXPECT_EQ(read.value().rows.value(0).mid(0, 3), c.firstRow);
     }
+
+    // Lines end as on any system; a blank line keeps its row, and the last line needs no end.
+    ASSERT_TRUE(test::writeFile(tmp.path("ends.csv"), "No,Nama\n\n1,Budi\r\n\r\n2,Ani\r3,Eko"));
+    const ResultOf<Sheet> ends = assessors::readSpreadsheet(tmp.path("ends.csv"));
+    ASSERT_TRUE(ends) << ends.error().toStdString();
+    QStringList lines;
+    for (const QStringList& row : ends.value().rows)
+        lines << row.join('|');
+    EXPECT_EQ(lines, QStringList({"No|Nama", "|", "1|Budi", "|", "2|Ani", "3|Eko"}));
 }
 
 TEST(SpreadsheetTest, NumbersComeOutAsTheDigitsTyped) {
