@@ -480,7 +480,8 @@ QByteArray inlineCell(const QByteArray& reference, const QByteArray& text) {
 
 // Cells go where their references say (letters of one to three capitals, any row), follow the
 // cell before them where they have none, and a row without a number follows the one before it.
-// A reference that is none, in small letters or of four letters, places its cell after the last.
+// A reference that is none, in small letters or of four letters, places its cell after the last;
+// one with more after its digits keeps the row it is in.
 TEST(SpreadsheetTest, CellsGoWhereTheirReferencesSay) {
     test::TempWorkspace tmp;
     const QByteArray sheet =
@@ -489,7 +490,8 @@ TEST(SpreadsheetTest, CellsGoWhereTheirReferencesSay) {
         inlineCell("B2", "b2") + inlineCell({}, "c2") + "</row><row r=\"4\">" +
         inlineCell("Z5", "z5") + inlineCell("a5", "next") + inlineCell("z5", "then") +
         inlineCell("ABCD5", "after") + inlineCell("A5", "a5") + "</row><row r=\"6\">" +
-        inlineCell("a7", "small a") + "</row><row r=\"7\">" + inlineCell("z8", "small z") +
+        inlineCell("a7", "small a") + inlineCell("C7x", "odd") + "</row><row r=\"7\">" +
+        inlineCell("z8", "small z") +
         "</row></sheetData></worksheet>";
     ASSERT_TRUE(test::writeFile(tmp.path("refs.xlsx"), handMadeXlsx(sheet, "<sst/>")));
     const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path("refs.xlsx"));
@@ -503,7 +505,8 @@ TEST(SpreadsheetTest, CellsGoWhereTheirReferencesSay) {
     EXPECT_TRUE(rows[3].join("").isEmpty()) << "the row's cells say they are in row 5";
     EXPECT_EQ(QStringList({at(4, 0), at(4, 25), at(4, 26), at(4, 27), at(4, 28)}),
               QStringList({"a5", "z5", "next", "then", "after"}));
-    EXPECT_EQ(QStringList({at(5, 0), at(6, 0), at(7, 0)}), QStringList({"", "small a", "small z"}));
+    EXPECT_EQ(QStringList({at(5, 0), at(6, 0), at(6, 2), at(7, 0)}),
+              QStringList({"", "small a", "odd", "small z"}));
 
     // References past the sheet's bounds are refused, not taken for cells without one.
     for (const QByteArray& far : {QByteArray("XFD1"), QByteArray("A100000000000000000")}) {
