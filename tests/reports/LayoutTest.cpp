@@ -15,6 +15,19 @@ Template parsed(const char* json) {
     EXPECT_TRUE(t) << t.error().toStdString();
     return t.value();
 }
+Template parsed(const QString& json) {
+    return parsed(json.toUtf8().constData());
+}
+
+// A template of an A4 page with margins of 10 mm, the font "row" (Times New Roman of 10 pt) and a
+// larger one, "besar", and the given bands (a JSON list's items).
+QString onA4(const QString& bands, int largeSize = 40) {
+    return QStringLiteral(R"({"page": {"width": 210, "height": 297, "margin": 10},
+      "fonts": {"row": {"family": "Times New Roman", "size": 10},
+                "besar": {"family": "Times New Roman", "size": )") +
+           QString::number(largeSize) + QStringLiteral("}}, \"bands\": [") + bands +
+           QStringLiteral("]}");
+}
 
 // Texts of a page, top to bottom, with the top of each line in mm.
 QList<QPair<QString, double>> texts(const Document& doc, int page) {
@@ -177,14 +190,10 @@ TEST(LayoutTest, RowTallerThanAPageContinuesOnTheNextPages) {
 // goes on the next page whole, its lines in order and apart, and the other cells are cut. When no
 // cell has a line that fits, the whole row goes on the next page, leaving no empty box behind.
 TEST(LayoutTest, CellWhoseFirstLineDoesNotFitTheFootGoesOnWhole) {
-    const QString json = QStringLiteral(R"({
-      "page": {"width": 210, "height": 297, "margin": 10},
-      "fonts": {"row": {"family": "Times New Roman", "size": 10},
-                "besar": {"family": "Times New Roman", "size": 40}},
-      "bands": [
+    const QString json = onA4(R"(
         {"type": "block", "height": %1, "items": []},
         {"type": "rows", "dataset": "first", "font": "row", "cells": [
-          {"w": 90, "text": "{a}", "font": "besar"}, {"w": 90, "text": "{b}"}]}]})");
+          {"w": 90, "text": "{a}", "font": "besar"}, {"w": 90, "text": "{b}"}]})");
     const QStringList big = tagged("B", 20);
     int cutAbove = 0; // layouts where the small cell started at the foot without the large one
     for (const QStringList& small : {tagged("k", 90), QStringList()})
@@ -195,7 +204,7 @@ TEST(LayoutTest, CellWhoseFirstLineDoesNotFitTheFootGoesOnWhole) {
                              .toStdString());
             const Row row{{"a", big.join('\n')}, {"b", small.join('\n')}};
             const Document doc =
-                layoutReport(parsed(json.arg(spacer).toUtf8().constData()), {{"first", {row}}}, {});
+                layoutReport(parsed(json.arg(spacer)), {{"first", {row}}}, {});
             QStringList bigPrinted, smallPrinted;
             for (size_t p = 0; p < doc.pages.size(); ++p) {
                 double lastBottom = 0;
@@ -239,15 +248,11 @@ TEST(LayoutTest, CellWhoseFirstLineDoesNotFitTheFootGoesOnWhole) {
 // A block taller than a page starts where the page has a quarter of its room left or more, else
 // at the top of the next page; then it goes on over the pages.
 TEST(LayoutTest, BlockTallerThanAPageStartsOnlyWithAQuarterOfThePageLeft) {
-    const Template t = parsed(R"({
-      "page": {"width": 210, "height": 297, "margin": 10},
-      "fonts": {"row": {"family": "Times New Roman", "size": 10}},
-      "bands": [
+    const Template t = parsed(onA4(R"(
         {"type": "rows", "dataset": "first", "font": "row", "cells": [{"w": 100, "text": "{b}"}]},
         {"type": "block", "height": 10, "items": [
           {"type": "text", "x": 0, "y": 0, "w": 100, "h": 10, "text": "{panjang.t}",
-           "font": "row"}]}
-      ]})");
+           "font": "row"}]})"));
     const QStringList typed = tagged("kata", 1500);
     const double top = 10, room = 277;
     int started[2] = {0, 0}; // after the rows, on the top of a page
@@ -382,13 +387,10 @@ TEST(LayoutTest, HeadingStaysWithItsFirstRow) {
 // Rows that do not fit what is left of a page move to the next one whole; a page ends only where
 // the next row would not fit, inside one table and from one table to the next.
 TEST(LayoutTest, RowsMoveWholeAndOnlyWhenTheyDoNotFit) {
-    const Template t = parsed(R"({
-      "page": {"width": 210, "height": 297, "margin": 10},
-      "fonts": {"row": {"family": "Times New Roman", "size": 10}},
-      "bands": [
+    const Template t = parsed(onA4(R"(
         {"type": "rows", "dataset": "first", "font": "row", "cells": [{"w": 100, "text": "{b}"}]},
-        {"type": "rows", "dataset": "second", "font": "row", "cells": [{"w": 100, "text": "{b}"}]}
-      ]})");
+        {"type": "rows", "dataset": "second", "font": "row",
+         "cells": [{"w": 100, "text": "{b}"}]})"));
     // The next table opens with a tall row: the last row of the first table still goes where it
     // fits, whether or not that row fits beside it.
     Dataset second{Row{{"b", tagged("kedua ", 8).join('\n')}}};
@@ -421,14 +423,11 @@ TEST(LayoutTest, RowsMoveWholeAndOnlyWhenTheyDoNotFit) {
 // A table's head is measured as the kind of band it is: a row that fills the page under a head
 // of two lines stays under the first head, and no page holds the head alone.
 TEST(LayoutTest, TallRowsStartUnderTheFirstHeadWhateverTheHeadIs) {
-    const Template t = parsed(R"({
-      "page": {"width": 210, "height": 297, "margin": 10},
-      "fonts": {"row": {"family": "Times New Roman", "size": 10}},
-      "bands": [
+    const Template t = parsed(onA4(R"(
         {"type": "rows", "head": true, "font": "row",
          "cells": [{"w": 100, "text": "KEPALA\nTABEL"}]},
         {"type": "rows", "dataset": "first", "underHead": true, "font": "row",
-         "cells": [{"w": 100, "text": "{b}"}]}]})");
+         "cells": [{"w": 100, "text": "{b}"}]})"));
     for (int n = 58; n <= 72; ++n) {
         const QStringList lines = tagged("baris ", n);
         const Document doc =
@@ -443,20 +442,16 @@ TEST(LayoutTest, TallRowsStartUnderTheFirstHeadWhateverTheHeadIs) {
 // its frame is cut with it, the picture and the rule under it stay whole, nothing runs into the
 // margins, and what follows comes right after it.
 TEST(LayoutTest, BlockOverPagesIsCutBetweenLinesAndAbovePictures) {
-    const QString json = QStringLiteral(R"({
-      "page": {"width": 210, "height": 297, "margin": 10},
-      "fonts": {"kecil": {"family": "Times New Roman", "size": 10},
-                "besar": {"family": "Times New Roman", "size": 13}},
-      "bands": [
+    const QString json = onA4(R"(
         {"type": "block", "height": 400, "items": [
           {"type": "box", "x": 0, "y": 0, "w": 190, "h": 400},
-          {"type": "text", "x": 0, "y": 0, "w": 60, "h": 400, "text": "{p.a}", "font": "kecil"},
+          {"type": "text", "x": 0, "y": 0, "w": 60, "h": 400, "text": "{p.a}", "font": "row"},
           {"type": "text", "x": 65, "y": %2, "w": 60, "h": 390, "text": "{p.b}", "font": "besar"},
           {"type": "image", "picture": "pt.jpg", "x": 130, "y": %1, "w": 30, "h": 30},
           {"type": "line", "x": 0, "y": 400, "w": 190, "h": 0}]},
         {"type": "block", "height": 5, "items": [
-          {"type": "text", "x": 0, "y": 0, "w": 60, "h": 5, "text": "SESUDAH", "font": "kecil"}]}
-      ]})");
+          {"type": "text", "x": 0, "y": 0, "w": 60, "h": 5, "text": "SESUDAH", "font": "row"}]})",
+                              13);
     const QStringList a = tagged("a", 78), b = tagged("b", 58);
     const Datasets data{{"p", {Row{{"a", a.join('\n')}, {"b", b.join('\n')}}}}};
     QImage square(40, 40, QImage::Format_RGB32);
@@ -467,7 +462,7 @@ TEST(LayoutTest, BlockOverPagesIsCutBetweenLinesAndAbovePictures) {
                              .arg(pictureTop)
                              .arg(off)
                              .toStdString());
-            const Template t = parsed(json.arg(pictureTop).arg(off).toUtf8().constData());
+            const Template t = parsed(json.arg(pictureTop).arg(off));
             const Document doc = layoutReport(t, data, {{"pt.jpg", square}});
             ASSERT_EQ(doc.pages.size(), 2u);
             QStringList printed;
@@ -519,16 +514,13 @@ TEST(LayoutTest, BlockOverPagesIsCutBetweenLinesAndAbovePictures) {
 // A text with no height is neither clipped nor moved by its own growth, and what stands below it
 // moves down; a text with a height that does not wrap keeps the lines that fit it.
 TEST(LayoutTest, TextsWithoutAHeightTakeTheirLines) {
-    const Template t = parsed(R"({
-      "page": {"width": 210, "height": 297, "margin": 10},
-      "fonts": {"row": {"family": "Times New Roman", "size": 10}},
-      "bands": [{"type": "block", "height": 20, "items": [
+    const Template t = parsed(onA4(R"({"type": "block", "height": 20, "items": [
         {"type": "text", "x": 0, "y": 0, "w": 40, "text": "SATU\nDUA", "wrap": false,
          "font": "row"},
         {"type": "text", "x": 0, "y": 10, "w": 40, "h": 9, "text": "A\nB\nC", "wrap": false,
          "font": "row"},
         {"type": "text", "x": 50, "y": 0, "w": 40, "text": "{p.a}", "font": "row"},
-        {"type": "text", "x": 50, "y": 1, "w": 40, "h": 5, "text": "BAWAH", "font": "row"}]}]})");
+        {"type": "text", "x": 50, "y": 1, "w": 40, "h": 5, "text": "BAWAH", "font": "row"}]})"));
     const QString many = QStringLiteral("kata ").repeated(30).trimmed();
     const Document doc = layoutReport(t, {{"p", {Row{{"a", many}}}}}, {});
     const auto lines = texts(doc, 0);
