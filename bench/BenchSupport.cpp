@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <sys/resource.h>
 #include <vector>
 
 namespace bkd::bench {
@@ -96,6 +97,13 @@ qint64 residentBytes() {
 }
 qint64 peakResidentBytes() {
     return statusValue("VmHWM:");
+}
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void resetPeakResident() {

@@ -13,6 +13,9 @@ qint64 residentBytes();
 qint64 peakResidentBytes();
 void resetPeakResident();
 
+// Processor time of the whole process so far, every thread's, in seconds (Linux).
+double processCpuSeconds();
+
 // Runs a command, returns its exit code (-1 when it could not start).
 int runCommand(const QString& program, const QStringList& args);
 

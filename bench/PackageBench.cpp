@@ -104,11 +104,16 @@ void BM_Pack_Program_NoVersion(benchmark::State& state) {
     const QString target = d.folder + QStringLiteral("/out-noversion.ext");
     dossier::PackOptions options;
     options.keepVersion = false;
+    double cpu = 0;
     for (auto _ : state) {
         removeUntimed(state, target);
+        const double before = bench::processCpuSeconds();
         if (!dossier::packDatabase(d.db, target, {}, options).ok())
             state.SkipWithError("pack failed");
+        cpu += bench::processCpuSeconds() - before;
     }
+    // The processor time of every thread: beside the time taken, how much of both cores it used.
+    state.counters["process_cpu_ms"] = cpu * 1000 / double(state.iterations());
     state.counters["package_MB"] = double(QFileInfo(target).size()) / (1 << 20);
     setBytes(state, d);
 }
