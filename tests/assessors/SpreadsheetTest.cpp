@@ -678,6 +678,108 @@ TEST(SpreadsheetTest, InlineStringsAndAbsoluteTargets) {
               (QList<QStringList>{{"1", "Dr. Inline", "", "", "123456789012345"}}));
 }
 
+// An OpenDocument sheet's cells: the text of their paragraphs with its spaces, tabs and breaks,
+// without the comments beside it (a spreadsheet program's value of the cell); typed values as
+// stored; repeated cells and rows written out where they hold something and only counted where
+// empty; the first table alone. Repeats that would carry a cell past the sheet's bounds are
+// refused, however large the number they say, read whole or streamed.
+TEST(SpreadsheetTest, OpenDocumentCellsAreTheirTextAndRepeatsAreCounted) {
+    test::TempWorkspace tmp;
+    const auto cell = [](const QByteArray& attributes, const QByteArray& inner = {}) {
+        return "<table:table-cell" + attributes + ">" + inner + "</table:table-cell>";
+    };
+    const auto row = [](const QByteArray& attributes, const QByteArray& cells) {
+        return "<table:table-row" + attributes + ">" + cells + "</table:table-row>";
+    };
+    const auto typed = [&](const char* type, const char* attribute, const char* value) {
+        return cell(QByteArray(" office:value-type=\"") + type + "\" office:" + attribute +
+                        "=\"" + value + "\"",
+                    "<text:p>as shown</text:p>");
+    };
+    const QByteArray note = "<office:annotation><dc:creator xmlns:dc=\"http://purl.org/dc/"
+                            "elements/1.1/\">A</dc:creator><text:p>a <text:s/>note</text:p>"
+                            "<text:p>more<text:tab/></text:p></office:annotation>";
+    const QByteArray rows =
+        row({}, cell({}, "<text:p>one<text:s text:c=\"3\"/>two<text:tab/>three</text:p><text:p>"
+                         "<text:span>four</text:span><text:line-break/>five</text:p>") +
+                    cell({}, note + "<text:p>noted</text:p>") + cell({}, note) +
+                    typed("float", "value", "1.5E3") + typed("percentage", "value", "0.25") +
+                    typed("currency", "value", "-7") + typed("date", "date-value", "2024-02-29") +
+                    typed("boolean", "boolean-value", "true")) +
+        row(" table:number-rows-repeated=\"2\"",
+            cell(" table:number-columns-repeated=\"2\"", "<text:p>r</text:p>") +
+                cell(" table:number-columns-repeated=\"3\"") + "<table:covered-table-cell/>" +
+                cell({}, "<text:p>g</text:p>")) +
+        row(" table:number-rows-repeated=\"3\"", cell(" table:number-columns-repeated=\"9\"")) +
+        row({}, cell({}, "<text:p>last</text:p>")) + "</table:table><table:table>" +
+        row({}, cell({}, "<text:p>second table</text:p>"));
+    ASSERT_TRUE(test::writeFile(tmp.path("cells.ods"), handMadeOds({}, rows)));
+    const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path("cells.ods"));
+    ASSERT_TRUE(read) << read.error().toStdString();
+    const QList<QStringList>& got = read.value().rows;
+    ASSERT_EQ(got.size(), 7);
+    EXPECT_EQ(got[0], QStringList({"one   two\tthree\nfour\nfive", "noted", "", "1500", "0.25",
+                                   "-7", "2024-02-29", "as shown"}));
+    const QStringList repeated = {"r", "r", "", "", "", "", "g", ""};
+    EXPECT_EQ(got[1], repeated);
+    EXPECT_EQ(got[2], repeated);
+    for (int r = 3; r < 6; ++r)
+        EXPECT_EQ(got[r].join(""), "") << r;
+    EXPECT_EQ(got[6].value(0), "last");
+
+    const QByteArray most = "9223372036854775807";
+    const auto refusedAs = [](const char* reason) { return QString::fromLatin1(reason); };
+    const struct {
+        const char* name;
+        QByteArray rows;
+        QString reason; // empty: read
+    } cases[] = {
+        {"last column", row({}, cell(" table:number-columns-repeated=\"255\"") +
+                                    cell({}, "<text:p>x</text:p>")),
+         {}},
+        {"past the last column", row({}, cell(" table:number-columns-repeated=\"256\"") +
+                                             cell({}, "<text:p>x</text:p>")),
+         refusedAs("lembar kerja terlalu lebar")},
+        {"filled past the last column",
+         row({}, cell(" table:number-columns-repeated=\"255\"") +
+                     cell(" table:number-columns-repeated=\"2\"", "<text:p>x</text:p>")),
+         refusedAs("lembar kerja terlalu lebar")},
+        {"filled cells past the last column",
+         row({}, cell(" table:number-columns-repeated=\"257\"", "<text:p>x</text:p>")),
+         refusedAs("lembar kerja terlalu lebar")},
+        {"empty cells beyond any number",
+         row({}, cell(" table:number-columns-repeated=\"" + most + "\"").repeated(2) +
+                     cell({}, "<text:p>x</text:p>")),
+         refusedAs("lembar kerja terlalu lebar")},
+        {"empty rows beyond any number",
+         row(" table:number-rows-repeated=\"" + most + "\"", cell({})).repeated(2) +
+             row({}, cell({}, "<text:p>x</text:p>")),
+         refusedAs("lembar kerja terlalu panjang")},
+        {"filled rows beyond any number",
+         row(" table:number-rows-repeated=\"" + most + "\"", cell({}, "<text:p>x</text:p>")),
+         refusedAs("lembar kerja terlalu panjang")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::writeFile(tmp.path("repeats.ods"), handMadeOds({}, c.rows)));
+        const ResultOf<Sheet> whole = assessors::readSpreadsheet(tmp.path("repeats.ods"));
+        int streamedRows = 0;
+        const ResultOf<Sheet> streamed = assessors::streamSpreadsheet(
+            tmp.path("repeats.ods"), [&](const QStringList&) { return ++streamedRows > 0; });
+        if (c.reason.isEmpty()) {
+            ASSERT_TRUE(whole) << whole.error().toStdString();
+            EXPECT_EQ(whole.value().rows.value(0).value(255), "x");
+            EXPECT_TRUE(streamed) << streamed.error().toStdString();
+            EXPECT_EQ(streamedRows, 1);
+            continue;
+        }
+        for (const ResultOf<Sheet>* r : {&whole, &streamed}) {
+            EXPECT_EQ(r->status(), Result::Status::Invalid);
+            EXPECT_EQ(r->error(), c.reason);
+        }
+    }
+}
+
 #ifdef BKD_HAVE_XLSXWRITER
 // libxlsxwriter in constant-memory mode writes every text as an inline string.
 TEST(SpreadsheetTest, LibxlsxwriterWorkbookReads) {

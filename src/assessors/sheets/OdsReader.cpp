@@ -7,6 +7,15 @@
 
 namespace bkd::assessors {
 
+namespace {
+// A repeat count as a number of rows or columns: at least one, and at most one past `bound`, which
+// is already too many for a cell to stand there; the positions they add up to then stay far from
+// overflowing, whatever number a file says.
+qint64 repeats(const XmlToken& xml, QLatin1StringView attribute, qint64 bound) {
+    return std::clamp<qint64>(xml.attribute(attribute).toLongLong(), 1, bound + 1);
+}
+} // namespace
+
 bool OdsReader::takes(const FileHead& head) const {
     if (!head.bytes.startsWith("PK"))
         return false;
@@ -33,6 +42,7 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
     bool inFirst = false;
     qint64 row = 0, column = 0, rowRepeat = 1, cellRepeat = 1;
     int paragraphs = 0, depth = 0;
+    int inNote = 0; // within a cell's comment, which is no part of its value
     bool inCell = false;
     QString typed, text;
     QList<QPair<qint64, QString>> rowCells; // column -> text, of the row being read
@@ -46,15 +56,13 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
                 } else if (!inFirst) {
                     return true;
                 } else if (name == QLatin1String("table-row")) {
-                    rowRepeat = std::max<qint64>(
-                        1, xml.attribute(QLatin1StringView("number-rows-repeated")).toLongLong());
+                    rowRepeat = repeats(xml, QLatin1StringView("number-rows-repeated"), kMaxRows);
                     column = 0;
                     rowCells.clear();
                 } else if (name == QLatin1String("table-cell") ||
                            name == QLatin1String("covered-table-cell")) {
-                    cellRepeat = std::max<qint64>(
-                        1,
-                        xml.attribute(QLatin1StringView("number-columns-repeated")).toLongLong());
+                    cellRepeat =
+                        repeats(xml, QLatin1StringView("number-columns-repeated"), kMaxColumns);
                     const QString kind = xml.attribute(QLatin1StringView("value-type"));
                     typed.clear();
                     if (kind == QLatin1String("float") || kind == QLatin1String("percentage") ||
@@ -64,12 +72,17 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
                         typed = xml.attribute(QLatin1StringView("date-value"));
                     text.clear();
                     paragraphs = 0;
+                    inNote = 0;
                     inCell = true;
-                } else if (inCell && name == QLatin1String("p")) {
+                } else if (inCell && name == QLatin1String("annotation")) {
+                    ++inNote;
+                } else if (!inCell || inNote) {
+                    return true;
+                } else if (name == QLatin1String("p")) {
                     if (paragraphs++)
                         text += QLatin1Char('\n');
                     ++depth;
-                } else if (inCell && name == QLatin1String("s")) {
+                } else if (name == QLatin1String("s")) {
                     if (!appendBounded(
                             text, QString(std::clamp<qint64>(
                                               xml.attribute(QLatin1StringView("c")).toLongLong(),
@@ -78,8 +91,7 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
                         refused = invalidSheet(cellTooLong());
                         return false;
                     }
-                } else if (inCell && (name == QLatin1String("tab") ||
-                                      name == QLatin1String("line-break"))) {
+                } else if (name == QLatin1String("tab") || name == QLatin1String("line-break")) {
                     if (!appendBounded(text, name == QLatin1String("tab") ? u"\t" : u"\n")) {
                         refused = invalidSheet(cellTooLong());
                         return false;
@@ -88,6 +100,10 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
             } else if (xml.isEndElement() && inFirst) {
                 if (name == QLatin1String("table")) {
                     inFirst = false;
+                } else if (name == QLatin1String("annotation")) {
+                    inNote = std::max(0, inNote - 1);
+                } else if (inNote) {
+                    return true;
                 } else if (name == QLatin1String("p")) {
                     --depth;
                 } else if (name == QLatin1String("table-cell") ||
@@ -117,7 +133,7 @@ ResultOf<Sheet> OdsReader::read(const QString& file, const RowSink& sink,
                     }
                     row += rowRepeat;
                 }
-            } else if (xml.isCharacters() && inFirst && inCell && depth > 0) {
+            } else if (xml.isCharacters() && inFirst && inCell && !inNote && depth > 0) {
                 if (!appendBounded(text, xml.text())) {
                     refused = invalidSheet(cellTooLong());
                     return false;
