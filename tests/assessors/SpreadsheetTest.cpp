@@ -702,7 +702,8 @@ TEST(SpreadsheetTest, OpenDocumentCellsAreTheirTextAndRepeatsAreCounted) {
     const QByteArray rows =
         row({}, cell({}, "<text:p>one<text:s text:c=\"3\"/>two<text:tab/>three</text:p><text:p>"
                          "<text:span>four</text:span><text:line-break/>five</text:p>") +
-                    cell({}, note + "<text:p>noted</text:p>") + cell({}, note) +
+                    cell({}, "\n  " + note + "\n  <text:p>noted</text:p>\n") +
+                    cell({}, "<text:p>in" + note + "side</text:p>") +
                     typed("float", "value", "1.5E3") + typed("percentage", "value", "0.25") +
                     typed("currency", "value", "-7") + typed("date", "date-value", "2024-02-29") +
                     typed("boolean", "boolean-value", "true")) +
@@ -718,7 +719,7 @@ TEST(SpreadsheetTest, OpenDocumentCellsAreTheirTextAndRepeatsAreCounted) {
     ASSERT_TRUE(read) << read.error().toStdString();
     const QList<QStringList>& got = read.value().rows;
     ASSERT_EQ(got.size(), 7);
-    EXPECT_EQ(got[0], QStringList({"one   two\tthree\nfour\nfive", "noted", "", "1500", "0.25",
+    EXPECT_EQ(got[0], QStringList({"one   two\tthree\nfour\nfive", "noted", "inside", "1500", "0.25",
                                    "-7", "2024-02-29", "as shown"}));
     const QStringList repeated = {"r", "r", "", "", "", "", "g", ""};
     EXPECT_EQ(got[1], repeated);
@@ -778,6 +779,80 @@ TEST(SpreadsheetTest, OpenDocumentCellsAreTheirTextAndRepeatsAreCounted) {
             EXPECT_EQ(r->error(), c.reason);
         }
     }
+}
+
+// An OpenDocument cell's text is bounded however it grows: by characters, spaces, tabs or line
+// breaks. The last row a sheet may have is read and the one after it refused; a document without
+// a table has no sheet to read.
+TEST(SpreadsheetTest, OpenDocumentSheetsKeepWithinTheirBounds) {
+    test::TempWorkspace tmp;
+    const QByteArray full(int(assessors::kMaxCellText), 'x');
+    const QByteArray almost(int(assessors::kMaxCellText) - 1, 'x');
+    const auto row = [](const QByteArray& paragraph) {
+        return "<table:table-row><table:table-cell><text:p>" + paragraph +
+               "</text:p></table:table-cell></table:table-row>";
+    };
+    const struct {
+        const char* name;
+        QByteArray paragraph;
+        bool read;
+    } cases[] = {
+        {"full", full, true},
+        {"full with a space last", almost + "<text:s/>", true},
+        {"a character more", full + "y", false},
+        {"a space more", full + "<text:s/>", false},
+        {"a tab more", full + "<text:tab/>", false},
+        {"a line break more", full + "<text:line-break/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::writeFile(tmp.path("long.ods"), handMadeOds({}, row(c.paragraph))));
+        const ResultOf<Sheet> read = assessors::readSpreadsheet(tmp.path("long.ods"));
+        if (c.read) {
+            ASSERT_TRUE(read) << read.error().toStdString();
+            EXPECT_EQ(read.value().rows.value(0).value(0).size(), assessors::kMaxCellText);
+        } else {
+            EXPECT_EQ(read.status(), Result::Status::Invalid);
+            EXPECT_EQ(read.error(), "sel berisi lebih dari 32.767 karakter");
+        }
+    }
+
+    for (const int before : {assessors::kMaxRows - 1, assessors::kMaxRows}) {
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(test::writeFile(
+            tmp.path("last.ods"),
+            handMadeOds({}, "<table:table-row table:number-rows-repeated=\"" +
+                                QByteArray::number(before) +
+                                "\"><table:table-cell/></table:table-row>" + row("last"))));
+        int rows = 0;
+        QString last;
+        const ResultOf<Sheet> read =
+            assessors::streamSpreadsheet(tmp.path("last.ods"), [&](const QStringList& cells) {
+                ++rows;
+                last = cells.value(0);
+                return true;
+            });
+        if (before < assessors::kMaxRows) {
+            ASSERT_TRUE(read) << read.error().toStdString();
+            EXPECT_EQ(rows, assessors::kMaxRows);
+            EXPECT_EQ(last, "last");
+        } else {
+            EXPECT_EQ(read.status(), Result::Status::Invalid);
+            EXPECT_EQ(read.error(), "lembar kerja terlalu panjang");
+        }
+    }
+
+    ASSERT_TRUE(test::writeFile(
+        tmp.path("no-table.ods"),
+        test::forgeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                        {"content.xml",
+                         "<office:document-content xmlns:office=\"urn:oasis:names:tc:"
+                         "opendocument:xmlns:office:1.0\"><office:body><office:spreadsheet/>"
+                         "</office:body></office:document-content>",
+                         true}})));
+    const ResultOf<Sheet> noTable = assessors::readSpreadsheet(tmp.path("no-table.ods"));
+    EXPECT_EQ(noTable.status(), Result::Status::Invalid);
+    EXPECT_EQ(noTable.error(), "buku kerja tanpa lembar kerja");
 }
 
 #ifdef BKD_HAVE_XLSXWRITER
