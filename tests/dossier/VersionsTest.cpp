@@ -2,6 +2,7 @@
 #include "dossier/Versions.h"
 #include "support/Fixtures.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,6 +134,36 @@ TEST_F(VersionsTest, TheOldestGoByCountBySizeAndByFreeSpace) {
         EXPECT_EQ(versionNames(), names.mid(0, c.kept));
         EXPECT_TRUE(QFileInfo::exists(file("riwayat/lain-20261213-110000.ext")));
     }
+}
+
+// The list is this package's versions alone, newest first (a second one in the same second after
+// the first, its count taken as a number), with their marks in any letter case; other names in
+// the folder, near ones too, are no versions.
+TEST_F(VersionsTest, TheListHoldsThePackagesOwnVersionsNewestFirst) {
+    ASSERT_TRUE(QDir().mkpath(file("riwayat")));
+    const QStringList versions = {"DOSEN-20261214-090000-Sebelum-Impor.EXT",
+                                  "dosen-20261213-110000-10.ext",
+                                  "dosen-20261213-110000-3-sebelum-clear.ext",
+                                  "dosen-20261213-110000-2.ext", "dosen-20261213-110000.ext"};
+    const QStringList others = {
+        "lain-20261213-110000.ext",         "dosen-20261213-110000.ext.part",
+        "dosen-2026121a-110000.ext",        "dosen-20261213x110000.ext",
+        "dosen-20261213-11000a.ext",        "dosen-20261213-11000.ext",
+        "dosen-20261213-11000012.ext",      "dosen-20261213-110000-.ext",
+        "dosen-20261213-110000-2x.ext",     "dosen-20261213-110000-sebelum.ext",
+        "dosen-20261213-110000sebelum-clear.ext", "dosen-2026.ext"};
+    for (const QString& name : versions + others)
+        ASSERT_TRUE(writeFile(file("riwayat/" + name), name.toUtf8()));
+    EXPECT_EQ(versionNames(), versions);
+    const QList<dossier::KeptVersion> listed = dossier::PackageVersions(file("dosen.ext")).list();
+    ASSERT_EQ(listed.size(), versions.size());
+    QStringList marks;
+    for (const dossier::KeptVersion& v : listed)
+        marks << v.mark;
+    EXPECT_EQ(marks, QStringList({"sebelum-impor", "", "sebelum-clear", "", ""}));
+    EXPECT_EQ(listed[0].replaced, QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    EXPECT_EQ(listed[4].replaced, QDateTime(QDate(2026, 12, 13), QTime(11, 0)));
+    EXPECT_EQ(listed[0].size, versions[0].size());
 }
 
 // Each pack that keeps a version lets the oldest go beyond the bounds: after seven packs over a
