@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -196,6 +197,15 @@ TEST_F(SessionTest, LeftoversOfKilledRunsAreRemoved) {
     ASSERT_TRUE(held.acquire());
     const QString fresh = scratch("fresh"); // made a moment ago, not locked yet
     ASSERT_TRUE(QDir().mkpath(temp + "/other"));
+    // Older than a minute: one a run left before it locked it, and one of a run that goes on.
+    const QString neverLocked = scratch("never-locked");
+    auto own = std::make_unique<dossier::ScratchFolder>(temp + "/bkd-scratch-XXXXXX");
+    ASSERT_TRUE(own->isValid());
+    const QString ownPath = own->path();
+    for (const QString& dir : {neverLocked, ownPath}) {
+        ASSERT_TRUE(test::setLastModified(dir, QDateTime::currentDateTime().addSecs(-120)));
+        ASSERT_GT(QFileInfo(dir).lastModified().secsTo(QDateTime::currentDateTime()), 60);
+    }
 
 #ifndef Q_OS_WIN
     // A link among them, to a folder of the user's, is never followed.
@@ -206,10 +216,14 @@ TEST_F(SessionTest, LeftoversOfKilledRunsAreRemoved) {
     ASSERT_TRUE(QFile::link(tmp.path("mine"), ws.workFile(".unpack-link")));
     ASSERT_TRUE(QFile::link(tmp.path("mine"), ws.workFile(".import-link")));
 #endif
-    EXPECT_EQ(dossier::ScratchFolder::removeStale(temp), 1);
+    EXPECT_EQ(dossier::ScratchFolder::removeStale(temp), 2);
     EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(neverLocked));
     EXPECT_TRUE(QFileInfo::exists(live + "/ds.dat"));
     EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(ownPath + "/scratch.lock"));
+    own.reset();
+    EXPECT_FALSE(QFileInfo::exists(ownPath)) << "gone with its owner";
     EXPECT_TRUE(QFileInfo::exists(temp + "/other"));
 
     ASSERT_TRUE(QDir().mkpath(ws.workFile(".unpack-abc123")));

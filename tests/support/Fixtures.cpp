@@ -19,8 +19,12 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace bkd::test {
@@ -279,6 +283,28 @@ qint64 pidOfAnEndedProcess() {
 QByteArray lockLeftBy(qint64 pid) {
     // No host name: the lock is this machine's (Qt names the host differently on each system).
     return QStringLiteral("%1\nbkd\n\n").arg(pid).toUtf8();
+}
+
+bool setLastModified(const QString& path, const QDateTime& when) {
+#ifdef Q_OS_WIN
+    const HANDLE handle =
+        CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                    FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    // In 100-nanosecond steps since 1601.
+    const quint64 steps = quint64(when.toMSecsSinceEpoch() + 11644473600000LL) * 10000;
+    FILETIME time;
+    time.dwLowDateTime = DWORD(steps & 0xffffffffu);
+    time.dwHighDateTime = DWORD(steps >> 32);
+    const bool set = SetFileTime(handle, nullptr, nullptr, &time);
+    CloseHandle(handle);
+    return set;
+#else
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(when.toSecsSinceEpoch()), 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+#endif
 }
 
 bool haveSystemPython() {

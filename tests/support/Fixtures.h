@@ -5,6 +5,7 @@
 #include "store/Statement.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
@@ -105,6 +106,10 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments);
 qint64 pidOfAnEndedProcess();
 // The lock file a program leaves when it ends without releasing it: its process id and name.
 QByteArray lockLeftBy(qint64 pid);
+
+// Sets the time a file or folder was last changed (a folder's, which Qt sets for no folder, and
+// the C++ library not on Windows).
+bool setLastModified(const QString& path, const QDateTime& when);
 
 // The system's Python with openpyxl, where there is one (not under Wine).
 bool haveSystemPython();
