@@ -201,6 +201,26 @@ TEST_F(BkdDossierTest, HelpAndExitStatuses) {
     EXPECT_TRUE(QFileInfo::exists(path("baru/sekali/ds.dat"))) << "unpack made its folder";
 }
 
+// check compares every index with its table, which the quick check of opening does not: a
+// dossier whose index has lost its agreement with the table opens, and check says it is damaged.
+TEST_F(BkdDossierTest, CheckFindsAnIndexThatDisagreesWithItsTable) {
+    ASSERT_TRUE(test::makeDossierDatabase(path("ds.dat"), {{{"user", "BUDI"}}, {{"user", "ANI"}}}));
+    {
+        store::Database db(path("ds.dat"));
+        ASSERT_TRUE(db.execute("CREATE INDEX pengguna ON xy(user)"));
+        // The index now says it is of another column than the one its entries were taken from.
+        ASSERT_TRUE(db.execute("PRAGMA writable_schema = ON"));
+        ASSERT_TRUE(db.execute("UPDATE sqlite_schema SET sql = 'CREATE INDEX pengguna ON xy(a)' "
+                               "WHERE name = 'pengguna'"));
+    }
+    ASSERT_TRUE(dossier::packDatabase(path("ds.dat"), path("index.ext")));
+    const Outcome checked = bkdDossier({"check", path("index.ext")});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.err.contains("pemeriksaan keutuhan SQLite gagal: "))
+        << checked.err.toStdString();
+    EXPECT_FALSE(checked.out.contains("baik")) << checked.out.toStdString();
+}
+
 TEST_F(BkdDossierTest, BadInputGetsOneLineAndDamagesNothing) {
     ASSERT_TRUE(test::writeFile(path("text.ext"), "plain text"));
     ASSERT_TRUE(test::writeFile(path("existing.ext"), "keep me"));
