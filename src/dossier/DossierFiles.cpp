@@ -80,9 +80,8 @@ ResultOf<QString> DossierFiles::rescueUnsavedWork(const QString& package) {
 Result DossierFiles::useRescued(const QString& rescued) {
     const QString temporary = m_ws.workFile(QStringLiteral(".ds.dat.restore"));
     QFile::remove(temporary);
-    QFile copy(rescued);
-    if (!copy.copy(temporary))
-        return Result::failure(QStringLiteral("%1: %2").arg(rescued, copy.errorString()));
+    if (Result copied = platform::copyFile(rescued, temporary); !copied)
+        return Result::with(copied.status(), QStringLiteral("%1: %2").arg(rescued, copied.error()));
     QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner);
     return platform::replaceFile(temporary, m_ws.workingDatabase());
 }

@@ -215,8 +215,9 @@ ResultOf<QString> Session::importPackage(const QString& chosen) {
     const QString temporary =
         to.absolutePath() + QStringLiteral("/.") + to.fileName() + QStringLiteral(".import");
     QFile::remove(temporary);
-    if (!QFile::copy(chosen, temporary))
-        return Result::failure(QStringLiteral("%1: penyalinan gagal").arg(chosen));
+    if (Result copied = platform::copyFile(chosen, temporary); !copied)
+        return Result::with(copied.status(), QStringLiteral("%1: penyalinan gagal (%2)")
+                                                 .arg(chosen, copied.error()));
     QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                          QFile::ReadOther);
     if (Result replaced = platform::replaceFile(temporary, current); !replaced) {

@@ -109,11 +109,10 @@ ResultOf<QString> PackageVersions::keepCurrent(const QString& mark) const {
     // No links here (FAT32): a copy, complete before it takes the version's name.
     const QString partial = path.value() + QStringLiteral(".part");
     QFile::remove(partial);
-    QFile source(m_package);
-    if (!source.copy(partial)) {
+    if (Result copied = platform::copyFile(m_package, partial); !copied) {
         QFile::remove(partial);
         return Result::failure(QStringLiteral("%1: %2").arg(
-            QDir::toNativeSeparators(path.value()), source.errorString()));
+            QDir::toNativeSeparators(path.value()), copied.error()));
     }
     if (Result moved = platform::replaceFile(partial, path.value()); !moved) {
         QFile::remove(partial);
@@ -136,10 +135,9 @@ ResultOf<QString> PackageVersions::restore(const QString& version, bool keepCurr
     const QString partial =
         package.absolutePath() + QStringLiteral("/.") + package.fileName() + QStringLiteral(".restore");
     QFile::remove(partial);
-    QFile source(version);
-    if (!source.copy(partial)) {
+    if (Result copied = platform::copyFile(version, partial); !copied) {
         QFile::remove(partial);
-        return Result::failure(QStringLiteral("%1: %2").arg(version, source.errorString()));
+        return Result::with(copied.status(), QStringLiteral("%1: %2").arg(version, copied.error()));
     }
     QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                        QFile::ReadOther);

@@ -262,6 +262,25 @@ void startWriteback(QFile& file, qint64 offset, qint64 length) {
 #endif
 }
 
+Result copyFile(const QString& source, const QString& target) {
+    QFile from(source);
+    if (!from.copy(target)) {
+        const bool full = lastWriteWasOutOfSpace();
+        return full ? Result::with(Result::Status::NoSpace, QStringLiteral("ruang disk tidak cukup"))
+                    : Result::failure(from.errorString());
+    }
+    QFile copy(target);
+    // A read-only file's copy is read-only too, and a file is written through on Windows only by
+    // a handle that may write.
+    copy.setPermissions(copy.permissions() | QFile::WriteOwner);
+    Result synced = copy.open(QIODevice::ReadWrite) ? syncFile(copy)
+                                                    : Result::failure(copy.errorString());
+    copy.close();
+    if (!synced)
+        QFile::remove(target);
+    return synced;
+}
+
 Result hardLink(const QString& existing, const QString& link) {
 #ifdef Q_OS_WIN
     const std::wstring from = QFileInfo(existing).absoluteFilePath().replace('/', '\\').toStdWString();

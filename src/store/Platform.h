@@ -69,6 +69,11 @@ Result syncFile(QFile& file);
 // call, nothing happens).
 void startWriteback(QFile& file, qint64 offset, qint64 length);
 
+// A copy of `source` at `target` (which must not exist), written through to the disk before this
+// returns, so that it can take the place of a file by replaceFile; on failure the reason (the
+// copy's, or NoSpace) and nothing at `target` that this made.
+Result copyFile(const QString& source, const QString& target);
+
 // A second name `link` for the file `existing` (same file system); fails where the file system
 // has no hard links (FAT32, most USB sticks) or refuses them.
 Result hardLink(const QString& existing, const QString& link);

@@ -200,6 +200,34 @@ TEST(PlatformTest, ReplaceAndOpenUnderANameBeyondAscii) {
     EXPECT_EQ(test::readFile(target), "new");
 }
 
+// A copy made to take a file's place: whole, and writable, of a read-only file too; never over a
+// file that is there, and nothing left where it could not be made.
+TEST(PlatformTest, ACopyIsWholeAndNeverOverwrites) {
+    test::TempWorkspace tmp;
+    const QString folder = tmp.path(QStringLiteral("Dosén Ünsal"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString source = folder + QStringLiteral("/paket é.ext");
+    QByteArray bytes(3 << 20, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 4096);
+    ASSERT_TRUE(test::writeFile(source, bytes));
+    ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner));
+    const QString copy = folder + QStringLiteral("/.paket é.ext.salin");
+    const Result copied = platform::copyFile(source, copy);
+    ASSERT_TRUE(copied) << copied.error().toStdString();
+    EXPECT_EQ(test::readFile(copy), bytes);
+    EXPECT_TRUE(QFileInfo(copy).permissions() & QFile::WriteOwner)
+        << "it takes the place of a file the program writes";
+
+    ASSERT_TRUE(test::writeFile(folder + QStringLiteral("/ada"), "there"));
+    EXPECT_FALSE(platform::copyFile(source, folder + QStringLiteral("/ada")));
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("/ada")), "there");
+    EXPECT_FALSE(platform::copyFile(folder + QStringLiteral("/tidak ada"), folder + "/x"));
+    EXPECT_FALSE(platform::copyFile(source, folder + QStringLiteral("/tidak ada/x")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({".paket é.ext.salin", "ada", "paket é.ext"}));
+}
+
 } // namespace
 
 namespace {
