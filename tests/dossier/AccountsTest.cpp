@@ -103,6 +103,10 @@ TEST_F(AccountsTest, NamedAssessorLogsInWithTheDefaultPassword) {
     ASSERT_TRUE(accounts.resetAssessorPassword(1));
     EXPECT_TRUE(accounts.checkLogin("DR. SITI", "60947"));
     EXPECT_TRUE(accounts.checkLogin("BUDI", "RAHASIA")) << "the reset touches slot 1 only";
+    for (const int none : {0, 3}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(accounts.resetAssessorPassword(none).status(), Result::Status::Invalid);
+    }
 }
 
 TEST_F(AccountsTest, ClearTextPasswordsOfAnOlderDossierAreHashedEachOnItsOwn) {
