@@ -256,6 +256,12 @@ void SettingsWindow::changePassword() {
 }
 
 void SettingsWindow::restoreVersion(const QString& version) {
+    // A version that does not unpack into a dossier never takes the package's place.
+    if (Result checked = m_session.checkPackage(version); !checked) {
+        m_dialogs.failure(&m_versions, QStringLiteral("Pemulihan gagal, dossier tidak diubah"),
+                          checked);
+        return;
+    }
     // The dossier as it is now, unsaved work included, is kept before anything is replaced; a
     // restore that cannot keep it does not go on.
     const ResultOf<QString> kept = m_session.keepWorkingVersion(dossier::kBeforeRestore);

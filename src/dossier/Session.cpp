@@ -186,26 +186,28 @@ void Session::close() {
     m_packageLock.reset();
 }
 
+Result Session::checkPackage(const QString& path) {
+    // Unpacked into a scratch folder of the working directory only to be checked.
+    QTemporaryDir scratch(m_ws.workFile(QStringLiteral(".import-XXXXXX")));
+    if (!scratch.isValid())
+        return Result::failure(scratch.errorString());
+    const QString db = scratch.filePath(QStringLiteral("ds.dat"));
+    Result unpacked = unpackDatabase(path, db);
+    if (unpacked.status() == Result::Status::NoSpace)
+        return unpacked;
+    if (!unpacked)
+        return Result::with(Result::Status::Invalid, unpacked.error());
+    return checkDossierDatabase(db);
+}
+
 ResultOf<QString> Session::importPackage(const QString& chosen) {
     const QString current = packagePath();
     QFileInfo from(chosen);
     QFileInfo to(current);
     if (to.exists() && from.exists() && from.canonicalFilePath() == to.canonicalFilePath())
         return Result::with(Result::Status::Unchanged);
-    {
-        // Unpacked into a scratch folder of the working directory only to be checked.
-        QTemporaryDir scratch(m_ws.workFile(QStringLiteral(".import-XXXXXX")));
-        if (!scratch.isValid())
-            return Result::failure(scratch.errorString());
-        const QString db = scratch.filePath(QStringLiteral("ds.dat"));
-        Result unpacked = unpackDatabase(chosen, db);
-        if (unpacked.status() == Result::Status::NoSpace)
-            return unpacked;
-        if (!unpacked)
-            return Result::with(Result::Status::Invalid, unpacked.error());
-        if (Result r = checkDossierDatabase(db); !r)
-            return r;
-    }
+    if (Result checked = checkPackage(chosen); !checked)
+        return checked;
     // The dossier as it is, unsaved work included, kept before the package is replaced.
     QString versionFailure;
     if (m_loaded)

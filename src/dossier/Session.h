@@ -111,6 +111,10 @@ public:
     // the last save left it (as it was when the program started, when nothing was saved).
     void close();
 
+    // Whether the package at `path` unpacks into a dossier, tried in a scratch folder of the
+    // working directory: NoSpace when the disk has no room to try, Invalid when it is no dossier.
+    Result checkPackage(const QString& path);
+
     // Replaces the package beside the program by `chosen`, after checking that it holds a
     // dossier; the dossier as it was is kept as a version first. Unchanged when `chosen` is the
     // package itself, Invalid when it is no dossier. The value: why no version could be kept

@@ -343,6 +343,35 @@ TEST_F(SettingsWindowTest, VersionsAreKeptAndOneIsRestoredThroughTheWindow) {
     EXPECT_NE(started, QByteArray());
 }
 
+// A version that is no longer a package (damaged on the disk) is listed as unreadable and never
+// takes the package's place: nothing is replaced, kept or reopened.
+TEST_F(SettingsWindowTest, AVersionThatHoldsNoDossierIsNotRestored) {
+    loginAndOpenSettings("BUDI", "RAHASIA");
+    const QFileInfo package(h.packagePath());
+    ASSERT_TRUE(QDir().mkpath(package.absolutePath() + "/riwayat"));
+    ASSERT_TRUE(writeFile(package.absolutePath() + "/riwayat/" + package.completeBaseName() +
+                              "-20261213-110000." + package.suffix(),
+                          "no package"));
+    const QByteArray before = readFile(h.packagePath());
+    h.click("versionsButton");
+    auto& versions = h.window<app::VersionsWindow>();
+    auto* list = h.find<QTreeWidget>("versionList");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_TRUE(list->topLevelItem(0)->text(2).startsWith("tidak terbaca: "))
+        << list->topLevelItem(0)->text(2).toStdString();
+    h.dialogs.answerNext(true);
+    h.click("restoreVersionButton");
+    EXPECT_EQ(h.dialogs.takeQuestions().size(), 1);
+    const QList<Shown> said = h.dialogs.takeMessages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].text, "Pemulihan gagal, dossier tidak diubah");
+    EXPECT_FALSE(said[0].detail.isEmpty());
+    EXPECT_EQ(readFile(h.packagePath()), before);
+    EXPECT_EQ(versionMarks(h.packagePath()), QStringList{"(save)"}) << "no version kept for it";
+    EXPECT_TRUE(versions.isVisible());
+    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+}
+
 TEST_F(SettingsWindowTest, AnImportKeepsTheDossierItReplaces) {
     loginAndOpenSettings("BUDI", "RAHASIA");
     ASSERT_TRUE(test::makeDossierPackage(h.tmp.path("backup.ext"), {{{"user", "CADANGAN"}}}));
