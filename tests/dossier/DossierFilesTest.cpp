@@ -31,7 +31,9 @@ TEST_F(DossierFilesTest, FirstRunWritesEverythingLaterRunsKeepTheRegister) {
 
     ASSERT_TRUE(writeFile(ws.registerFile(), "changed register"));
     ASSERT_TRUE(writeFile(ws.templateFile(2), "stale"));
+    ASSERT_TRUE(QDir(ws.stagingDir()).removeRecursively());
     EXPECT_TRUE(files.writeCarriedFiles());
+    EXPECT_TRUE(QFileInfo(ws.stagingDir()).isDir()) << "made again where it went";
     EXPECT_EQ(readFile(ws.registerFile()), "changed register");
     EXPECT_EQ(readFile(ws.templateFile(2)), readFile(":/carried/2.fr3"));
 }
