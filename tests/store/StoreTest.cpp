@@ -151,6 +151,19 @@ TEST_F(StoreTest, BlobsStreamInAndOutUnchanged) {
     empty.open(QIODevice::WriteOnly);
     EXPECT_TRUE(store::readBlob(db, "xy", "q", rowid, empty)) << "a NULL slot reads as no bytes";
     EXPECT_TRUE(none.isEmpty());
+
+    // A file that ends before its size (cut while it was read) is said as such, and a size other
+    // than the slot's is refused before anything is written.
+    QByteArray shorter = content.left(content.size() - 1);
+    QBuffer cut(&shorter);
+    cut.open(QIODevice::ReadOnly);
+    const Result written = store::writeBlob(db, "xy", "n", rowid, cut, content.size());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.error(), "the file could not be read to its end");
+    QBuffer whole(&content);
+    whole.open(QIODevice::ReadOnly);
+    EXPECT_EQ(store::writeBlob(db, "xy", "n", rowid, whole, content.size() - 1).error(),
+              "the document has the wrong size");
 }
 
 TEST_F(StoreTest, FailedStatementLeavesTableAsItWas) {
