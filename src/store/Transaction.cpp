@@ -9,7 +9,8 @@ int g_depth = 0; // names nested savepoints apart; one thread uses the store
 }
 
 Transaction::Transaction(Database& db)
-    : m_db(db), m_name("bkd_tx" + QByteArray::number(++g_depth)) {
+    : m_db(db), m_name("bkd_tx" + QByteArray::number(++g_depth)),
+      m_outermost(!db.inTransaction()) {
     m_begun = db.execute(QByteArray("SAVEPOINT " + m_name).constData());
     m_open = m_begun.ok();
     if (!m_open)
@@ -20,8 +21,15 @@ Transaction::~Transaction() {
     if (!m_open)
         return;
     if (m_db.inTransaction()) {
-        (void)m_db.execute(QByteArray("ROLLBACK TO " + m_name).constData());
-        (void)m_db.execute(QByteArray("RELEASE " + m_name).constData());
+        if (m_outermost) {
+            // Ended whatever happened: releasing the savepoint would be a commit, which the
+            // database may refuse again (the reason the commit failed), leaving the connection in
+            // a transaction that every later write would join and none would ever commit.
+            (void)m_db.execute("ROLLBACK");
+        } else {
+            (void)m_db.execute(QByteArray("ROLLBACK TO " + m_name).constData());
+            (void)m_db.execute(QByteArray("RELEASE " + m_name).constData());
+        }
     }
     --g_depth;
 }

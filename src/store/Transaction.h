@@ -24,6 +24,7 @@ private:
     Database& m_db;
     QByteArray m_name;
     bool m_open = false;
+    bool m_outermost = false; // began the connection's transaction, not a savepoint inside one
     Result m_begun;
 };
 

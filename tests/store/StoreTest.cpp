@@ -4,6 +4,7 @@
 #include "store/Platform.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
+#include "store/Transaction.h"
 #include "support/Fixtures.h"
 
 #include <QBuffer>
@@ -15,6 +16,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <utility>
 
 using namespace bkd;
 using store::Statement;
@@ -164,6 +166,38 @@ TEST_F(StoreTest, BlobsStreamInAndOutUnchanged) {
     whole.open(QIODevice::ReadOnly);
     EXPECT_EQ(store::writeBlob(db, "xy", "n", rowid, whole, content.size() - 1).error(),
               "the document has the wrong size");
+}
+
+// A commit the database refuses (another connection still reading, past the wait) is said; what
+// the transaction wrote is rolled back rather than taken for saved, and the connection is out of
+// the transaction, so that later writes are committed.
+TEST_F(StoreTest, ACommitThatIsRefusedIsSaidAndKeepsNothing) {
+    ASSERT_TRUE(db.execute("INSERT INTO xy (a) VALUES ('one'), ('two')"));
+    store::Database reader(ws.path(QStringLiteral("ds.dat")));
+    Statement reading(reader, "SELECT a FROM xy");
+    Result committed = Result::success();
+    bool once = false;
+    ASSERT_TRUE(reading.forEach([&] {
+        if (std::exchange(once, true))
+            return;
+        store::Transaction tx(db);
+        ASSERT_TRUE(tx.begun());
+        ASSERT_TRUE(db.execute("INSERT INTO xy (a) VALUES ('three')"));
+        committed = tx.commit();
+    }));
+    EXPECT_FALSE(committed);
+    EXPECT_TRUE(committed.error().contains("locked")) << committed.error().toStdString();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(test::countRows(db, "a = 'three'"), 0);
+    EXPECT_EQ(test::countRows(db, "1"), 2);
+
+    // What is written afterwards is committed on its own, where another connection sees it.
+    {
+        store::Transaction tx(db);
+        ASSERT_TRUE(db.execute("INSERT INTO xy (a) VALUES ('four')"));
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(test::countRows(reader, "a = 'four'"), 1);
 }
 
 TEST_F(StoreTest, FailedStatementLeavesTableAsItWas) {
