@@ -334,6 +334,16 @@ TEST_F(SessionTest, ImportAcceptsOnlyADossierAndReplacesThePackageWhole) {
     EXPECT_TRUE(session.importPackage(tmp.path("other.ext")));
     EXPECT_EQ(readFile(current), readFile(tmp.path("other.ext")));
     EXPECT_EQ(QDir(ws.programDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.ext"});
+
+    // With a dossier open, it is kept as a version first; where none can be kept, the import
+    // goes on and says why.
+    ASSERT_TRUE(session.open());
+    ASSERT_TRUE(writeFile(ws.programFile("riwayat"), "a file where the folder would be"));
+    ASSERT_TRUE(test::makeDossierPackage(tmp.path("third.ext"), {{{"user", "KETIGA"}}}));
+    const ResultOf<QString> unkept = session.importPackage(tmp.path("third.ext"));
+    ASSERT_TRUE(unkept) << unkept.error().toStdString();
+    EXPECT_TRUE(unkept.value().contains("riwayat")) << unkept.value().toStdString();
+    EXPECT_EQ(readFile(current), readFile(tmp.path("third.ext")));
 }
 
 TEST_F(SessionTest, PackageThatHoldsNoDossierNeverReplacesTheWorkingCopy) {
