@@ -344,6 +344,13 @@ TEST_F(SessionTest, ImportAcceptsOnlyADossierAndReplacesThePackageWhole) {
     ASSERT_TRUE(unkept) << unkept.error().toStdString();
     EXPECT_TRUE(unkept.value().contains("riwayat")) << unkept.value().toStdString();
     EXPECT_EQ(readFile(current), readFile(tmp.path("third.ext")));
+
+    // A package that cannot be replaced (a folder has taken its name) is said, and the copy goes.
+    ASSERT_TRUE(QFile::remove(current));
+    ASSERT_TRUE(QDir().mkpath(current + "/inside"));
+    EXPECT_FALSE(session.importPackage(tmp.path("other.ext")));
+    EXPECT_TRUE(QFileInfo(current + "/inside").isDir());
+    EXPECT_FALSE(QFileInfo::exists(ws.programFile(".mine.ext.import")));
 }
 
 TEST_F(SessionTest, PackageThatHoldsNoDossierNeverReplacesTheWorkingCopy) {
