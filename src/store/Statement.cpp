@@ -70,12 +70,6 @@ Statement& Statement::bindBlob(const char* name, const QByteArray& bytes) {
     return *this;
 }
 
-Statement& Statement::bindZeroBlob(const char* name, qint64 size) {
-    if (int i = parameter(name))
-        sqlite3_bind_zeroblob64(m_stmt, i, sqlite3_uint64(size));
-    return *this;
-}
-
 bool Statement::next() {
     if (!ok())
         return false;
@@ -170,11 +164,6 @@ QByteArray Statement::bytes(const char* name) const {
 qint64 Statement::integer(const char* name) const {
     int i = column(name);
     return i < 0 ? 0 : sqlite3_column_int64(m_stmt, i);
-}
-
-bool Statement::isNull(const char* name) const {
-    int i = column(name);
-    return i < 0 || sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
 int Statement::columnCount() const {

@@ -28,7 +28,6 @@ public:
 
     Statement& bind(const char* name, const QString& text);
     Statement& bindBlob(const char* name, const QByteArray& bytes);
-    Statement& bindZeroBlob(const char* name, qint64 size);
 
     // Runs the statement and hands each row it finds to `row`, which reads it through this
     // statement's accessors. The result carries SQLite's error text (NoSpace for a full disk),
@@ -42,7 +41,6 @@ public:
     QString text(const char* column) const;
     QByteArray bytes(const char* column) const;
     qint64 integer(const char* column) const;
-    bool isNull(const char* column) const;
     int columnCount() const;
     QString columnName(int i) const;
     QString textAt(int i) const;
