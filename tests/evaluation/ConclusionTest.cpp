@@ -2,6 +2,7 @@
 #include "evaluation/WorkloadConclusion.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "store/Schema.h"
 #include "support/Fixtures.h"
 
 #include <QListWidget>
@@ -196,6 +197,17 @@ TEST_F(ConclusionServiceTest, SaveCreatesTheMissingRecordAndKeepsTheScan) {
     EXPECT_EQ(service.uploadScan("2015/2016", "Ganjil", tmp.path("scan.pdf")).status(),
               Result::Status::NothingMatched)
         << "no record, nothing stored";
+
+    // What the sheet is printed from: the record's texts, never a password nor a document.
+    const ResultOf<QList<store::TextRow>> printed = service.printedRecord("2016/2017", "Ganjil");
+    ASSERT_TRUE(printed);
+    ASSERT_EQ(printed.value().size(), 1);
+    const store::TextRow& row = printed.value()[0];
+    EXPECT_EQ(row.value("j"), "0.3");
+    EXPECT_EQ(row.value("a"), "kesimpulan");
+    EXPECT_FALSE(row.contains("passdb"));
+    for (const char* document : store::kDocumentColumns)
+        EXPECT_FALSE(row.contains(QLatin1String(document))) << document;
 }
 
 } // namespace
