@@ -262,14 +262,18 @@ TEST_F(BkdDossierTest, UnpackOfANonDossierKeepsTheGoodDatabase) {
     const struct {
         const char* name;
         QByteArray member;
-    } cases[] = {{"text", "just some text"},
-                 {"sqlite without xy", test::readFile(path("noxy.dat"))},
-                 {"xy as a view", test::readFile(path("view.dat"))}};
+        const char* says;
+    } cases[] = {{"text", "just some text", "ds.dat bukan database dossier (tabel xy tidak ada)"},
+                 {"sqlite without xy", test::readFile(path("noxy.dat")),
+                  "ds.dat bukan database dossier (tabel xy tidak ada)"},
+                 {"xy as a view", test::readFile(path("view.dat")),
+                  "ds.dat bukan database dossier (tabel xy tidak ada)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(test::writeFile(path("bad.ext"), test::forgeZip({{"ds.dat", c.member, true}})));
         const Outcome r = bkdDossier({"unpack", path("bad.ext"), path("dir")});
         EXPECT_NE(r.code, 0);
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
         EXPECT_EQ(test::readFile(path("dir/ds.dat")), good);
         EXPECT_EQ(
             QDir(path("dir")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
