@@ -719,8 +719,8 @@ TEST(SpreadsheetTest, OpenDocumentCellsAreTheirTextAndRepeatsAreCounted) {
     ASSERT_TRUE(read) << read.error().toStdString();
     const QList<QStringList>& got = read.value().rows;
     ASSERT_EQ(got.size(), 7);
-    EXPECT_EQ(got[0], QStringList({"one   two\tthree\nfour\nfive", "noted", "inside", "1500", "0.25",
-                                   "-7", "2024-02-29", "as shown"}));
+    EXPECT_EQ(got[0], QStringList({"one   two\tthree\nfour\nfive", "noted", "inside", "1500",
+                                   "0.25", "-7", "2024-02-29", "as shown"}));
     const QStringList repeated = {"r", "r", "", "", "", "", "g", ""};
     EXPECT_EQ(got[1], repeated);
     EXPECT_EQ(got[2], repeated);

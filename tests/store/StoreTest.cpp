@@ -128,6 +128,22 @@ TEST_F(StoreTest, NullReadsAsEmptyAndOldCodePageTextIsDecoded) {
         EXPECT_TRUE(st.text("no_such_column").isEmpty());
     }));
     EXPECT_EQ(rows, 1);
+
+    // The code page's own characters end where Latin-1's begin: 0x80 and 0x9F are its, 0xA0 on
+    // is the same in both.
+    EXPECT_EQ(store::decodeStoredText("\x80\x9f\xa0\xff", 4),
+              QString::fromUtf8("\u20ac\u0178\u00a0\u00ff"));
+}
+
+// A database that can grow no more is said as a full disk, by a statement and by a plain
+// execution.
+TEST_F(StoreTest, AFullDatabaseIsSaidAsAFullDisk) {
+    ASSERT_TRUE(db.execute("PRAGMA max_page_count = 4"));
+    const QString large(200000, QLatin1Char('x'));
+    Statement insert(db, "INSERT INTO xy (a) VALUES (:a)");
+    EXPECT_EQ(insert.bind("a", large).run().status(), Result::Status::NoSpace);
+    EXPECT_EQ(db.execute("INSERT INTO xy (a) VALUES (zeroblob(300000))").status(),
+              Result::Status::NoSpace);
 }
 
 TEST_F(StoreTest, BlobsStreamInAndOutUnchanged) {
