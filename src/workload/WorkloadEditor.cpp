@@ -104,7 +104,13 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidg
     layout->addLayout(bottom);
     connect(back, &QPushButton::clicked, this, &WorkloadEditor::leave);
     ui::bindWindowKeys(this, {}, back); // Enter belongs to the fields here
-    resize(1220, 680);
+    // Wide enough for every column beside the blocks' scroll bar; a smaller screen's placer
+    // narrows it, and the columns then scroll sideways.
+    const QMargins margins = layout->contentsMargins();
+    const int wide = holder->sizeHint().width() + 2 * scroll->frameWidth() +
+                     scroll->verticalScrollBar()->sizeHint().width() + margins.left() +
+                     margins.right();
+    resize(std::max(1220, wide), 680);
 }
 
 void WorkloadEditor::open(const WorkloadScope& scope) {

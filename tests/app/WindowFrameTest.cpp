@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -50,6 +52,11 @@ TEST(WindowFrameTest, EveryWindowWithItsFrameFitsTheScreen) {
         EXPECT_TRUE(room.contains(frame))
             << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
             << frame.height() << " in " << room.width() << "x" << room.height();
+        // Where the screen has the room, the workload items' columns are all in sight.
+        if (window->objectName() == QLatin1String("workloadEditor")) {
+            const auto* blocks = window->findChild<QScrollArea*>("blocksArea");
+            EXPECT_EQ(blocks->horizontalScrollBar()->maximum(), 0);
+        }
         window->hide();
     }
 }
