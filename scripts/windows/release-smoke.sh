@@ -172,7 +172,10 @@ stored_item="$(wait_window Informasi 30)"
 shot 11-item-saved
 key_to "$stored_item" Return
 sleep 1
-click "$editor" 1170 666
+# "Kembali" stands in the editor's bottom right corner, whatever width the screen gave it.
+read -r width height < <(xdotool getwindowgeometry "$editor" |
+  sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+click "$editor" $((width - 50)) $((height - 14))
 sleep 2
 # The menu: entry 2 has the focus; eight buttons on is 11, "KELUAR", which packs and ends.
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
