@@ -134,13 +134,14 @@ TEST_F(CompletenessTest, SpecialObligationsOfAProfessor) {
 // Entries come as the menu leads through the dossier, each with where it is mended.
 TEST_F(CompletenessTest, EntriesFollowTheMenuAndSayWhereTheyAreMended) {
     run("UPDATE xy SET h = '5', ae = '' WHERE a = 'KINERJA BIDANG PENGABDIAN MASYARAKAT'");
-    run("UPDATE xy SET no = '3' WHERE a = 'KINERJA BIDANG PENELITIAN'");
+    // The last number an item can have is looked at as the first.
+    run("UPDATE xy SET no = '10' WHERE a = 'KINERJA BIDANG PENELITIAN'");
     run("UPDATE xy SET b = '' WHERE a = 'KINERJA BIDANG PENELITIAN'");
     run("UPDATE xy SET set1 = '' WHERE a = 'IDENTITAS DOSEN'");
     const QList<Gap> gaps = completeness::CompletenessCheck(db).gaps().value();
     EXPECT_EQ(gaps, (QList<Gap>{
                         {Place::Identity, 0, "Identitas: foto belum diunggah"},
-                        {Place::Research, 3, "Penelitian no. 3: jenis kegiatan belum diisi"},
+                        {Place::Research, 10, "Penelitian no. 10: jenis kegiatan belum diisi"},
                         {Place::CommunityService, 1,
                          "Pengabdian Masyarakat no. 1: belum ada dokumen bukti kinerja"},
                         {Place::Conclusions, 0,
@@ -151,6 +152,17 @@ TEST_F(CompletenessTest, EntriesFollowTheMenuAndSayWhereTheyAreMended) {
     ASSERT_EQ(other.size(), 6);
     EXPECT_EQ(other[1].text, "Belum ada kegiatan bidang pendidikan");
     EXPECT_EQ(other.last().text, "Kesimpulan kinerja belum disimpan");
+}
+
+// A dossier whose identity was never saved lists what the identity lacks, not a failure.
+TEST_F(CompletenessTest, ADossierWithoutItsIdentityListsWhatItLacks) {
+    run("DELETE FROM xy WHERE a = 'IDENTITAS DOSEN'");
+    const ResultOf<QList<Gap>> gaps = completeness::CompletenessCheck(db).gaps();
+    ASSERT_TRUE(gaps) << gaps.error().toStdString();
+    const QStringList texts = gapTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.first(), "Identitas: nama belum diisi");
+    EXPECT_TRUE(texts.contains("Identitas: no. registrasi asesor 2 belum diisi"));
 }
 
 } // namespace
