@@ -1,6 +1,7 @@
 #include "store/BlobIo.h"
 #include "store/Causes.h"
 #include "store/Database.h"
+#include "store/Documents.h"
 #include "store/Platform.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
@@ -214,6 +215,56 @@ TEST_F(StoreTest, ACommitThatIsRefusedIsSaidAndKeepsNothing) {
         ASSERT_TRUE(tx.commit());
     }
     EXPECT_EQ(test::countRows(reader, "a = 'four'"), 1);
+}
+
+// A document goes into the slot of every row found, or into none: a device that streams (no
+// size, no end) is refused, and so is a commit the database refuses.
+TEST_F(StoreTest, ADocumentIsStoredInEveryRowFoundOrInNone) {
+    ASSERT_TRUE(
+        db.execute("INSERT INTO xy (a, b) VALUES ('doc', 'x'), ('doc', 'y'), ('lain', 'z')"));
+    const store::DocumentSlot slot{"m", "n"};
+    const store::RowFilter rows{"a = :a", {{"a", QStringLiteral("doc")}}};
+    const QString file = ws.path(QStringLiteral("sk.pdf"));
+    ASSERT_TRUE(test::writeFile(file, "%PDF-1.4 sk"));
+    const ResultOf<int> stored = store::storeDocument(db, slot, "sk.pdf", file, rows);
+    ASSERT_TRUE(stored) << stored.error().toStdString();
+    EXPECT_EQ(stored.value(), 2);
+    EXPECT_EQ(test::countRows(db, "m = 'sk.pdf' AND n = CAST('%PDF-1.4 sk' AS BLOB)"), 2);
+    EXPECT_EQ(test::countRows(db, "a = 'lain' AND n IS NULL"), 1);
+
+#ifndef Q_OS_WIN
+    EXPECT_FALSE(store::storeDocument(db, slot, "nol.pdf", "/dev/zero", rows));
+    EXPECT_FALSE(store::insertWithDocument(db, {{"a", "doc"}}, slot, "nol.pdf", "/dev/zero"));
+    EXPECT_EQ(test::countRows(db, "m = 'nol.pdf'"), 0);
+    EXPECT_EQ(test::countRows(db, "a = 'doc'"), 2);
+#endif
+
+    store::Database reader(ws.path(QStringLiteral("ds.dat")));
+    Statement reading(reader, "SELECT a FROM xy");
+    ResultOf<int> refused = 0;
+    bool once = false;
+    ASSERT_TRUE(reading.forEach([&] {
+        if (!std::exchange(once, true))
+            refused = store::storeDocument(db, slot, "baru.pdf", file, rows);
+    }));
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(test::countRows(db, "m = 'sk.pdf'"), 2);
+}
+
+// A name taken from stored data keeps only its last part, whichever separator it was written with.
+TEST(DocumentNameTest, AStoredNameIsReducedToABareName) {
+    const struct {
+        const char* stored;
+        const char* bare;
+    } cases[] = {
+        {"sk.pdf", "sk.pdf"},       {" C:\\Dokumen\\sk 1.pdf ", "sk 1.pdf"},
+        {"../../sk.pdf", "sk.pdf"}, {"a/b\\c.pdf", "c.pdf"},
+        {".", ""},                  {"..", ""},
+        {"dokumen/..", ""},         {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store::bareFileName(QString::fromUtf8(c.stored)), QString::fromUtf8(c.bare))
+            << c.stored;
 }
 
 TEST_F(StoreTest, FailedStatementLeavesTableAsItWas) {
