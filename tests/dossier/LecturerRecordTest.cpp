@@ -45,4 +45,62 @@ TEST(LecturerRecordTest, TheFirstRowOfItsKindIsTheRecordAndTheOnlyOneWritten) {
     EXPECT_EQ(record.read().value().lecturer.nidn, "0022");
 }
 
+// Saved on closing the form, a record whose institution was left with an empty type is not
+// written; from the button it is. A record without any institution is written by neither.
+TEST(LecturerRecordTest, OnCloseOnlyARecordWithItsInstitutionTypeIsWritten) {
+    using Mode = dossier::LecturerRecord::SaveMode;
+    const struct {
+        const char* type; // nullptr: never saved
+        Mode mode;
+        bool written;
+    } cases[] = {{"UNIVERSITAS", Mode::Close, true},
+                 {"", Mode::Close, false},
+                 {"", Mode::Button, true},
+                 {nullptr, Mode::Button, false},
+                 {nullptr, Mode::Close, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type ? c.type : "NULL") +
+                     (c.mode == Mode::Close ? " close" : ""));
+        test::TempWorkspace tmp;
+        test::Row row = test::lecturerIdentity({{"d", "BUDI"}, {"c", "0011"}});
+        row["jpt"] = c.type ? QString::fromUtf8(c.type) : QString();
+        ASSERT_TRUE(test::makeDossierDatabase(tmp.path("ds.dat"), {row}));
+        store::Database db(tmp.path("ds.dat"));
+        if (!c.type)
+            ASSERT_TRUE(db.execute("UPDATE xy SET jpt = NULL"));
+        dossier::LecturerData data;
+        data.name = "BUDI SANTOSO";
+        data.nidn = "0011";
+        ASSERT_TRUE(dossier::LecturerRecord(db).saveLecturer(data, dossier::Targets{}, c.mode));
+        EXPECT_EQ(valueOf(db, "d", "user = 'BUDI'"), c.written ? "BUDI SANTOSO" : "BUDI");
+    }
+}
+
+// A dossier without an identity record (its account row gone): the lecturer's save still carries
+// the NIDN into every row, the period and the conclusion have nowhere to go and are no failure,
+// and the photo and documents, which belong to the record, are said to find nothing.
+TEST(LecturerRecordTest, WithoutARecordOnlyTheNidnIsWritten) {
+    test::TempWorkspace tmp;
+    ASSERT_TRUE(test::makeDossierDatabase(
+        tmp.path("ds.dat"),
+        {{{"user", "asesor1"}, {"a", "1"}}, {{"a", "KINERJA BIDANG PENELITIAN"}, {"no", "1"}}}));
+    ASSERT_TRUE(test::writeFile(tmp.path("sk.pdf"), "sk"));
+    store::Database db(tmp.path("ds.dat"));
+    dossier::LecturerRecord record(db);
+    EXPECT_EQ(record.read().status(), Result::Status::NothingMatched);
+    dossier::LecturerData data;
+    data.nidn = "0011";
+    ASSERT_TRUE(
+        record.saveLecturer(data, dossier::Targets{}, dossier::LecturerRecord::SaveMode::Button));
+    EXPECT_EQ(countRows(db, "id = '0011'"), 2);
+    EXPECT_TRUE(record.storePeriod("2015-01-01", "2017-12-31", "2015", "2017"));
+    EXPECT_TRUE(record.storeObligationConclusion("Memenuhi"));
+    EXPECT_EQ(record.storePhoto("\xFF\xD8", "foto.jpg").status(), Result::Status::NothingMatched);
+    EXPECT_EQ(record.storeDocument(dossier::IdentityDocument::Bachelor, tmp.path("sk.pdf"), "", "")
+                  .status(),
+              Result::Status::NothingMatched);
+    EXPECT_EQ(
+        countRows(db, "tahun IS NOT NULL OR c1 IS NOT NULL OR ak IS NOT NULL OR m IS NOT NULL"), 0);
+}
+
 } // namespace
