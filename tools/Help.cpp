@@ -58,18 +58,18 @@ const QHash<QString, QString>& details() {
              "Mengemas file database ds.dat (salinan kerja program, misalnya dari C:\\windata)\n"
              "menjadi paket .ext, dengan cara program mengemasnya. Paket lama diganti utuh hanya\n"
              "bila paket baru sudah lengkap dan terperiksa. Ditolak bila ds.dat bukan dossier\n"
-             "atau paket sedang dipakai program BKD yang berjalan. Paket yang tercatat dipakai program BKD di komputer lain (folder di\n"
-             "drive bersama) disebut dengan nama komputernya; bila program itu sudah tidak\n"
-             "berjalan, --force mengambil alihnya.\n\n"
+             "atau paket sedang dipakai program BKD yang berjalan. Paket yang tercatat dipakai\n"
+             "program BKD di komputer lain (folder di drive bersama) disebut dengan nama\n"
+             "komputernya; bila program itu sudah tidak berjalan, --force mengambil alihnya.\n\n"
              "Contoh: bkd-dossier pack C:\\windata\\ds.dat dosen.ext\n")},
         {QStringLiteral("unpack"),
          QStringLiteral(
              "bkd-dossier unpack PAKET.ext FOLDER [--force]\n\n"
              "Mengeluarkan ds.dat dari paket ke FOLDER (dibuat bila belum ada). ds.dat yang sudah\n"
              "ada diganti hanya bila isi paket lolos pemeriksaan. Ditolak bila paket atau folder\n"
-             "sedang dipakai program BKD yang berjalan. Paket yang tercatat dipakai program BKD di komputer lain (folder di\n"
-             "drive bersama) disebut dengan nama komputernya; bila program itu sudah tidak\n"
-             "berjalan, --force mengambil alihnya.\n\n"
+             "sedang dipakai program BKD yang berjalan. Paket yang tercatat dipakai program BKD\n"
+             "di komputer lain (folder di drive bersama) disebut dengan nama komputernya; bila\n"
+             "program itu sudah tidak berjalan, --force mengambil alihnya.\n\n"
              "Contoh: bkd-dossier unpack dosen.ext salinan\n")},
         {QStringLiteral("report"),
          QStringLiteral(

@@ -173,6 +173,13 @@ TEST_F(BkdDossierTest, HelpAndExitStatuses) {
         << r.out.toStdString();
     EXPECT_EQ(bkdDossier({"register", "--help"}).out, r.out);
     EXPECT_TRUE(bkdDossier({"help", "pack"}).out.contains("ds.dat"));
+    // Each help is wrapped as one block: no line runs on past a console window's width.
+    for (const char* command : {"", "new", "check", "lengkap", "riwayat", "pulihkan", "pack",
+                                "unpack", "report", "register", "recap"}) {
+        const QStringList args = *command ? QStringList{"help", command} : QStringList{"help"};
+        for (const QString& line : bkdDossier(args).out.split('\n'))
+            EXPECT_LE(line.size(), 100) << command << ": " << line.toStdString();
+    }
     EXPECT_TRUE(bkdDossier({"--version"}).out.startsWith("bkd-dossier 1."));
 
     ASSERT_TRUE(test::makeDossierPackage(path("tanpa-identitas.ext"), {{{"user", "BUDI"}}}));
