@@ -25,12 +25,20 @@ struct Outcome {
     QString err;
 };
 
+// The tool run to its end. A run that did not start (Wine, on a busy machine, now and then fails
+// to start a process) is tried again; one that crashed or hung is an outcome no case expects.
 Outcome bkdDossier(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(BKD_DOSSIER), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    for (int attempt = 1;; ++attempt) {
+        QProcess p;
+        p.start(QStringLiteral(BKD_DOSSIER), args);
+        if (!p.waitForStarted(60000) && attempt < 3)
+            continue;
+        p.waitForFinished(60000);
+        if (p.error() != QProcess::UnknownError || p.exitStatus() != QProcess::NormalExit)
+            return {-1, QString(), QStringLiteral("not run to its end: ") + p.errorString()};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
 }
 
 class BkdDossierTest : public ::testing::Test {
