@@ -32,7 +32,7 @@ install_host_packages() {
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     wine wine64 nsis qt6-base-dev-tools qt6-l10n-tools perl autoconf automake libtool yasm tcl
     cmake ninja-build dpkg-dev zip unzip xvfb xauth fonts-liberation2 pkg-config
-    openbox x11-utils xdotool
+    openbox x11-utils xdotool imagemagick
   )
   local missing=()
   for p in "${packages[@]}"; do

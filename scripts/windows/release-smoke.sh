@@ -13,7 +13,7 @@ set -euo pipefail
 zip="${1:?the release zip}"
 linux="${2:?the Linux bkd-dossier}"
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-for tool in wine xdotool Xvfb openbox unzip sqlite3; do
+for tool in wine xdotool Xvfb openbox unzip sqlite3 import; do
   command -v "$tool" >/dev/null || { echo "release smoke: $tool is missing"; exit 1; }
 done
 work="$(mktemp -d)"
