@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace bkd::ui {
@@ -97,13 +98,26 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString
     return chosen;
 }
 
+// Without a printer, Windows' print and page-setup dialogs do not open at all (or only say that
+// none is there): the program says so, and how the sheets can still be printed.
+bool QtDialogs::printerInstalled(QWidget* parent) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return true;
+    info(parent, kNoPrinter);
+    return false;
+}
+
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {
+    if (!printerInstalled(parent))
+        return false;
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Cetak"));
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtDialogs::setUpPage(QWidget* parent, QPrinter& printer) {
+    if (!printerInstalled(parent))
+        return false;
     QPageSetupDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Pengaturan Halaman"));
     return dialog.exec() == QDialog::Accepted;

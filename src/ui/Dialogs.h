@@ -14,6 +14,11 @@ namespace bkd::ui {
 inline const QString kPictureFilter =
     QStringLiteral("Gambar (*.jpg *.jpeg *.png *.bmp);;Semua file (*)");
 
+// Said instead of the print or page-setup dialog where the system has no printer.
+inline const QString kNoPrinter =
+    QStringLiteral("Belum ada printer yang terpasang di komputer ini. Pasang printer lebih dulu, "
+                   "atau simpan laporan dengan \"Simpan PDF\" lalu cetak file PDF itu.");
+
 // Every message box and file dialog of the program goes through this layer, so that tests can
 // script the answers.
 class Dialogs {
@@ -63,6 +68,9 @@ public:
                      const QString& filter) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     bool setUpPage(QWidget* parent, QPrinter& printer) override;
+
+private:
+    bool printerInstalled(QWidget* parent);
 };
 
 // Captions of the standard dialogs: "Peringatan", "Kesalahan", "Informasi", "Konfirmasi".
