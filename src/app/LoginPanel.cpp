@@ -70,10 +70,12 @@ LoginPanel::LoginPanel(dossier::Accounts& accounts, dossier::Context& context,
     connect(m_registerButton, &QPushButton::clicked, this, &LoginPanel::registerAccount);
     connect(m_adminButton, &QPushButton::clicked, this, &LoginPanel::administratorLogin);
     connect(m_exitButton, &QPushButton::clicked, this, &LoginPanel::exitRequested);
-    // Enter in either field presses the panel's main button: "Login", or "Simpan" of a dossier
-    // without an account.
+    // Enter in either field presses the panel's main button: "Login", "Simpan" of a dossier
+    // without an account, or "Login Admin" once the name is "admin".
     auto pressLogin = [this] {
-        if (m_loginButton->isVisible())
+        if (m_adminButton->isVisible())
+            administratorLogin();
+        else if (m_loginButton->isVisible())
             login();
         else if (m_registerButton->isVisible())
             registerAccount();

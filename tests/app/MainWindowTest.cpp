@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, AdministratorLoginReactsToTheListText) {
     h.click("adminLoginButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan coba lagi"});
     h.setText("password", "392614");
-    h.click("adminLoginButton");
+    QTest::keyClick(h.find<QLineEdit>("password"), Qt::Key_Return); // Enter presses "Login Admin"
     EXPECT_TRUE(h.window<assessors::AssessorInputWindow>().isVisible());
     EXPECT_FALSE(h.main().isVisible());
 
