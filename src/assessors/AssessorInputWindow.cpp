@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -136,7 +137,7 @@ void AssessorInputWindow::browse() {
         m_list->show();
         return;
     }
-    m_file->setText(file);
+    m_file->setText(QDir::toNativeSeparators(file)); // as the system writes a path
     m_reading->show();
     m_reading->repaint();
     const ResultOf<Sheet> read = readSpreadsheet(file);

@@ -4,6 +4,7 @@
 #include "store/Statement.h"
 #include "support/AppHarness.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F(RegisterWindowsTest, AdministratorImportsAWorkbookAndFindsTheAssessors) {
     h.dialogs.openNext(fixture("openpyxl.xlsx"));
     h.click("browseButton");
     EXPECT_EQ(h.dialogs.lastFilter().contains("*.ods"), true) << "all four kinds offered";
-    EXPECT_EQ(h.text("fileBox"), fixture("openpyxl.xlsx"));
+    EXPECT_EQ(h.text("fileBox"), QDir::toNativeSeparators(fixture("openpyxl.xlsx")));
     const assessors::SheetModel& rows = input.list();
     EXPECT_EQ(rows.rowCount(), 3);
     EXPECT_EQ(rows.columnCount(), 7);
