@@ -580,8 +580,18 @@ TEST(LayoutTest, Placeholders) {
 TEST(LayoutTest, WhatIsNotATemplateIsRefusedWithTheReason) {
     for (const char* bad :
          {"", "[]", "{\"bands\": []}", "{\"bands\": [{\"type\": \"kotak\"}]}",
-          "{\"page\": {\"width\": 5}, \"bands\": [{\"type\": \"pageBreak\"}]}",
+          // Each side of the page, and the margins of each direction, on their own.
+          "{\"page\": {\"width\": 15, \"margin\": 2}, \"bands\": [{\"type\": \"pageBreak\"}]}",
+          "{\"page\": {\"height\": 15, \"margin\": 2}, \"bands\": [{\"type\": \"pageBreak\"}]}",
+          "{\"page\": {\"width\": 3000}, \"bands\": [{\"type\": \"pageBreak\"}]}",
+          "{\"page\": {\"height\": 3000}, \"bands\": [{\"type\": \"pageBreak\"}]}",
+          "{\"page\": {\"marginLeft\": 150, \"marginRight\": 60}, \"bands\": [{\"type\": "
+          "\"pageBreak\"}]}",
+          "{\"page\": {\"marginTop\": 200, \"marginBottom\": 97}, \"bands\": [{\"type\": "
+          "\"pageBreak\"}]}",
           "{\"fonts\": {\"x\": {\"size\": -1}}, \"bands\": [{\"type\": \"pageBreak\"}]}",
+          "{\"fonts\": {\"x\": {\"size\": 0}}, \"bands\": [{\"type\": \"pageBreak\"}]}",
+          "{\"fonts\": {\"x\": {\"size\": 500}}, \"bands\": [{\"type\": \"pageBreak\"}]}",
           // A text box a fuzzer made 1e103 mm high: the layout once cut its lines by that.
           "{\"bands\": [{\"type\": \"block\", \"height\": 10, \"items\": [{\"type\": "
           "\"text\", \"h\": 1e103, \"text\": \"x\"}]}]}",
