@@ -352,8 +352,15 @@ protected:
 TEST_F(SheetsTest, ASmallDossierPrintsOnItsPages) {
     make(smallDossier("Mengajar mata kuliah Kalkulus kelas A", "DR. BUDI, M.T."));
     const int pages[4] = {2, 2, 1, 1};
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(layout(n).pages.size(), size_t(pages[n - 1])) << "template " << n;
+        // The PDF (and a printer) gets those pages, not one more nor one less: its page objects.
+        const QString pdf = tmp.path(QStringLiteral("p%1.pdf").arg(n));
+        ASSERT_TRUE(reports::writePdf(layout(n), pdf, QStringLiteral("uji")));
+        static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+        EXPECT_EQ(QString::fromLatin1(readFile(pdf)).count(pageObject), pages[n - 1])
+            << "template " << n;
+    }
     if (!havePoppler())
         GTEST_SKIP() << "poppler-utils is not installed";
     // The lecturer's statement: the three lines as they are given, inside the table's width.
