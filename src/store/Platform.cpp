@@ -115,11 +115,13 @@ QString decodeCodePage(int codePage, const QByteArray& bytes) {
     if (bytes.isEmpty())
         return {};
 #ifdef Q_OS_WIN
-    const int size = MultiByteToWideChar(UINT(codePage), MB_ERR_INVALID_CHARS, bytes.constData(),
+    // A workbook names Mac Roman 32768 too, a number Windows knows no code page by.
+    const UINT windowsCodePage = codePage == 32768 ? 10000 : UINT(codePage);
+    const int size = MultiByteToWideChar(windowsCodePage, MB_ERR_INVALID_CHARS, bytes.constData(),
                                          int(bytes.size()), nullptr, 0);
     if (size > 0) {
         std::wstring wide(size_t(size), L'\0');
-        MultiByteToWideChar(UINT(codePage), MB_ERR_INVALID_CHARS, bytes.constData(),
+        MultiByteToWideChar(windowsCodePage, MB_ERR_INVALID_CHARS, bytes.constData(),
                             int(bytes.size()), wide.data(), size);
         return QString::fromStdWString(wide);
     }

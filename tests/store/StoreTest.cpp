@@ -314,6 +314,27 @@ TEST(PlatformTest, ReplaceAndOpenUnderANameBeyondAscii) {
     EXPECT_EQ(test::readFile(target), "new");
 }
 
+// The 8-bit text of an old workbook in the code page it names, alike on every system: Windows'
+// own tables there, ICU's elsewhere. BIFF names Mac Roman 32768 as well as 10000; a code page no
+// system knows reads as Windows-1252.
+TEST(PlatformTest, EightBitTextIsReadInItsCodePage) {
+    const struct {
+        int codePage;
+        const char* bytes;
+        char16_t expected;
+    } cases[] = {
+        {1250, "\x8c", u'\u015a'},    {1251, "\xc0", u'\u0410'},     {1252, "\x80", u'\u20ac'},
+        {1258, "\xd0", u'\u0110'},    {874, "\xa1", u'\u0e01'},      {932, "\x82\xa0", u'\u3042'},
+        {936, "\xc4\xe3", u'\u4f60'}, {949, "\xb0\xa1", u'\uac00'}, {950, "\xa4\x40", u'\u4e00'},
+        {10000, "\x80", u'\u00c4'},   {32768, "\x80", u'\u00c4'},    {12345, "\x80", u'\u20ac'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::decodeCodePage(c.codePage, QByteArray(c.bytes)),
+                  QString(QChar(c.expected)))
+            << "code page " << c.codePage;
+    EXPECT_EQ(platform::decodeCodePage(1252, "caf\xe9 "), QStringLiteral("caf\u00e9 "));
+}
+
 // A copy made to take a file's place: whole, and writable, of a read-only file too; never over a
 // file that is there, and nothing left where it could not be made.
 TEST(PlatformTest, ACopyIsWholeAndNeverOverwrites) {
