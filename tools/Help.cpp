@@ -42,7 +42,8 @@ const QHash<QString, QString>& details() {
              "yang terbaru lebih dulu: waktu paket diganti, besarnya, nama dosen, jumlah kegiatan,\n"
              "tahun akademik dan semester (dibaca seperti check), tanda (sebelum-clear,\n"
              "sebelum-impor, sebelum-pulih) dan nama filenya. Setiap kali paket diganti (keluar\n"
-             "program, ekspor, pack, register) paket lama disimpan di sana; lima terbaru disimpan.\n\n"
+             "program, ekspor, pack, register) paket lama disimpan di sana: paling banyak lima\n"
+             "terbaru, yang selain terbaru bersama-sama tidak lebih dari dua kali besar paket.\n\n"
              "Contoh: bkd-dossier riwayat dosen.ext\n")},
         {QStringLiteral("pulihkan"),
          QStringLiteral(
