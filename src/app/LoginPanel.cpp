@@ -112,6 +112,12 @@ void LoginPanel::showUsers(const QStringList& users) {
     const bool empty = m_userList->currentText().isEmpty();
     m_loginButton->setVisible(!empty);
     m_registerButton->setVisible(empty);
+    // The lecturer's name is there: what is typed next is the password. A blank dossier asks for
+    // a name first.
+    if (empty)
+        m_userList->setFocus();
+    else
+        m_password->setFocus();
 }
 
 void LoginPanel::showUnreadable() {

@@ -67,6 +67,8 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     EXPECT_FALSE(h.visible("loginButton"));
     EXPECT_FALSE(h.visible("notFoundNotice"));
     EXPECT_TRUE(h.text("userList").isEmpty());
+    EXPECT_EQ(h.main().focusWidget(), h.find<QComboBox>("userList"))
+        << "a blank dossier asks for a name first";
 
     EXPECT_TRUE(h.visible("registerHint")) << "a blank dossier says what Simpan does";
     h.type("userList", "BUDI");
@@ -175,6 +177,8 @@ TEST_F(MainWindowTest, AssessorSeesTheReducedMenu) {
     makeReadyDossier(true);
     h.start();
     EXPECT_EQ(h.find<QComboBox>("userList")->count(), 2) << "BUDI and DR. SITI, not asesor2";
+    EXPECT_EQ(h.main().focusWidget(), h.find<QLineEdit>("password"))
+        << "the first name is there: the password is typed next";
     h.setText("userList", "DR. SITI");
     h.setText("password", "60947");
     QTest::keyClick(h.find<QLineEdit>("password"), Qt::Key_Return); // Enter presses "Login"
