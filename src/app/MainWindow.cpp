@@ -220,6 +220,7 @@ void MainWindow::checkInstitution() {
     if (stored && !stored.value().type.isEmpty()) {
         ui::showPicture(m_logo, stored.value().logo);
         showMenuLayout();
+        m_menu->focusFirstEntry();
         return;
     }
     showInstitutionLayout();
@@ -236,6 +237,7 @@ void MainWindow::completeLogin() {
     refreshVersionLine();
     showMenuLayout();
     m_menu->enableForAssessor(ctx.isAssessor());
+    m_menu->focusFirstEntry();
 }
 
 void MainWindow::showInstitutionSaved() {
@@ -244,6 +246,7 @@ void MainWindow::showInstitutionSaved() {
     m_services.session.useDossierRegister();
     refreshVersionLine();
     showMenuLayout();
+    m_menu->focusFirstEntry();
 }
 
 void MainWindow::refreshVersionLine() {

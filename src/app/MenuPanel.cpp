@@ -71,6 +71,14 @@ void MenuPanel::enableForAssessor(bool assessor) {
         m_buttons[number]->setEnabled(!assessor);
 }
 
+void MenuPanel::focusFirstEntry() {
+    for (QPushButton* button : std::as_const(m_buttons))
+        if (button->isEnabled()) {
+            button->setFocus();
+            return;
+        }
+}
+
 void MenuPanel::showContext() {
     m_name->setText(m_ctx.fullName());
     m_name->setToolTip(m_ctx.fullName()); // a long name with titles is cut

@@ -46,6 +46,9 @@ public:
     void setEntries(const QList<MenuItem>& items);
     // An assessor reads and prints only: the entries that are not for assessors are disabled.
     void enableForAssessor(bool assessor);
+    // The keyboard's focus on the first entry the user may choose: Enter pressed once more after
+    // the login opens it, where the focus left behind by the login panel could be "KELUAR".
+    void focusFirstEntry();
 
 signals:
     void chosen(int number);

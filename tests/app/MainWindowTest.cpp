@@ -92,6 +92,7 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     EXPECT_EQ(h.dialogs.lastFilter(), "Gambar (*.jpg *.jpeg *.png *.bmp);;Semua file (*)");
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
     EXPECT_EQ(h.main().size(), QSize(820, 550));
+    EXPECT_EQ(h.main().focusWidget(), h.find<QPushButton>("menuButton1"));
     EXPECT_EQ(h.find<QLabel>("headerInstitutionName")->text(), "UNIVERSITAS NEGERI UJI");
     EXPECT_FALSE(h.find<QLabel>("headerLogo")->pixmap().isNull());
     EXPECT_EQ(h.find<QLabel>("headerVersion")->text(), " ")
@@ -114,6 +115,7 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
     EXPECT_FALSE(h.visible("registerHint")) << "an account exists now";
     h.login("BUDI", "RAHASIA");
     EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+    EXPECT_EQ(h.main().focusWidget(), h.find<QPushButton>("menuButton1"));
     EXPECT_EQ(h.find<QLabel>("headerInstitutionName")->text(), "UNIVERSITAS NEGERI UJI");
     EXPECT_TRUE(h.dialogs.takeMessages().isEmpty());
 }
@@ -183,6 +185,8 @@ TEST_F(MainWindowTest, AssessorSeesTheReducedMenu) {
     h.setText("password", "60947");
     QTest::keyClick(h.find<QLineEdit>("password"), Qt::Key_Return); // Enter presses "Login"
     ASSERT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+    EXPECT_EQ(h.main().focusWidget(), h.find<QPushButton>("menuButton8"))
+        << "the first entry an assessor may choose, never KELUAR";
     for (int n : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11})
         EXPECT_EQ(h.find<QPushButton>(qPrintable(QString("menuButton%1").arg(n)))->isEnabled(),
                   n >= 8)
