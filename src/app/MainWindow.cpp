@@ -125,6 +125,7 @@ void MainWindow::showMenuLayout() {
     m_header->show();
     m_menu->show();
     setLayoutSize(820, 550);
+    m_menu->focusFirstEntry();
 }
 
 void MainWindow::start() {
@@ -220,7 +221,6 @@ void MainWindow::checkInstitution() {
     if (stored && !stored.value().type.isEmpty()) {
         ui::showPicture(m_logo, stored.value().logo);
         showMenuLayout();
-        m_menu->focusFirstEntry();
         return;
     }
     showInstitutionLayout();
@@ -235,9 +235,8 @@ void MainWindow::completeLogin() {
     ui::showPicture(m_logo, m_services.institution.storedLogo());
     m_services.session.useDossierRegister();
     refreshVersionLine();
-    showMenuLayout();
     m_menu->enableForAssessor(ctx.isAssessor());
-    m_menu->focusFirstEntry();
+    showMenuLayout();
 }
 
 void MainWindow::showInstitutionSaved() {
@@ -246,7 +245,6 @@ void MainWindow::showInstitutionSaved() {
     m_services.session.useDossierRegister();
     refreshVersionLine();
     showMenuLayout();
-    m_menu->focusFirstEntry();
 }
 
 void MainWindow::refreshVersionLine() {
