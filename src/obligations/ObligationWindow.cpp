@@ -222,8 +222,10 @@ void ObligationWindow::open(Mode mode) {
     // The period stored in the identity record.
     const ResultOf<QString> stored = m_register.storedStartYear();
     m_period = periodStarting(stored.value());
-    if (m_period)
-        m_startYear->setCurrentText(QString::number(m_period->first));
+    // Without a stored period the chooser stays blank: showing its first year would suggest a
+    // period that lists nothing.
+    m_startYear->setCurrentIndex(
+        m_period ? m_startYear->findText(QString::number(m_period->first)) : -1);
     m_endYear->setText(m_period ? QString::number(m_period->last()) : QString());
     reload();
     showBrowse();
@@ -239,8 +241,15 @@ void ObligationWindow::showBrowse() {
     m_saveButton->setVisible(false);
     m_cancelButton->setVisible(false);
     m_conclusionButton->setVisible(!entry);
-    m_kind->clear();
+    emptyKindList();
     applyLayout();
+}
+
+void ObligationWindow::emptyKindList() {
+    // Clearing an editable chooser clears its text too; the loaded work keeps its kind.
+    const QString shown = m_kind->currentText();
+    m_kind->clear();
+    m_kind->setEditText(shown);
 }
 
 void ObligationWindow::reload() {
@@ -445,7 +454,7 @@ void ObligationWindow::remove() {
     }
     reload();
     m_dialogs.info(this, QStringLiteral("Data berhasil dihapus"));
-    m_kind->clear();
+    emptyKindList();
 }
 
 void ObligationWindow::upload(int slot) {

@@ -66,6 +66,7 @@ private:
     void removeDocument(int slot);
     void chooseCheck(int index);
     void showBrowse();
+    void emptyKindList();
     Work collect() const;
 
     ObligationRegister& m_register;

@@ -90,6 +90,8 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     ASSERT_TRUE(window().isVisible());
     EXPECT_EQ(window().windowTitle(), "KEWAJIBAN KHUSUS PROFESOR");
     EXPECT_TRUE(window().works().isEmpty()) << "no period chosen yet";
+    EXPECT_EQ(h.find<QComboBox>("startYear")->currentText(), "") << "no year is suggested";
+    EXPECT_EQ(h.text("endYear"), "");
     choose("startYear", "2015");
     EXPECT_EQ(h.text("endYear"), "2017");
     store::Database& db = h.root->session().database();
@@ -107,6 +109,20 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload berhasil"});
     h.click("saveWorkButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil disimpan"});
+    // The stored work is shown whole, its kind and forum included; the kind list is empty.
+    auto shownWhole = [&](const char* when) {
+        EXPECT_EQ(h.find<QComboBox>("workKind")->currentText(), "Jurnal Internasional Bereputasi")
+            << when;
+        EXPECT_EQ(h.find<QComboBox>("workKind")->count(), 0) << when;
+        EXPECT_EQ(h.text("forumCaption1"), "Nama Jurnal") << when;
+        EXPECT_EQ(h.text("forum1"), "Journal of Tests") << when;
+        EXPECT_TRUE(h.visible("slotCaption1")) << when;
+        EXPECT_TRUE(h.visible("updateWorkButton")) << when;
+    };
+    shownWhole("after Simpan");
+    h.click("obligationBackButton");
+    h.click("menuButton7");
+    shownWhole("opened again");
     EXPECT_EQ(countRows(db, "b = 'Artikel Kami' AND g = 'M3' AND i = 'Journal of Tests' AND "
                             "m = 'artikel.pdf' AND ad = 'Artikel'"),
               1);
@@ -142,6 +158,10 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     EXPECT_EQ(h.dialogs.takeQuestions().value(0).text, "Yakin akan menghapus data?");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil dihapus"});
     EXPECT_EQ(countRows(db, "b = 'Hapus Saya'"), 0);
+    shownWhole("after Hapus Data");
+    addWork("2016", "Batal Saja", "Buku");
+    h.click("cancelWorkButton");
+    shownWhole("after Batal");
     h.click("obligationBackButton");
     ASSERT_TRUE(h.main().isVisible());
 
@@ -151,6 +171,8 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     h.click("obligationConclusionButton");
     ASSERT_TRUE(window().isVisible());
     EXPECT_EQ(window().mode(), obligations::ObligationWindow::Mode::Conclusion);
+    EXPECT_EQ(h.find<QComboBox>("startYear")->currentText(), "2015") << "the stored period";
+    EXPECT_EQ(h.text("endYear"), "2017");
     EXPECT_TRUE(h.visible("obligationConclusionFormButton"));
     for (const char* hidden :
          {"addWorkButton", "deleteWorkButton", "updateWorkButton", "saveWorkButton"})
