@@ -143,6 +143,10 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
     connect(importButton, &QToolButton::clicked, this, &SettingsWindow::importPackage);
     connect(exportButton, &QToolButton::clicked, this, &SettingsWindow::exportPackage);
     connect(change, &QPushButton::clicked, this, &SettingsWindow::changePassword);
+    // Enter goes from the old password to the new one, and there changes it, as at the login.
+    connect(m_oldPassword, &QLineEdit::returnPressed, m_newPassword,
+            qOverload<>(&QWidget::setFocus));
+    connect(m_newPassword, &QLineEdit::returnPressed, change, &QPushButton::click);
     connect(historyButton, &QPushButton::clicked, this, [this] {
         if (!refuseAssessor())
             m_versions.open(m_session.packagePath());

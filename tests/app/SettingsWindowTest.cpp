@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -117,8 +119,17 @@ TEST_F(SettingsWindowTest, PasswordChangeChecksTheOldPassword) {
     h.click("changePasswordButton");
     EXPECT_EQ(h.dialogs.takeMessages(), QList<Shown>{wrong});
 
-    h.setText("newPassword", "baru");
-    h.click("changePasswordButton");
+    // Typed as a user does: Enter in the old password goes on to the new one, and there changes
+    // the password.
+    auto* oldField = h.find<QLineEdit>("oldPassword");
+    auto* newField = h.find<QLineEdit>("newPassword");
+    h.setText("oldPassword", "");
+    oldField->setFocus();
+    QTest::keyClicks(oldField, "rahasia");
+    QTest::keyClick(oldField, Qt::Key_Return);
+    ASSERT_EQ(newField->window()->focusWidget(), newField);
+    QTest::keyClicks(newField, "baru");
+    QTest::keyClick(newField, Qt::Key_Return);
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Password berhasil diubah"});
     EXPECT_TRUE(h.text("oldPassword").isEmpty());
     EXPECT_TRUE(dossier::verifyPassword(
