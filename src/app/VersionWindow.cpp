@@ -28,6 +28,7 @@ VersionWindow::VersionWindow(dossier::Session& session, ui::Dialogs& dialogs,
     layout->addWidget(m_text);
     layout->addWidget(save);
     connect(save, &QPushButton::clicked, this, &VersionWindow::save);
+    connect(m_text, &QLineEdit::returnPressed, save, &QPushButton::click); // Enter saves
 }
 
 void VersionWindow::open() {

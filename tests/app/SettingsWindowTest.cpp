@@ -283,7 +283,7 @@ TEST_F(SettingsWindowTest, VersionSaveUpdatesTheRegisterAndWritesThePackage) {
     h.window<app::VersionWindow>().open();
     EXPECT_EQ(h.text("versionText"), "V-UJI");
     h.setText("versionText", "V-2026");
-    h.click("saveVersionButton");
+    QTest::keyClick(h.find<QLineEdit>("versionText"), Qt::Key_Return); // Enter saves
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data Sudah Disimpan"});
     EXPECT_FALSE(h.window<app::VersionWindow>().isVisible());
     EXPECT_EQ(packagedVersion(), "V-2026");
