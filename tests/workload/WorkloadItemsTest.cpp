@@ -209,6 +209,32 @@ TEST_F(WorkloadItemsTest, ItemNumbersAndSlotsOutsideTheirRangeAreRefused) {
     }
     EXPECT_EQ(items.save(scope, 0, sample(), false).status(), Result::Status::Invalid);
     EXPECT_EQ(countRows(db, "1"), 1);
+
+    // The bounds themselves are the tenth item and the fifth slot.
+    ASSERT_TRUE(items.save(scope, 10, sample(), false));
+    EXPECT_TRUE(items.upload(scope, 10, 5, tmp.path("scan.pdf"), true));
+    EXPECT_TRUE(items.download(scope, 10, 5, "scan.pdf", tmp.path("out")));
+    EXPECT_TRUE(items.clearSlot(scope, 10, 5));
+    EXPECT_EQ(countRows(db, "no = '10' AND aj = '' AND e = '1.2.3'"), 1);
+}
+
+// A package from elsewhere may hold any text as an item's number: only 1 to 10, written plainly,
+// are items.
+TEST_F(WorkloadItemsTest, StoredNumbersOutsideTheItemsAreLeftOut) {
+    ASSERT_TRUE(items.save(scope, 10, sample(), false));
+    for (const char* number : {"0", "11", "-1", "x", "", "1e1", " 2", "99999999999"})
+        ASSERT_TRUE(test::insertRow(db, {{"a", kResearch},
+                                         {"no", number},
+                                         {"b", "bukan butir"},
+                                         {"tahun", scope.academicYear},
+                                         {"semester", scope.semester}}))
+            << number;
+    std::array<WorkloadItem, kMaxItems> all;
+    ASSERT_TRUE(items.loadAll(scope, all));
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_TRUE(all[size_t(k - 1)].storedNumber.isEmpty()) << k;
+    EXPECT_EQ(all[9].storedNumber, "10");
+    EXPECT_EQ(all[9].activity, "Penelitian\nbaris dua");
 }
 
 } // namespace
