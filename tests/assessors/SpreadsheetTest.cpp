@@ -924,6 +924,25 @@ TEST_F(RegisterImportTest, RowsAreStoredAndRefusalsStoreNothing) {
     EXPECT_EQ(cacheKiB(), store::Database::kCacheKiB);
 }
 
+// The progress is told now and then, not at every row (each time the window redraws), and at the
+// end, so that it reaches its whole.
+TEST_F(RegisterImportTest, ProgressIsToldEveryFiveHundredRowsAndAtTheEnd) {
+    Sheet sheet;
+    sheet.columns = 7;
+    sheet.rows.append({"No", "Nama", "Institusi", "Bidang", "E", "F", "No. Reg"});
+    for (int r = 1; r <= 1200; ++r)
+        sheet.rows.append({QString::number(r), QStringLiteral("Asesor %1").arg(r), "PT", "Ilmu",
+                           "", "", QStringLiteral("1970010112345%1").arg(r, 4, 10, QChar('0'))});
+    QList<QPair<int, int>> told;
+    const assessors::ImportOutcome done = assessors::storeAssessors(db, sheet, [&](int n, int of) {
+        told.append({n, of});
+        return true;
+    });
+    ASSERT_TRUE(done.result) << done.result.error().toStdString();
+    EXPECT_EQ(done.stored, 1200);
+    EXPECT_EQ(told, (QList<QPair<int, int>>{{500, 1200}, {1000, 1200}, {1200, 1200}}));
+}
+
 // Stored as read: what is refused (too narrow, unreadable, damaged without leave) stores nothing.
 TEST_F(RegisterImportTest, StreamedImportStoresAsItReadsAndUndoesWhatIsRefused) {
     const assessors::ImportOutcome done = assessors::importAssessors(db, fixture("xlwt.xls"), false);
