@@ -134,6 +134,7 @@ void LoginPanel::clear() {
     m_registerButton->hide();
     m_exitButton->show();
     m_loginButton->show();
+    m_userList->setFocus(); // the name is empty: it is typed first
 }
 
 void LoginPanel::reactToListText(const QString& text) {

@@ -332,6 +332,7 @@ TEST_F(MainWindowTest, AdministratorLoginReactsToTheListText) {
     EXPECT_TRUE(h.visible("loginButton"));
     EXPECT_FALSE(h.visible("adminLoginButton"));
     EXPECT_FALSE(h.visible("registerButton"));
+    EXPECT_EQ(h.main().focusWidget(), h.find<QComboBox>("userList")) << "the name comes first";
 }
 
 // A second program on the same working directory would unpack over the first one's working copy:
