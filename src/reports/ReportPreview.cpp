@@ -19,7 +19,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -329,11 +328,8 @@ void ReportPreview::pageSetup() {
 }
 
 void ReportPreview::savePdf() {
-    // Proposed in the user's documents, not in the program's own folder.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString proposed =
-        documents.isEmpty() ? m_pdfName : QDir(documents).filePath(m_pdfName);
-    const QString file = m_dialogs.saveFile(this, QStringLiteral("Simpan PDF"), proposed,
+    // The dialog layer places the name where the user saves files, never in the program's folder.
+    const QString file = m_dialogs.saveFile(this, QStringLiteral("Simpan PDF"), m_pdfName,
                                             QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return;

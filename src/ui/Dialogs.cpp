@@ -3,7 +3,9 @@
 #include "Widgets.h"
 #include "store/Causes.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -81,9 +83,31 @@ bool QtDialogs::ask(QWidget* parent, const QString& caption, const QString& text
     return box.clickedButton() == yes;
 }
 
+FileDialogPlace::FileDialogPlace(QString documents) : m_documents(std::move(documents)) {}
+
+QString FileDialogPlace::start(const QString& proposed) const {
+    if (QFileInfo(proposed).fileName() != proposed)
+        return proposed; // the caller chose the folder
+    QString folder = m_last;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = m_documents;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return proposed.isEmpty() ? folder : QDir(folder).filePath(proposed);
+}
+
+void FileDialogPlace::chosen(const QString& file) {
+    if (!file.isEmpty())
+        m_last = QFileInfo(file).absolutePath();
+}
+
+QtDialogs::QtDialogs()
+    : m_place(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+
 QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
     const QString chosen = QFileDialog::getOpenFileName(
-        parent, title.isEmpty() ? QStringLiteral("Buka") : title, QString(), filter);
+        parent, title.isEmpty() ? QStringLiteral("Buka") : title, m_place.start(), filter);
+    m_place.chosen(chosen);
     if (!chosen.isEmpty())
         busyUntilIdle(); // reading or storing the chosen file follows
     return chosen;
@@ -92,7 +116,9 @@ QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString
 QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& proposed,
                             const QString& filter) {
     const QString chosen = QFileDialog::getSaveFileName(
-        parent, title.isEmpty() ? QStringLiteral("Simpan") : title, proposed, filter);
+        parent, title.isEmpty() ? QStringLiteral("Simpan") : title, m_place.start(proposed),
+        filter);
+    m_place.chosen(chosen);
     if (!chosen.isEmpty())
         busyUntilIdle(); // writing the file follows
     return chosen;

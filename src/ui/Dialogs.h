@@ -56,9 +56,26 @@ public:
     }
 };
 
+// Where a file dialog opens when its caller names no folder: where the user last chose a file in
+// this run, at first the user's documents. Never the working folder, which is the program's own:
+// a document downloaded there would be lost among the program's files.
+class FileDialogPlace {
+public:
+    explicit FileDialogPlace(QString documents);
+    // The folder to open in, or the proposed name placed in it; a name with a folder stays.
+    QString start(const QString& proposed = {}) const;
+    // Remembers the folder of a chosen file; an empty choice (cancelled) changes nothing.
+    void chosen(const QString& file);
+
+private:
+    QString m_documents;
+    QString m_last;
+};
+
 // Message boxes with the Indonesian captions and button texts.
 class QtDialogs : public Dialogs {
 public:
+    QtDialogs();
     void message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                  const QString& detail = {}) override;
     bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon,
@@ -71,6 +88,7 @@ public:
 
 private:
     bool printerInstalled(QWidget* parent);
+    FileDialogPlace m_place;
 };
 
 // Captions of the standard dialogs: "Peringatan", "Kesalahan", "Informasi", "Konfirmasi".

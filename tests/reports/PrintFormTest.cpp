@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -113,12 +112,8 @@ TEST_F(PrintFormTest, PlanAndReportArePreviewedPrintedAndSaved) {
 
     h.dialogs.saveNext(h.tmp.path("laporan.pdf"));
     h.click("previewSavePdf");
-    EXPECT_TRUE(
-        h.dialogs.lastProposedName().endsWith("/Laporan Kinerja Dosen 2016-2017 Ganjil.pdf"))
-        << h.dialogs.lastProposedName().toStdString();
-    EXPECT_EQ(QFileInfo(h.dialogs.lastProposedName()).absolutePath(),
-              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        << "proposed in the user's documents";
+    EXPECT_EQ(h.dialogs.lastProposedName(), "Laporan Kinerja Dosen 2016-2017 Ganjil.pdf")
+        << "a name: the dialog layer places it";
     const QList<test::ScriptedDialogs::Shown> saved = h.dialogs.takeMessages();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].text, "PDF berhasil disimpan");

@@ -1,10 +1,16 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -35,5 +41,56 @@ TEST(DialogsTest, WithoutAPrinterPrintingSaysHowToGoOn) {
         EXPECT_EQ(text, bkd::ui::kNoPrinter);
     }
 }
+
+// A file dialog opens where the user saves files: the documents at first, then the folder of the
+// last file chosen, but never the working folder, which is the program's own.
+TEST(DialogsTest, FileDialogsOpenWhereTheUserLastChoseAFile) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString documents = tmp.filePath("Dokumen");
+    const QString usb = tmp.filePath("usb");
+    ASSERT_TRUE(QDir().mkpath(documents) && QDir().mkpath(usb));
+
+    bkd::ui::FileDialogPlace place(documents);
+    EXPECT_EQ(place.start(), documents);
+    EXPECT_EQ(place.start("scan.pdf"), documents + "/scan.pdf");
+    EXPECT_EQ(place.start(usb + "/laporan.pdf"), usb + "/laporan.pdf") << "the caller's folder";
+    place.chosen(QString()); // cancelled
+    EXPECT_EQ(place.start(), documents);
+    place.chosen(usb + "/foto.jpg");
+    EXPECT_EQ(place.start(), usb);
+    EXPECT_EQ(place.start("scan.pdf"), usb + "/scan.pdf");
+
+    // A folder that has gone (a removed stick) gives way to the documents, and without those to
+    // the home folder.
+    ASSERT_TRUE(QDir(usb).removeRecursively());
+    EXPECT_EQ(place.start(), documents);
+    bkd::ui::FileDialogPlace nowhere(tmp.filePath("tidak-ada"));
+    EXPECT_EQ(nowhere.start("scan.pdf"), QDir::homePath() + "/scan.pdf");
+}
+
+#ifndef Q_OS_WIN // Windows' own dialog is no Qt widget: it cannot be read or closed from here
+TEST(DialogsTest, TheDialogItselfOpensThere) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(QDir::setCurrent(QCoreApplication::applicationDirPath()));
+    bkd::ui::QtDialogs dialogs;
+    const QString documents =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString opened;
+    auto readAndClose = [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    };
+    QTimer::singleShot(0, readAndClose);
+    EXPECT_TRUE(dialogs.openFile(nullptr, QString(), "Semua file (*)").isEmpty());
+    if (QFileInfo(documents).isDir())
+        EXPECT_EQ(opened, QFileInfo(documents).absoluteFilePath());
+    EXPECT_NE(opened, QDir::currentPath()) << "not the program's folder";
+    EXPECT_FALSE(opened.isEmpty());
+}
+#endif
 
 } // namespace
