@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace bkd;
 using namespace bkd::obligations;
@@ -36,6 +37,8 @@ TEST(WorkKindsTest, KindsOfferedPerPositionWithTheirCodesWeightsAndCaptions) {
         const char* slot4;
     } table[] = {
         {"Jurnal Internasional Bereputasi", "M3", "3", false, "Impact Factor", "Lain-Lain"},
+        {"Jurnal Internasional", "M1", "1", false, "Impact Factor", "Lain-Lain"},
+        {"Jurnal Nasional", "M6", "1", false, "Akreditasi", "Lain-Lain"},
         {"Jurnal Nasional Terakreditasi", "M5", "3", false, "Akreditasi", "Lain-Lain"},
         {"Seminar Internasional Terindeks", "M4", "1", false, "Penyelenggara", "Lain-Lain"},
         {"Paten", "P", "1", true, "Alamat URL", ""},
@@ -66,6 +69,13 @@ TEST(PeriodTest, ThreeYearsFromTheStartYear) {
     EXPECT_EQ(p->to(), "2032-12-31");
     EXPECT_FALSE(periodStarting(""));
     EXPECT_FALSE(periodStarting("dua ribu"));
+    // Four-digit years whose end year has four digits too: the dates compare as text.
+    for (const auto& [text, first] :
+         {std::pair{"999", 0}, std::pair{"1000", 1000}, std::pair{" 2015 ", 2015},
+          std::pair{"9997", 9997}, std::pair{"9998", 0}, std::pair{"-2015", 0}}) {
+        const std::optional<Period> started = periodStarting(text);
+        EXPECT_EQ(started ? started->first : 0, first) << text;
+    }
     EXPECT_EQ(startYears().size(), 19);
     EXPECT_EQ(startYears().last(), "2030");
 }
@@ -133,6 +143,63 @@ TEST_F(ObligationsTest, WorksAreAddedUpdatedCheckedAndDeletedByTitleAndYear) {
     EXPECT_EQ(valueOf(db, "semester", "a = 'IDENTITAS DOSEN'"), "2017");
     EXPECT_EQ(valueOf(db, "akhir", "a = 'IDENTITAS DOSEN'"), "2017-12-31");
     EXPECT_EQ(reg.storedStartYear().value(), "2015");
+}
+
+// A work is written only with its title, year and kind; an upload for a work in hand needs its
+// title and year. Nothing is stored otherwise.
+TEST_F(ObligationsTest, AWorkWithoutTitleYearOrKindIsNotWritten) {
+    ASSERT_TRUE(reg.add(work("Buku A", "2015", "Buku"), "0011", {}));
+    for (const auto& [title, year, kind] :
+         {std::tuple{"", "2016", "Buku"}, std::tuple{"Buku B", "", "Buku"},
+          std::tuple{"Buku B", "2016", ""}}) {
+        Work w = work(title, year, "Buku");
+        w.kind = kind;
+        const std::string at = std::string(title) + '/' + year + '/' + kind;
+        EXPECT_EQ(reg.add(w, "0011", {}).status(), Result::Status::Incomplete) << at;
+        EXPECT_EQ(reg.update({"Buku A", "2015"}, w, "0011").status(), Result::Status::Incomplete)
+            << at;
+        const ResultOf<qint64> uploaded = reg.uploadNew(w, 1, tmp.path("artikel.pdf"), "Buku");
+        EXPECT_EQ(uploaded.status(), *kind ? Result::Status::Incomplete : Result::Status::Ok)
+            << at << ": an upload needs the title and the year only";
+        if (uploaded)
+            ASSERT_TRUE(reg.remove({title, year}));
+    }
+    EXPECT_EQ(countRows(db, "a = 'KEWAJIBAN KHUSUS PROFESOR'"), 1);
+    EXPECT_EQ(countRows(db, "b = 'Buku A' AND e = '2015' AND f = 'Buku'"), 1) << "unchanged";
+}
+
+// The four document slots are 1 to 4.
+TEST_F(ObligationsTest, DocumentSlotsAreOneToFour) {
+    ASSERT_TRUE(reg.add(work("Jurnal A", "2015", "Jurnal Internasional"), "0011", {}));
+    const WorkKey key{"Jurnal A", "2015"};
+    QDir().mkpath(tmp.path("out"));
+    ASSERT_TRUE(reg.upload(key, 4, tmp.path("artikel.pdf"), "Lain-Lain"));
+    EXPECT_EQ(countRows(db, "ah = 'artikel.pdf' AND aj = 'Lain-Lain'"), 1);
+    ASSERT_TRUE(reg.download(key, 4, "artikel.pdf", tmp.path("out")));
+    EXPECT_EQ(readFile(tmp.path("out/artikel.pdf")), "article of the new work");
+    ASSERT_TRUE(reg.removeDocument(key, {}, 4));
+    EXPECT_EQ(countRows(db, "ah = '' AND aj = ''"), 1);
+    const ResultOf<qint64> fourth =
+        reg.uploadNew(work("Jurnal B", "2016", "Jurnal Internasional"), 4,
+                      tmp.path("artikel.pdf"), "Lain-Lain");
+    ASSERT_TRUE(fourth);
+    for (int slot : {0, 5}) {
+        EXPECT_EQ(reg.upload(key, slot, tmp.path("artikel.pdf"), "").status(),
+                  Result::Status::Invalid)
+            << slot;
+        EXPECT_EQ(reg.uploadNew(work("Jurnal C", "2016", "Buku"), slot, tmp.path("artikel.pdf"),
+                                "")
+                      .status(),
+                  Result::Status::Invalid)
+            << slot;
+        EXPECT_EQ(reg.download(key, slot, "artikel.pdf", tmp.path("out")).status(),
+                  Result::Status::Invalid)
+            << slot;
+        EXPECT_EQ(reg.removeDocument(key, {fourth.value()}, slot).status(),
+                  Result::Status::Invalid)
+            << slot;
+    }
+    EXPECT_EQ(countRows(db, "b = 'Jurnal C'"), 0);
 }
 
 // Uploads before "Simpan" make rows of their own; "Simpan" and a removal touch only those rows,
