@@ -189,6 +189,10 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     h.click("obligationConclusionFormButton");
     auto& form = h.window<obligations::ObligationConclusionForm>();
     ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(h.text("obligationIdentity"), "0011/123");
+    EXPECT_EQ(h.text("obligationName"), "PROF. BUDI");
+    EXPECT_EQ(h.text("obligationPeriod"), "2015 sampai 2017");
+    EXPECT_EQ(h.text("obligationPosition"), "Profesor");
     EXPECT_EQ(h.text("yearHead1"), "2015");
     EXPECT_EQ(h.text("yearHead3"), "2017");
     EXPECT_EQ(h.find<QListWidget>("yearCodes1")->item(0)->text(), "M3");
