@@ -218,6 +218,16 @@ TEST_F(WorkloadItemsTest, ItemNumbersAndSlotsOutsideTheirRangeAreRefused) {
     EXPECT_EQ(countRows(db, "no = '10' AND aj = '' AND e = '1.2.3'"), 1);
 }
 
+// The count beside a kept version: the items of all four fields, and nothing else.
+TEST_F(WorkloadItemsTest, CountTakesTheItemsOfTheFourFields) {
+    for (const QString& kind : kWorkloadKinds)
+        ASSERT_TRUE(test::insertRow(db, {{"a", kind}, {"no", "1"}})) << kind.toStdString();
+    ASSERT_TRUE(test::insertRow(db, {{"a", "KEWAJIBAN KHUSUS PROFESOR"}, {"b", "Buku"}}));
+    ASSERT_TRUE(test::insertRow(db, {{"a", "kesimpulan"}}));
+    ASSERT_TRUE(test::insertRow(db, {{"a", "IDENTITAS DOSEN"}}));
+    EXPECT_EQ(items.countAll().value(), 4);
+}
+
 // A package from elsewhere may hold any text as an item's number: only 1 to 10, written plainly,
 // are items.
 TEST_F(WorkloadItemsTest, StoredNumbersOutsideTheItemsAreLeftOut) {
