@@ -118,10 +118,8 @@ ReportPreview::ReportPreview(ui::Dialogs& dialogs, QWidget* parent)
     connect(m_zoom, &QComboBox::activated, this, &ReportPreview::zoomChosen);
     connect(findButton, &QPushButton::clicked, this, [this] { find(m_searchBox->text()); });
     connect(m_searchBox, &QLineEdit::returnPressed, this, [this] { find(m_searchBox->text()); });
-    connect(m_outline, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item) { goToPage(item->data(0, Qt::UserRole).toInt()); });
-    connect(m_outline, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { goToPage(item->data(0, Qt::UserRole).toInt()); });
+    connect(m_outline, &QTreeWidget::itemActivated, this, &ReportPreview::goToSection);
+    connect(m_outline, &QTreeWidget::itemClicked, this, &ReportPreview::goToSection);
     connect(print, &QPushButton::clicked, this, &ReportPreview::print);
     connect(setup, &QPushButton::clicked, this, &ReportPreview::pageSetup);
     connect(save, &QPushButton::clicked, this, &ReportPreview::savePdf);
@@ -193,6 +191,12 @@ void ReportPreview::goToPage(int page) {
     m_page = page;
     showPage();
     m_scroll->verticalScrollBar()->setValue(0); // a page opens at its top
+}
+
+void ReportPreview::goToSection(QTreeWidgetItem* item) {
+    // The section where it stands on its page, not the page's top.
+    goToPage(item->data(0, Qt::UserRole).toInt());
+    scrollTo(item->data(0, Qt::UserRole + 1).toDouble());
 }
 
 bool ReportPreview::moveThroughDocument(int key) {

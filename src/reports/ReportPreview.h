@@ -14,6 +14,7 @@ class QLineEdit;
 class QScrollArea;
 class QSpinBox;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace bkd::ui {
 class Dialogs;
@@ -59,6 +60,8 @@ private:
     void showPage();
     // Scrolls the page so that this height (mm from its top) shows near the top of the view.
     void scrollTo(double mm);
+    // An entry of the outline: its page, scrolled to where its section begins.
+    void goToSection(QTreeWidgetItem* item);
     void print();
     void pageSetup();
     void savePdf();

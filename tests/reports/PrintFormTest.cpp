@@ -15,11 +15,14 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -109,6 +112,53 @@ TEST_F(PrintFormTest, PlanAndReportArePreviewedPrintedAndSaved) {
     EXPECT_EQ(preview.currentPage(), int(preview.document().pages.size()) - 1);
     press(Qt::Key_Home);
     EXPECT_EQ(preview.currentPage(), 0);
+
+    // The bar's buttons and page box.
+    const int lastPage = int(preview.document().pages.size()) - 1;
+    auto* pageBox = h.find<QSpinBox>("previewPageBox");
+    h.click("previewLast");
+    EXPECT_EQ(preview.currentPage(), lastPage);
+    EXPECT_EQ(pageBox->value(), lastPage + 1);
+    h.click("previewPrevious");
+    EXPECT_EQ(preview.currentPage(), lastPage - 1);
+    h.click("previewPrevious");
+    EXPECT_EQ(preview.currentPage(), 0) << "not before the first";
+    pageBox->setValue(2);
+    EXPECT_EQ(preview.currentPage(), 1);
+    pageBox->setValue(1);
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(h.text("previewPageCount"), QStringLiteral("dari %1").arg(lastPage + 1));
+
+    // The zoom list: the page's width, the whole page, then percentages.
+    auto* zoom = h.find<QComboBox>("previewZoom");
+    const QSize room = h.find<QScrollArea>("previewScroll")->viewport()->size() - QSize(24, 24);
+    const double width = room.width() / preview.document().pageWidth;
+    const double whole = qMin(width, room.height() / preview.document().pageHeight);
+    for (const auto& [index, expected] :
+         {std::pair{0, width}, std::pair{1, whole},
+          std::pair{2, preview.logicalDpiX() / 25.4 * 0.5},
+          std::pair{7, preview.logicalDpiX() / 25.4 * 2.0}}) {
+        zoom->setCurrentIndex(index);
+        emit zoom->activated(index);
+        EXPECT_NEAR(preview.scale(), qMax(0.5, expected), 0.01)
+            << zoom->itemText(index).toStdString();
+    }
+
+    // An entry of the outline shows its section where it begins on its page.
+    preview.setZoom(reports::ReportPreview::Fit::Percent, 150);
+    auto* outline = h.find<QTreeWidget>("previewOutline");
+    const std::vector<reports::OutlineEntry>& entries = preview.document().outline;
+    int deepest = 0;
+    for (int i = 1; i < int(entries.size()); ++i)
+        if (entries[size_t(i)].y > entries[size_t(deepest)].y)
+            deepest = i;
+    const reports::OutlineEntry& section = entries[size_t(deepest)];
+    ASSERT_GT(section.y, 100) << "a section lower down its page";
+    h.click("previewFirst");
+    emit outline->itemClicked(outline->topLevelItem(deepest), 0);
+    EXPECT_EQ(preview.currentPage(), section.page);
+    EXPECT_NEAR(bar->value(), qMin(bar->maximum(), qRound(section.y * preview.scale()) - 40), 1)
+        << "at its section, not at the page's top";
 
     h.dialogs.saveNext(h.tmp.path("laporan.pdf"));
     h.click("previewSavePdf");
