@@ -76,9 +76,24 @@ TEST_F(PrintFormTest, PlanAndReportArePreviewedPrintedAndSaved) {
     ASSERT_TRUE(preview.isVisible());
     EXPECT_EQ(preview.windowTitle(), "Laporan Rencana Beban Kerja Dosen");
     EXPECT_EQ(preview.document().pages.size(), 2u);
+    // Marked in yellow where it stands, and no more once the search is emptied.
+    auto yellowDots = [&] {
+        const QImage page = h.find<QLabel>("previewPage")->pixmap().toImage();
+        int n = 0;
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2) {
+                const QColor c = page.pixelColor(x, y);
+                n += c.red() > 200 && c.green() > 180 && c.blue() < 80;
+            }
+        return n;
+    };
     EXPECT_EQ(preview.find("kalkulus"), 1);
     EXPECT_EQ(preview.currentPage(), 1);
     EXPECT_EQ(h.text("previewFound"), "1 ditemukan");
+    EXPECT_GT(yellowDots(), 20);
+    EXPECT_EQ(preview.find(""), 0);
+    EXPECT_EQ(yellowDots(), 0);
+    EXPECT_EQ(h.text("previewFound"), "");
 
     list->setCurrentRow(1);
     h.click("printReportButton");
