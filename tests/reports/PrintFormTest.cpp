@@ -128,6 +128,42 @@ TEST_F(PrintFormTest, PlanAndReportArePreviewedPrintedAndSaved) {
     press(Qt::Key_Home);
     EXPECT_EQ(preview.currentPage(), 0);
 
+    // A search goes to the first line found from the page shown on, else to the first of all.
+    const reports::Document& doc = preview.document();
+    auto linesWith = [&](int page, const QString& word) {
+        QList<double> tops;
+        for (const reports::TextLine* line : doc.textOf(page))
+            if (line->text.contains(word, Qt::CaseInsensitive))
+                tops << line->box().top();
+        return tops;
+    };
+    QString onBoth, onFirstOnly;
+    for (const reports::TextLine* line : doc.textOf(0))
+        for (const QString& word : line->text.split(' ', Qt::SkipEmptyParts)) {
+            if (word.size() < 4)
+                continue;
+            const bool onSecond = !linesWith(1, word).isEmpty();
+            if (onSecond && onBoth.isEmpty() && linesWith(1, word).first() > 60)
+                onBoth = word;
+            if (!onSecond && onFirstOnly.isEmpty() && linesWith(0, word).first() > 60)
+                onFirstOnly = word;
+        }
+    ASSERT_FALSE(onBoth.isEmpty() || onFirstOnly.isEmpty());
+    const struct {
+        int from;
+        QString word;
+        int page;
+    } searches[] = {{1, onBoth, 1}, {0, onBoth, 0}, {1, onFirstOnly, 0}};
+    for (const auto& c : searches) {
+        preview.goToPage(c.from);
+        EXPECT_GE(preview.find(c.word), 1);
+        EXPECT_EQ(preview.currentPage(), c.page) << c.word.toStdString() << " from " << c.from;
+        const double top = linesWith(c.page, c.word).first();
+        EXPECT_NEAR(bar->value(), qMin(bar->maximum(), qRound(top * preview.scale()) - 40), 1)
+            << c.word.toStdString() << ": its first line on that page";
+    }
+    preview.find("");
+
     // The bar's buttons and page box.
     const int lastPage = int(preview.document().pages.size()) - 1;
     auto* pageBox = h.find<QSpinBox>("previewPageBox");
