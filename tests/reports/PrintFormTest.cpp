@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -194,6 +195,35 @@ TEST_F(PrintFormTest, PlanAndReportArePreviewedPrintedAndSaved) {
         EXPECT_NEAR(preview.scale(), qMax(0.5, expected), 0.01)
             << zoom->itemText(index).toStdString();
     }
+
+    // Ctrl and the wheel zoom by a tenth; the wheel alone scrolls. Fitted to the width, the page
+    // follows the window's width.
+    preview.setZoom(reports::ReportPreview::Fit::Percent, 100);
+    QWidget* view = h.find<QScrollArea>("previewScroll")->viewport();
+    auto wheel = [&](int dy, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent turned(at, view->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton,
+                           modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &turned);
+    };
+    const double onePercent = preview.logicalDpiX() / 25.4 / 100;
+    wheel(120, Qt::ControlModifier);
+    EXPECT_NEAR(preview.scale(), onePercent * 110, 0.01);
+    bar->setValue(0);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_NEAR(preview.scale(), onePercent * 90, 0.01);
+    EXPECT_EQ(bar->value(), 0) << "zooming does not scroll as well";
+    bar->setValue(0);
+    wheel(-120, Qt::NoModifier);
+    EXPECT_NEAR(preview.scale(), onePercent * 90, 0.01);
+    EXPECT_GT(bar->value(), 0) << "the wheel alone scrolls";
+    preview.setZoom(reports::ReportPreview::Fit::Width);
+    auto pageWidth = [&] { return h.find<QLabel>("previewPage")->pixmap().width(); };
+    const int narrow = pageWidth();
+    preview.resize(preview.width() + 200, preview.height());
+    QApplication::processEvents();
+    EXPECT_GT(pageWidth(), narrow + 100);
 
     // An entry of the outline shows its section where it begins on its page.
     preview.setZoom(reports::ReportPreview::Fit::Percent, 150);
