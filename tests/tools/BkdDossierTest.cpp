@@ -409,7 +409,10 @@ protected:
                                    {"b4", "9"}, {"b5", "3"}, {"b6", "12"}};
         test::Row ani = {{"user", "ANI"},         {"a", "IDENTITAS DOSEN"},  {"c", "0011"},
                          {"aj", "DR. ANI, M.T."}, {"pt", "UNIVERSITAS UJI"}, {"fakultas", "TEKNIK"},
-                         {"jurusan", "SIPIL"},    {"no", "Lektor"},          {"u", "DOSEN BIASA"}};
+                         {"jurusan", "SIPIL"},    {"no", "Lektor"},          {"u", "DOSEN BIASA"},
+                         // A period stored once, before the position changed: a lecturer
+                         // keeps no special obligations.
+                         {"tahun", "2015"},       {"semester", "2017"}};
         ani.insert(targets);
         ASSERT_TRUE(test::makeDossierPackage(
             path("fakultas/a.ext"),
@@ -597,6 +600,18 @@ TEST_F(RecapTest, CsvHoldsEveryDossierAndSemesterAndListsTheUnreadable) {
     EXPECT_EQ(cici[5], "-") << "a lone dash is no formula";
     EXPECT_EQ(cici[8], "");
 
+    // Every gap counted is named in the details or counted there as cut.
+    const QRegularExpression cutOff(u"\u2026 \\(\\+(\\d+) lainnya\\)$"_qs);
+    for (int i = 1; i <= 4; ++i) {
+        const QString details = rows[i][34];
+        const QRegularExpressionMatch cut = cutOff.match(details);
+        const int parts = details.isEmpty() ? 0 : int(details.split("; ").size());
+        const int cutCount = cut.hasMatch() ? cut.captured(1).toInt() : 0;
+        EXPECT_EQ(parts - (cut.hasMatch() ? 1 : 0) + cutCount, rows[i][33].toInt())
+            << details.toStdString();
+        EXPECT_TRUE(!cut.hasMatch() || cutCount > 0) << details.toStdString();
+    }
+
     // The package that was not read is a row of the same table, with its reason.
     const QStringList failed = rows[5];
     EXPECT_EQ(failed.size(), 36);
@@ -634,6 +649,19 @@ TEST_F(RecapTest, LengkapListsWhatIsMissingAndSaysSoInItsStatus) {
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
     EXPECT_EQ(r.out.trimmed(), "Data lengkap");
     EXPECT_EQ(test::readFile(path("lengkap.ext")), packed);
+
+    // In a recap, a complete dossier's row names no gap; one without the lecturer's identity
+    // says so as its reason.
+    ASSERT_TRUE(QDir().mkpath(path("kecil")));
+    ASSERT_TRUE(QFile::copy(path("lengkap.ext"), path("kecil/lengkap.ext")));
+    ASSERT_TRUE(test::makeDossierPackage(path("kecil/tanpa.ext"), {{{"user", "X"}}}));
+    bkdDossier({"recap", path("kecil.csv"), path("kecil")});
+    const QList<QStringList> small = readCsv(test::readFile(path("kecil.csv")));
+    ASSERT_EQ(small.size(), 3);
+    EXPECT_EQ(small[1][0], "lengkap.ext");
+    EXPECT_EQ(small[1].mid(33), (QStringList{"0", "", ""}));
+    EXPECT_EQ(small[2][0], "tanpa.ext");
+    EXPECT_EQ(small[2][35], "tidak ada data identitas dosen");
 
     EXPECT_EQ(bkdDossier({"lengkap", path("lengkap.ext"), "--tahun", "2016"}).code, 2);
     EXPECT_EQ(bkdDossier({"lengkap"}).code, 2);
