@@ -3,6 +3,7 @@
 #include "Workspace.h"
 #include "store/Platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,12 +62,15 @@ Result RunLock::acquire(bool overAnotherComputer) {
         QString host, app;
         const bool named = found.isFile() && lock->getLockInfo(&pid, &host, &app);
         const bool elsewhere = named && namesAnotherComputer(m_file, host);
+        // A lock naming this very process was left by a program that is gone: Windows gives a
+        // crashed program's process number to the next program started, this one.
+        const bool ours = named && !elsewhere && pid == QCoreApplication::applicationPid();
         if (elsewhere && lock->error() == QLockFile::LockFailedError && !overAnotherComputer)
             return Result::with(Result::Status::HeldElsewhere,
                                 QStringLiteral("%1 dipakai program BKD di komputer %2 (proses %3)")
                                     .arg(shown, host)
                                     .arg(pid));
-        if (named && !elsewhere && lock->error() == QLockFile::LockFailedError)
+        if (named && !elsewhere && !ours && lock->error() == QLockFile::LockFailedError)
             // QLockFile takes over the lock of a program that is gone: this one is alive.
             return Result::with(Result::Status::InUse,
                                 QStringLiteral("%1 dipakai program yang sedang berjalan (proses %2)")

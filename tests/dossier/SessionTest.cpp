@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSysInfo>
 #include <functional>
 #include <memory>
@@ -86,6 +87,15 @@ TEST_F(SessionTest, LockThatShowsNoLiveHolderIsTakenOver) {
 #endif
         {"a process that ended",
          [&] { return writeFile(file, test::lockLeftBy(test::pidOfAnEndedProcess())); }},
+        // Windows (and Wine at once) gives a crashed program's process number to the next
+        // program started: the lock then names this very process, which holds no lock yet.
+        {"this process's own number",
+         [&] {
+             return writeFile(file, QStringLiteral("%1\n%2\n\n")
+                                        .arg(QCoreApplication::applicationPid())
+                                        .arg(QCoreApplication::applicationName())
+                                        .toUtf8());
+         }},
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.what);
@@ -139,10 +149,17 @@ TEST_F(SessionTest, LiveHolderKeepsItsLockHoweverOld) {
 #endif
 
     // A holder that runs and keeps no lock on the file itself (another program's copy of the
-    // lock, a file system without locks): alive is alive, however old its lock.
+    // lock, a file system without locks): alive is alive, however old its lock. The holder is
+    // another process of this program's name.
+    QProcess twin;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BKD_TEST_STAY_ALIVE", "1");
+    twin.setProcessEnvironment(env);
+    twin.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(twin.waitForStarted());
     const QString plain = tmp.path("plain.lock");
     ASSERT_TRUE(writeFile(plain, QStringLiteral("%1\n%2\n\n")
-                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(twin.processId())
                                      .arg(QCoreApplication::applicationName())
                                      .toUtf8()));
     QFile old(plain);
@@ -169,7 +186,7 @@ TEST_F(SessionTest, LiveHolderKeepsItsLockHoweverOld) {
     for (const Named& named : names) {
         SCOPED_TRACE(named.what);
         ASSERT_TRUE(writeFile(plain, QStringLiteral("%1\n%2\n%3\n")
-                                         .arg(QCoreApplication::applicationPid())
+                                         .arg(twin.processId())
                                          .arg(QCoreApplication::applicationName(), named.host)
                                          .toUtf8() +
                                          named.id + (named.id.isEmpty() ? "" : "\n")));
@@ -178,6 +195,8 @@ TEST_F(SessionTest, LiveHolderKeepsItsLockHoweverOld) {
         EXPECT_EQ(refused.status(), Result::Status::InUse) << refused.error().toStdString();
         EXPECT_TRUE(QFileInfo::exists(plain));
     }
+    twin.kill();
+    twin.waitForFinished();
 }
 
 // What killed runs left: scratch folders whose run is gone go, those of a live run stay; the

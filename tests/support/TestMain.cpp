@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +15,12 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 } // namespace
 
 int main(int argc, char** argv) {
+    // Started by a test as a live process of this program's name (a lock's holder): it runs
+    // until the test ends it, and tests nothing.
+    if (!qEnvironmentVariableIsEmpty("BKD_TEST_STAY_ALIVE")) {
+        QThread::sleep(120);
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_standard = qInstallMessageHandler(quietHandler);
