@@ -732,7 +732,8 @@ TEST_F(RecapTest, WorkbookKeepsTextsAsTheyAre) {
                               {"fakultas", QString(40000, QLatin1Char('f'))}}}));
     const Outcome r = bkdDossier({"recap", path("satu.xlsx"), path("satu")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("dipotong")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("teks di baris 2 kolom 5 lebih dari 32.767 karakter, dipotong"))
+        << "the cell as the spreadsheet program numbers it: " << r.err.toStdString();
     if (!test::haveSystemPython())
         GTEST_SKIP() << "no system Python to read the workbook back";
     QProcess python;
@@ -814,12 +815,15 @@ TEST_F(RecapTest, AWorkbookThatCannotBeWrittenIsSaidInOurWords) {
         GTEST_SKIP() << small.why().toStdString();
     const QString disk = small.path();
     ASSERT_TRUE(test::writeFile(disk + "/isi", QByteArray(60 << 10, 'x')));
-    const Outcome r = bkdDossier({"recap", disk + "/rekap.xlsx", path("fakultas/a.ext")});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("tabel tidak dapat ditulis")) << r.err.toStdString();
-    EXPECT_FALSE(r.err.contains("[ERROR]")) << r.err.toStdString();
-    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"isi"});
+    for (const char* table : {"/rekap.xlsx", "/rekap.csv"}) {
+        const Outcome r = bkdDossier({"recap", disk + table, path("fakultas/a.ext")});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("tabel tidak dapat ditulis")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("ruang disk tidak cukup")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("[ERROR]")) << r.err.toStdString();
+        EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"isi"});
+    }
 }
 
 TEST_F(RecapTest, WorkbookIsReadByAnIndependentReader) {
