@@ -248,10 +248,14 @@ TEST_F(WorkloadEditorTest, DocumentsOfAnItemWithoutARowAndAfterRestart) {
     EXPECT_EQ(
         countRows(db, "a = 'KINERJA PENUNJANG LAINNYA' AND no = '1' AND m = 'surat tugas.pdf'"), 1);
 
+    h.dialogs.openNext(h.tmp.path("surat tugas.pdf"));
+    h.click("upload_1_5"); // the last slot, a proof of performance
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload berhasil"});
     typeInto(1, "activity", "Panitia");
     clickIn(1, "save");
     h.dialogs.takeTexts();
     EXPECT_EQ(countRows(db, "a = 'KINERJA PENUNJANG LAINNYA'"), 1);
+    EXPECT_EQ(countRows(db, "aj = 'surat tugas.pdf'"), 1);
     EXPECT_EQ(countRows(db, "b = 'Panitia' AND m = 'surat tugas.pdf'"), 1);
 
     QDir().mkpath(h.tmp.path("unduh"));
@@ -275,6 +279,7 @@ TEST_F(WorkloadEditorTest, DocumentsOfAnItemWithoutARowAndAfterRestart) {
     openField(6);
     EXPECT_EQ(in<QPlainTextEdit>(1, "activity")->toPlainText(), "Panitia");
     EXPECT_EQ(h.find<QLabel>("slotName_1_1")->text(), "surat tugas.pdf");
+    EXPECT_EQ(h.find<QLabel>("slotName_1_5")->text(), "surat tugas.pdf");
     h.click("clear_1_1");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"File terhapus"});
     EXPECT_TRUE(h.find<QLabel>("slotName_1_1")->text().isEmpty());
