@@ -186,6 +186,30 @@ TEST_F(WorkloadEditorTest, VisibilityFollowsTheStoredItems) {
     }
 }
 
+// A block shows what is stored, even where the recommendation's rule would give other values
+// (an item written elsewhere): the rule runs when the lecturer changes a value, not on loading.
+TEST_F(WorkloadEditorTest, LoadingShowsTheStoredValuesAsTheyAre) {
+    store::Database& db = h.root->session().database();
+    ASSERT_TRUE(test::insertRow(db, {{"a", workload::kEducation},
+                                     {"no", "1"},
+                                     {"tahun", "2016/2017"},
+                                     {"semester", "Ganjil"},
+                                     {"b", "Mengajar"},
+                                     {"i", "Gagal"},
+                                     {"j", "3"},
+                                     {"h", "3"}}));
+    openField(2);
+    EXPECT_EQ(in<QLineEdit>(1, "performanceSks")->text(), "3");
+    EXPECT_EQ(in<QComboBox>(1, "recommendation")->currentText(), "Gagal");
+    clickIn(1, "save");
+    h.dialogs.takeTexts();
+    EXPECT_EQ(countRows(db, "b = 'Mengajar' AND i = 'Gagal' AND j = '3' AND h = '3'"), 1)
+        << "saved as it was shown";
+    // Changed by the lecturer, the value runs the rule.
+    typeInto(1, "performanceSks", "4");
+    EXPECT_EQ(in<QLineEdit>(1, "performanceSks")->text(), "0") << "a failed item counts nothing";
+}
+
 TEST_F(WorkloadEditorTest, DeleteHidesTheBlockAndRenumbersNothing) {
     for (int n : {1, 2, 3})
         ASSERT_TRUE(test::insertRow(h.root->session().database(),
