@@ -259,6 +259,25 @@ TEST_F(WorkloadEditorTest, TenthItemIsTheLast) {
     EXPECT_EQ(countRows(h.root->session().database(), "no = '10'"), 1);
 }
 
+// Opened at an item (from the completeness list), the editor has the focus in that item's block,
+// the first and the tenth alike; a number that is no item changes nothing.
+TEST_F(WorkloadEditorTest, OpenedAtAnItemTheFocusIsInItsBlock) {
+    for (int n = 1; n <= 10; ++n)
+        ASSERT_TRUE(test::insertRow(h.root->session().database(), {{"a", workload::kEducation},
+                                                                   {"no", QString::number(n)},
+                                                                   {"tahun", "2016/2017"},
+                                                                   {"semester", "Ganjil"}}));
+    openField(2);
+    for (int k : {10, 1, 5}) {
+        editor().showItem(k);
+        EXPECT_TRUE(editor().block(k)->isAncestorOf(editor().focusWidget())) << k;
+    }
+    for (int k : {0, 11}) {
+        editor().showItem(k);
+        EXPECT_TRUE(editor().block(5)->isAncestorOf(editor().focusWidget())) << k;
+    }
+}
+
 TEST_F(WorkloadEditorTest, DocumentsOfAnItemWithoutARowAndAfterRestart) {
     openField(6);
     EXPECT_EQ(in<QComboBox>(1, "category")->count(), 11);
