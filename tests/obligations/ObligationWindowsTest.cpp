@@ -7,8 +7,10 @@
 #include "support/AppHarness.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
@@ -90,6 +92,11 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     ASSERT_TRUE(window().isVisible());
     EXPECT_EQ(window().windowTitle(), "KEWAJIBAN KHUSUS PROFESOR");
     EXPECT_TRUE(window().works().isEmpty()) << "no period chosen yet";
+    // Entry mode: the kinds in the list, the review band, a start year to choose.
+    EXPECT_EQ(h.find<QTableWidget>("workList")->horizontalHeaderItem(3)->text(), "JENIS KARYA");
+    EXPECT_TRUE(h.visible("reviewBand"));
+    EXPECT_FALSE(h.visible("checkBand"));
+    EXPECT_TRUE(h.find<QComboBox>("startYear")->isEnabled());
     EXPECT_EQ(h.find<QComboBox>("startYear")->currentText(), "") << "no year is suggested";
     EXPECT_EQ(h.text("endYear"), "");
     choose("startYear", "2015");
@@ -162,6 +169,16 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     addWork("2016", "Batal Saja", "Buku");
     h.click("cancelWorkButton");
     shownWhole("after Batal");
+    // Left while adding, the register opens again browsing, not adding.
+    addWork("2016", "Ditinggal", "Buku");
+    h.click("obligationBackButton");
+    h.click("menuButton7");
+    EXPECT_TRUE(h.visible("updateWorkButton"));
+    EXPECT_FALSE(h.visible("saveWorkButton"));
+    EXPECT_TRUE(h.find<QTableWidget>("workList")->isEnabled());
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason); // the stored kind is kept
+    QApplication::sendEvent(h.find<QComboBox>("workKind"), &left);
+    shownWhole("opened after leaving an add");
     h.click("obligationBackButton");
     ASSERT_TRUE(h.main().isVisible());
 
@@ -172,6 +189,12 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     ASSERT_TRUE(window().isVisible());
     EXPECT_EQ(window().mode(), obligations::ObligationWindow::Mode::Conclusion);
     EXPECT_EQ(h.find<QComboBox>("startYear")->currentText(), "2015") << "the stored period";
+    // Conclusion mode: the checks in the list, the check band, the period fixed.
+    EXPECT_EQ(h.find<QTableWidget>("workList")->horizontalHeaderItem(3)->text(),
+              "CEKLIST ASESOR");
+    EXPECT_FALSE(h.visible("reviewBand"));
+    EXPECT_TRUE(h.visible("checkBand"));
+    EXPECT_FALSE(h.find<QComboBox>("startYear")->isEnabled());
     EXPECT_EQ(h.text("endYear"), "2017");
     EXPECT_TRUE(h.visible("obligationConclusionFormButton"));
     for (const char* hidden :
