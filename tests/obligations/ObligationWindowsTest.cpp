@@ -125,6 +125,10 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
         EXPECT_EQ(h.text("forum1"), "Journal of Tests") << when;
         EXPECT_TRUE(h.visible("slotCaption1")) << when;
         EXPECT_TRUE(h.visible("updateWorkButton")) << when;
+        EXPECT_FALSE(h.visible("cancelWorkButton")) << when;
+        auto* list = h.find<QTableWidget>("workList");
+        EXPECT_EQ(list->item(0, 0)->text(), "1") << when;
+        EXPECT_EQ(list->item(0, 3)->text(), "Jurnal Internasional Bereputasi") << when;
     };
     shownWhole("after Simpan");
     h.click("obligationBackButton");
@@ -136,6 +140,11 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
 
     addWork("2016", "Buku Kami", "Buku");
     EXPECT_TRUE(h.visible("forumScope")) << "the scope chooser stands in row 1";
+    h.setText("workTitle", "");
+    EXPECT_FALSE(h.visible("forumScope")) << "without a title, no forum rows";
+    EXPECT_EQ(h.text("slotCaption1"), "");
+    h.setText("workTitle", "Buku Kami");
+    EXPECT_TRUE(h.visible("forumScope"));
     h.setText("forumScope", "Internasional");
     h.click("saveWorkButton");
     addWork("2016", "Paten Kami", "Paten");
@@ -208,6 +217,9 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
         EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil disimpan"});
     }
     EXPECT_EQ(valueOf(db, "u", "b = 'Paten Kami'"), "Tidak memenuhi");
+    EXPECT_EQ(h.find<QTableWidget>("workList")->item(rowOf("Paten Kami"), 3)->text(),
+              "Tidak memenuhi")
+        << "the checks in the list";
 
     h.click("obligationConclusionFormButton");
     auto& form = h.window<obligations::ObligationConclusionForm>();
