@@ -261,6 +261,37 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     EXPECT_TRUE(h.main().isVisible());
 }
 
+// Each kind shows its own forum rows: a text field or the scope chooser in row 1, and only the
+// rows and document slots that it has.
+TEST_F(ObligationWindowsTest, EachKindShowsItsForumRowsAndSlots) {
+    h.click("menuButton7");
+    choose("startYear", "2015");
+    const struct {
+        const char* kind;
+        bool scope;
+        int rows;
+        int documents;
+    } kinds[] = {{"Jurnal Internasional Bereputasi", false, 4, 4},
+                 {"Jurnal Internasional", false, 4, 4},
+                 {"Seminar Internasional Terindeks", false, 4, 4},
+                 {"Paten", true, 3, 3},
+                 {"Buku", true, 4, 4},
+                 {"Karya Monumental", true, 2, 3}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        addWork("2016", "Karya", k.kind);
+        EXPECT_EQ(h.visible("forum1"), !k.scope);
+        EXPECT_EQ(h.visible("forumScope"), k.scope);
+        for (int r = 2; r <= 4; ++r)
+            EXPECT_EQ(h.visible(qPrintable(QStringLiteral("forum%1").arg(r))), r <= k.rows) << r;
+        for (int s = 1; s <= 4; ++s)
+            EXPECT_EQ(h.visible(qPrintable(QStringLiteral("uploadWorkDocument%1").arg(s))),
+                      s <= k.documents)
+                << s;
+        h.click("cancelWorkButton");
+    }
+}
+
 TEST_F(ObligationWindowsTest, SaveNeedsYearTitleAndKindAndUploadNeedsYearAndTitle) {
     h.click("menuButton7");
     choose("startYear", "2020");
