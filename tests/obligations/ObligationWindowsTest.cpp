@@ -126,6 +126,8 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
         EXPECT_TRUE(h.visible("slotCaption1")) << when;
         EXPECT_TRUE(h.visible("updateWorkButton")) << when;
         EXPECT_FALSE(h.visible("cancelWorkButton")) << when;
+        EXPECT_TRUE(h.visible("slotName1")) << when;
+        EXPECT_EQ(h.text("slotName1"), "artikel.pdf") << when;
         auto* list = h.find<QTableWidget>("workList");
         EXPECT_EQ(list->item(0, 0)->text(), "1") << when;
         EXPECT_EQ(list->item(0, 3)->text(), "Jurnal Internasional Bereputasi") << when;
@@ -296,6 +298,9 @@ TEST_F(ObligationWindowsTest, SaveNeedsYearTitleAndKindAndUploadNeedsYearAndTitl
     h.click("menuButton7");
     choose("startYear", "2020");
     h.click("addWorkButton");
+    EXPECT_TRUE(h.visible("saveWorkButton")) << "before a kind is chosen too";
+    EXPECT_TRUE(h.visible("cancelWorkButton"));
+    EXPECT_FALSE(h.visible("updateWorkButton"));
     h.click("saveWorkButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi data"});
     h.setText("workYear", "2020");
