@@ -263,6 +263,24 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     EXPECT_TRUE(h.main().isVisible());
 }
 
+// A period without works: browsing shows "Update" (it changes nothing), the assessor only
+// "Kesimpulan" and "Kembali".
+TEST_F(ObligationWindowsTest, AnEmptyPeriodShowsTheButtonsOfItsMode) {
+    h.click("menuButton7");
+    choose("startYear", "2020");
+    ASSERT_TRUE(window().works().isEmpty());
+    EXPECT_TRUE(h.visible("updateWorkButton"));
+    EXPECT_FALSE(h.visible("saveWorkButton"));
+    EXPECT_FALSE(h.visible("forum1"));
+    h.click("obligationBackButton");
+    openConclusionMode();
+    ASSERT_TRUE(window().isVisible());
+    for (const char* hidden :
+         {"addWorkButton", "deleteWorkButton", "updateWorkButton", "saveWorkButton"})
+        EXPECT_FALSE(h.visible(hidden)) << hidden;
+    EXPECT_TRUE(h.visible("obligationConclusionFormButton"));
+}
+
 // Each kind shows its own forum rows: a text field or the scope chooser in row 1, and only the
 // rows and document slots that it has.
 TEST_F(ObligationWindowsTest, EachKindShowsItsForumRowsAndSlots) {
