@@ -190,6 +190,9 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason); // the stored kind is kept
     QApplication::sendEvent(h.find<QComboBox>("workKind"), &left);
     shownWhole("opened after leaving an add");
+    h.find<QComboBox>("workKind")->setEditText("bukan jenis"); // and comes back when left
+    QApplication::sendEvent(h.find<QComboBox>("workKind"), &left);
+    shownWhole("a kind that is none, left");
     h.click("obligationBackButton");
     ASSERT_TRUE(h.main().isVisible());
 
