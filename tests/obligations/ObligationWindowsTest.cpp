@@ -118,6 +118,9 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil disimpan"});
     // The stored work is shown whole, its kind and forum included; the kind list is empty.
     auto shownWhole = [&](const char* when) {
+        EXPECT_TRUE(h.find<QTableWidget>("workList")->isEnabled()) << when;
+        QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason); // browsing keeps the kind
+        QApplication::sendEvent(h.find<QComboBox>("workKind"), &leaving);
         EXPECT_EQ(h.find<QComboBox>("workKind")->currentText(), "Jurnal Internasional Bereputasi")
             << when;
         EXPECT_EQ(h.find<QComboBox>("workKind")->count(), 0) << when;
@@ -129,6 +132,7 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
         EXPECT_TRUE(h.visible("slotName1")) << when;
         EXPECT_EQ(h.text("slotName1"), "artikel.pdf") << when;
         auto* list = h.find<QTableWidget>("workList");
+        ASSERT_TRUE(list->item(0, 0) && list->item(0, 3)) << when << ": a work is listed";
         EXPECT_EQ(list->item(0, 0)->text(), "1") << when;
         EXPECT_EQ(list->item(0, 3)->text(), "Jurnal Internasional Bereputasi") << when;
     };
@@ -322,6 +326,12 @@ TEST_F(ObligationWindowsTest, SaveNeedsYearTitleAndKindAndUploadNeedsYearAndTitl
     EXPECT_TRUE(h.visible("saveWorkButton")) << "before a kind is chosen too";
     EXPECT_TRUE(h.visible("cancelWorkButton"));
     EXPECT_FALSE(h.visible("updateWorkButton"));
+    EXPECT_FALSE(h.find<QTableWidget>("workList")->isEnabled()) << "no other work while adding";
+    // While adding, only a kind of the list survives leaving the chooser.
+    h.find<QComboBox>("workKind")->setEditText("bukan jenis");
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(h.find<QComboBox>("workKind"), &left);
+    EXPECT_EQ(h.find<QComboBox>("workKind")->currentText(), "");
     h.click("saveWorkButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi data"});
     h.setText("workYear", "2020");
