@@ -338,6 +338,12 @@ TEST_F(ObligationWindowsTest, SaveNeedsYearTitleAndKindAndUploadNeedsYearAndTitl
     h.setText("workTitle", "Tanpa Jenis");
     h.click("saveWorkButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi data"});
+    // A document of a new work needs its year and title first; no file is asked for.
+    choose("workKind", "Buku");
+    h.setText("workYear", "");
+    ASSERT_TRUE(h.visible("uploadWorkDocument1"));
+    h.click("uploadWorkDocument1"); // a file dialog would find no scripted answer
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload gagal, silahkan lengkapi data"});
     EXPECT_EQ(countRows(h.root->session().database(), "a = 'KEWAJIBAN KHUSUS PROFESOR'"), 0);
     h.click("cancelWorkButton");
     EXPECT_TRUE(h.visible("updateWorkButton"));
