@@ -126,7 +126,11 @@ TEST_F(ConclusionFormTest, RulesAreJudgedSavedOnceAndPrinted) {
     EXPECT_EQ(preview.find("4 SKS"), 1);
     EXPECT_EQ(preview.find("Kesimpulan: Memenuhi syarat UU"), 1);
 
-    // The signed scan goes in and comes out again into another folder.
+    // The signed scan goes in and comes out again into another folder; a cancelled choice says
+    // nothing.
+    h.dialogs.openNext(QString());
+    h.click("uploadScanButton");
+    EXPECT_TRUE(h.dialogs.takeTexts().isEmpty());
     ASSERT_TRUE(writeFile(h.tmp.path("ttd.pdf"), "signed sheet"));
     h.dialogs.openNext(h.tmp.path("ttd.pdf"));
     h.click("uploadScanButton");

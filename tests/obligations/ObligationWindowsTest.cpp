@@ -251,6 +251,23 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     EXPECT_EQ(valueOf(db, "a1", record), "M3;");
     EXPECT_EQ(valueOf(db, "c1", "a = 'IDENTITAS DOSEN'"), "Kesimpulan: Memenuhi syarat UU");
 
+    // The assessor's signed statement: a cancelled choice is said, a chosen file stored with the
+    // period's conclusion and taken out again.
+    h.dialogs.openNext(QString());
+    h.click("uploadObligationScan");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload gagal"});
+    ASSERT_TRUE(writeFile(h.tmp.path("pernyataan.pdf"), "signed statement"));
+    h.dialogs.openNext(h.tmp.path("pernyataan.pdf"));
+    h.click("uploadObligationScan");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Upload berhasil"});
+    EXPECT_EQ(h.text("obligationScanName"), "pernyataan.pdf");
+    EXPECT_EQ(valueOf(db, "aj", record), "pernyataan.pdf");
+    ASSERT_TRUE(QDir().mkpath(h.tmp.path("keluar")));
+    h.dialogs.saveNext(h.tmp.path("keluar/lain.pdf"));
+    h.click("downloadObligationScan");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Download file berhasil"});
+    EXPECT_EQ(test::readFile(h.tmp.path("keluar/pernyataan.pdf")), "signed statement");
+
     h.click("printObligationButton");
     auto& preview = h.window<reports::ReportPreview>();
     ASSERT_TRUE(preview.isVisible());
