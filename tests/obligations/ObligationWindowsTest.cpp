@@ -283,6 +283,17 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     h.click("saveObligationConclusion"); // but "Simpan dan Laporkan" writes again
     ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data sudah disimpan"});
+
+    // Shown again after a check changed the total: evaluated and saved again by itself.
+    h.click("obligationConclusionBack");
+    click("Buku Kami");
+    choose("checkChooser", "Tidak memenuhi");
+    h.dialogs.takeTexts();
+    h.click("obligationConclusionFormButton");
+    EXPECT_TRUE(form.saveTimer().isActive());
+    EXPECT_EQ(h.find<QListWidget>("yearCodes2")->count(), 0) << "the book is not accepted now";
+    ASSERT_TRUE(AppHarness::waitFor([&] { return !form.saveTimer().isActive(); }));
+    EXPECT_EQ(valueOf(db, "a2", record), "");
     form.close();
     EXPECT_TRUE(h.main().isVisible());
 }
