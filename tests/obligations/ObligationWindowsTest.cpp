@@ -360,6 +360,10 @@ TEST_F(ObligationWindowsTest, SaveNeedsYearTitleAndKindAndUploadNeedsYearAndTitl
     QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(h.find<QComboBox>("workKind"), &left);
     EXPECT_EQ(h.find<QComboBox>("workKind")->currentText(), "");
+    h.find<QComboBox>("workKind")->setEditText("Jurnal Internasional Bereputasi"); // the first
+    QApplication::sendEvent(h.find<QComboBox>("workKind"), &left);
+    EXPECT_EQ(h.find<QComboBox>("workKind")->currentText(), "Jurnal Internasional Bereputasi");
+    h.find<QComboBox>("workKind")->setEditText("");
     h.click("saveWorkButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan lengkapi data"});
     h.setText("workYear", "2020");
