@@ -66,6 +66,15 @@ protected:
         w->setFocus();
         QTest::keyClicks(w, text);
     }
+    // Education items 1 to `last` of the semester, stored beside the program.
+    void storeItems(int last) {
+        for (int n = 1; n <= last; ++n)
+            ASSERT_TRUE(test::insertRow(h.root->session().database(),
+                                        {{"a", workload::kEducation},
+                                         {"no", QString::number(n)},
+                                         {"tahun", "2016/2017"},
+                                         {"semester", "Ganjil"}}));
+    }
     void clickIn(int k, const char* what) {
         h.click(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(what)).arg(k)));
     }
@@ -244,11 +253,7 @@ TEST_F(WorkloadEditorTest, DeleteHidesTheBlockAndRenumbersNothing) {
 }
 
 TEST_F(WorkloadEditorTest, TenthItemIsTheLast) {
-    for (int n = 1; n <= 9; ++n)
-        ASSERT_TRUE(test::insertRow(h.root->session().database(), {{"a", workload::kEducation},
-                                                                   {"no", QString::number(n)},
-                                                                   {"tahun", "2016/2017"},
-                                                                   {"semester", "Ganjil"}}));
+    storeItems(9);
     openField(2);
     EXPECT_EQ(shownBlocks().size(), 9);
     clickIn(9, "save"); // saving item 9 again shows block 10
@@ -262,11 +267,7 @@ TEST_F(WorkloadEditorTest, TenthItemIsTheLast) {
 // Opened at an item (from the completeness list), the editor has the focus in that item's block,
 // the first and the tenth alike; a number that is no item changes nothing.
 TEST_F(WorkloadEditorTest, OpenedAtAnItemTheFocusIsInItsBlock) {
-    for (int n = 1; n <= 10; ++n)
-        ASSERT_TRUE(test::insertRow(h.root->session().database(), {{"a", workload::kEducation},
-                                                                   {"no", QString::number(n)},
-                                                                   {"tahun", "2016/2017"},
-                                                                   {"semester", "Ganjil"}}));
+    storeItems(10);
     openField(2);
     for (int k : {10, 1, 5}) {
         editor().showItem(k);
