@@ -11,15 +11,19 @@ InstallDir "$LOCALAPPDATA\Programs\BKD"
 InstallDirRegKey HKCU "Software\BKD" "InstallDir"
 SetCompressor /SOLID lzma
 
-; The last page says where the dossiers live and how the first one is started.
+; The last page says where the dossiers live and how the first one is started. Its text has the
+; room of the large text (60 dialog units, about seven lines beside the run box); a longer text is
+; cut off without a sign, so what uninstalling leaves is said on the uninstaller's own page.
 !define MUI_FINISHPAGE_TITLE "BKD sudah terpasang"
-!define MUI_FINISHPAGE_TEXT "Dossier Anda disimpan sebagai paket .ext di folder$\r$\n$DOCUMENTS\BKD$\r$\n$\r$\nSaat BKD pertama kali dijalankan, pilih $\"Buat dossier baru$\" untuk membuat dossier di folder itu, atau $\"Buka paket...$\" untuk membuka paket .ext yang sudah Anda miliki (dari folder mana saja; BKD mengingatnya).$\r$\n$\r$\nMenghapus program tidak menghapus paket-paket Anda."
+!define MUI_FINISHPAGE_TEXT_LARGE
+!define MUI_FINISHPAGE_TEXT "Dossier Anda disimpan sebagai paket .ext di folder$\r$\n$DOCUMENTS\BKD$\r$\n$\r$\nSaat BKD pertama kali dijalankan, pilih $\"Buat dossier baru$\", atau $\"Buka paket...$\" untuk paket .ext yang sudah Anda miliki."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\bkd.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Jalankan BKD sekarang"
 
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "BKD akan dihapus dari folder berikut. Paket dossier Anda (.ext) dan folder C:\windata tidak ikut dihapus."
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Indonesian"
