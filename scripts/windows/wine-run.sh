@@ -6,6 +6,12 @@ set -euo pipefail
 cache="${BKD_WINDOWS_TOOLCHAIN:?the toolchain folder}"
 export WINEPREFIX="${WINEPREFIX:-$cache/wine}"
 export WINEDEBUG=-all
+# Our own prefix, made before Debian's wine32 was installed, starts no program any more ("could not
+# load kernel32.dll"): it is made anew. A prefix given from outside is left as it is.
+if [ "$WINEPREFIX" = "$cache/wine" ] && [ -f "$WINEPREFIX/.bkd-ready" ] &&
+  [ -x /usr/lib/wine/wine ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+  rm -rf "$WINEPREFIX"
+fi
 if [ ! -f "$WINEPREFIX/.bkd-ready" ]; then
   mkdir -p "$WINEPREFIX"
   wine wineboot -i >/dev/null 2>&1 || true
