@@ -156,13 +156,15 @@ ResultOf<Packed> packDatabase(const QString& database, const QString& target,
                               const Progress& progress, const PackOptions& options) {
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir())
-        return Result::failure(QStringLiteral("folder %1 tidak ada").arg(folder));
+        return Result::failure(
+            QStringLiteral("folder %1 tidak ada").arg(QDir::toNativeSeparators(folder)));
 
     removePackLeftovers(target);
     RemoveUnlessKept temporary{uniqueSibling(target, "new")};
     QFile out(temporary.path);
     if (!out.open(QIODevice::ReadWrite | QIODevice::NewOnly))
-        return Result::failure(QStringLiteral("paket tidak dapat dibuat: %1").arg(out.errorString()));
+        return Result::failure(QStringLiteral("paket %1 tidak dapat dibuat: %2")
+                                   .arg(QDir::toNativeSeparators(target), out.errorString()));
     ZipWriter writer(out, options);
     if (Result r = writer.write(database, progress, 0, 99); !r)
         return r.status() == Result::Status::Invalid ? failedCheck(r.error()) : r;

@@ -51,6 +51,26 @@ QString causeInIndonesian(const QString& cause) {
         {QStringLiteral("Is a directory"), QStringLiteral("berupa folder")},
         {QStringLiteral("File exists"), QStringLiteral("file sudah ada")},
         {QStringLiteral("No such file"), QStringLiteral("file tidak ada")},
+        // Windows' own words for the same (and Wine's shorter ones), as Qt reports them from an
+        // English Windows; a Windows in Indonesian says them in Indonesian already.
+        {QStringLiteral("The system cannot find the file specified"),
+         QStringLiteral("file tidak ditemukan")},
+        {QStringLiteral("The system cannot find the path specified"),
+         QStringLiteral("folder tidak ditemukan")},
+        {QStringLiteral("The process cannot access the file because it is being used by another "
+                        "process"),
+         QStringLiteral("file sedang dipakai program lain")},
+        {QStringLiteral("There is not enough space on the disk"),
+         QStringLiteral("ruang disk tidak cukup")},
+        {QStringLiteral("The media is write protected"),
+         QStringLiteral("media dilindungi dari penulisan")},
+        {QStringLiteral("The device is not ready"), QStringLiteral("perangkat tidak siap")},
+        {QStringLiteral("The disk is full"), QStringLiteral("disk penuh")},
+        {QStringLiteral("File not found"), QStringLiteral("file tidak ditemukan")},
+        {QStringLiteral("Path not found"), QStringLiteral("folder tidak ditemukan")},
+        {QStringLiteral("Sharing violation"), QStringLiteral("file sedang dipakai program lain")},
+        {QStringLiteral("Drive not ready"), QStringLiteral("perangkat tidak siap")},
+        {QStringLiteral("Access denied"), QStringLiteral("akses ditolak")},
     };
     QString out = cause;
     for (const auto& [english, indonesian] : phrases)

@@ -548,7 +548,11 @@ TEST_F(PackageTest, FailedPackLeavesTheOldPackage) {
     EXPECT_EQ(readFile(file("old.ext")), "old package");
     // Target folder missing.
     ASSERT_TRUE(writeFile(file("in.dat"), "data"));
-    EXPECT_FALSE(dossier::packDatabase(file("in.dat"), file("nofolder/p.ext")).ok());
+    const Result noFolder = dossier::packDatabase(file("in.dat"), file("nofolder/p.ext"));
+    EXPECT_FALSE(noFolder.ok());
+    // The folder as the user's system writes it (a flash disk taken out: "E:\dossier").
+    EXPECT_EQ(noFolder.error(), QStringLiteral("folder %1 tidak ada")
+                                    .arg(QDir::toNativeSeparators(file("nofolder"))));
     // Target is a folder that cannot be replaced by a file.
     QDir().mkpath(file("busy.ext/inside"));
     EXPECT_FALSE(dossier::packDatabase(file("in.dat"), file("busy.ext")).ok());

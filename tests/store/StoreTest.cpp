@@ -379,6 +379,13 @@ TEST(CausesTest, CommonCausesInIndonesian) {
         {"no such column: jpt", "kolom tidak ada: jpt"},
         {"C:/windata/ds.dat: Permission denied", "C:/windata/ds.dat: akses ditolak"},
         {"D:/paket/a.ext: No such file or directory", "D:/paket/a.ext: file atau folder tidak ada"},
+        {"paket E:\\dosen.ext tidak dapat dibuat: The system cannot find the path specified.",
+         "paket E:\\dosen.ext tidak dapat dibuat: folder tidak ditemukan."},
+        {"The process cannot access the file because it is being used by another process.",
+         "file sedang dipakai program lain."},
+        {"There is not enough space on the disk.", "ruang disk tidak cukup."},
+        {"The device is not ready.", "perangkat tidak siap."},
+        {"paket tidak dapat dibuat: File not found.", "paket tidak dapat dibuat: file tidak ditemukan."},
         {"sesuatu yang lain", "sesuatu yang lain"},
     };
     for (const auto& c : cases)
