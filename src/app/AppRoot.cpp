@@ -56,16 +56,17 @@ AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions 
     // No package at start: the user makes, opens or picks one; the one that opens is remembered
     // for the next start, one that does not is offered again.
     QObject::connect(&m_main, &MainWindow::packageNeeded, &m_packageChooser,
-                     [this](const QStringList& found) {
+                     [this](const QStringList& found, const QString& missing) {
                          m_offered = found;
-                         m_packageChooser.offer(found);
+                         m_missing = missing;
+                         m_packageChooser.offer(found, missing);
                      });
     QObject::connect(&m_packageChooser, &PackageChooser::chosen, &m_main,
                      [this](const QString& package) {
                          if (m_main.openChosenPackage(package))
                              warnUnsavedSettings(m_settings.rememberPackage(package));
                          else
-                             m_packageChooser.offer(m_offered);
+                             m_packageChooser.offer(m_offered, m_missing);
                      });
     QObject::connect(&m_packageChooser, &PackageChooser::exitRequested, &m_main,
                      &MainWindow::exitWithoutPacking);

@@ -112,6 +112,7 @@ private:
     // the print form and the list, read again. Empty: the menu.
     std::function<void()> m_comeBack;
     QStringList m_offered; // the packages the chooser offered at start
+    QString m_missing;     // and the package opened last, when it was gone
 };
 
 } // namespace bkd::app

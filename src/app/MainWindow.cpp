@@ -140,7 +140,7 @@ void MainWindow::start() {
     if (found.packageName.isEmpty()) {
         // "Database tidak ditemukan" stays until a package is chosen; a rescued copy waits in
         // the recovery folder.
-        emit packageNeeded(found.choices);
+        emit packageNeeded(found.choices, found.missing);
         return;
     }
     (void)openPackage(found.rescued);

@@ -76,7 +76,7 @@ signals:
     void administratorRequested();
     void ended();
     // No package was taken at start: these were found (none, or several in one folder).
-    void packageNeeded(const QStringList& found);
+    void packageNeeded(const QStringList& found, const QString& missing);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -64,7 +64,7 @@ void PackageChooser::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
-void PackageChooser::offer(const QStringList& packages) {
+void PackageChooser::offer(const QStringList& packages, const QString& missing) {
     m_list->clear();
     for (const QString& package : packages) {
         const QFileInfo info(package);
@@ -74,13 +74,23 @@ void PackageChooser::offer(const QStringList& packages) {
         item->setData(Qt::UserRole, package);
     }
     const bool several = !packages.isEmpty();
-    m_text->setText(
-        several ? QStringLiteral("Ada beberapa paket dossier (*.ext). Pilih paket yang akan "
-                                 "dibuka, buat dossier baru, atau buka paket dari folder lain.")
-                : QStringLiteral("Paket dossier (*.ext) tidak ditemukan di folder program "
-                                 "maupun di %1.\nBuat dossier baru di folder itu, atau buka "
-                                 "paket yang sudah ada.")
-                      .arg(QDir::toNativeSeparators(m_dossiersDir)));
+    if (!missing.isEmpty())
+        m_text->setText(
+            QStringLiteral("Paket yang terakhir dibuka tidak ditemukan:\n%1\n\nJika paket itu "
+                           "ada di flashdisk, pasang flashdisk itu lalu pilih \"Buka paket...\". ")
+                .arg(QDir::toNativeSeparators(missing)) +
+            (several ? QStringLiteral("Atau pilih paket lain di bawah ini, atau buat dossier "
+                                      "baru.")
+                     : QStringLiteral("Atau buat dossier baru di %1.")
+                           .arg(QDir::toNativeSeparators(m_dossiersDir))));
+    else
+        m_text->setText(
+            several ? QStringLiteral("Ada beberapa paket dossier (*.ext). Pilih paket yang akan "
+                                     "dibuka, buat dossier baru, atau buka paket dari folder lain.")
+                    : QStringLiteral("Paket dossier (*.ext) tidak ditemukan di folder program "
+                                     "maupun di %1.\nBuat dossier baru di folder itu, atau buka "
+                                     "paket yang sudah ada.")
+                          .arg(QDir::toNativeSeparators(m_dossiersDir)));
     m_list->setVisible(several);
     m_openSelected->setVisible(several);
     if (several)

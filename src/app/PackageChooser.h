@@ -22,8 +22,9 @@ class PackageChooser : public QWidget {
 public:
     PackageChooser(ui::Dialogs& dialogs, QString dossiersDir, QWidget* parent = nullptr);
 
-    // Shows the window with the packages found (none: only making or opening one).
-    void offer(const QStringList& packages);
+    // Shows the window with the packages found (none: only making or opening one), and the
+    // package opened last when it is gone.
+    void offer(const QStringList& packages, const QString& missing = {});
 
 signals:
     void chosen(const QString& package);

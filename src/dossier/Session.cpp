@@ -36,7 +36,8 @@ Session::Found Session::prepare(const QString& remembered) {
         package = remembered;
     } else {
         const QStringList inDossiers = DossierFiles::packagesIn(m_ws.dossiersDir());
-        if (besideProgram.isEmpty() && inDossiers.size() == 1)
+        found.missing = remembered; // gone: none other takes its place unasked
+        if (found.missing.isEmpty() && besideProgram.isEmpty() && inDossiers.size() == 1)
             package = inDossiers.first();
         else
             found.choices = besideProgram + inDossiers;

@@ -63,6 +63,9 @@ public:
         // could not be moved (then the package must not be opened over it).
         ResultOf<QString> rescued = QString();
         QStringList choices; // when none was taken: the packages found, to choose from
+        // The package opened last when it is gone (a flash disk not put in): then no other one
+        // is taken in its place, where the user would work on an older copy unawares.
+        QString missing;
     };
     Found prepare(const QString& remembered = {});
     // Makes the package at `path` (in any folder) the dossier's package, worked with where it is:

@@ -534,6 +534,45 @@ TEST_F(MainWindowTest, AnOpenedPackageIsWorkedWithInPlaceAndRemembered) {
     EXPECT_EQ(h.text("userList"), "BUDI");
 }
 
+// The package opened last, gone (a flash disk not put in): the chooser names it, and the dossiers
+// folder's own package, maybe an older copy, is offered, not opened unasked. Put back, the
+// package is opened again at the next start.
+TEST_F(MainWindowTest, ThePackageOpenedLastWhenGoneIsNamedAndNoneOtherTakesItsPlace) {
+    const QString stick = h.tmp.path("flashdisk/dosen saya.ext");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(stick).path()));
+    ASSERT_TRUE(test::makeDossierPackage(stick, {test::lecturerIdentity()}));
+    h.start();
+    h.dialogs.openNext(stick);
+    h.click("openPackageButton");
+    ASSERT_TRUE(AppHarness::waitFor([&] { return h.visible("loginButton"); }));
+    h.click("exitButton");
+    ASSERT_TRUE(h.quitCalled);
+    const QString older = h.tmp.dossiersDir() + "/dosen.ext";
+    ASSERT_TRUE(QDir().mkpath(h.tmp.dossiersDir()));
+    ASSERT_TRUE(test::makeDossierPackage(older, {test::lecturerIdentity({{"user", "LAMA"}})}));
+    ASSERT_TRUE(QDir().rename(h.tmp.path("flashdisk"), h.tmp.path("dicabut")));
+
+    h.restart();
+    ASSERT_TRUE(chooserShown());
+    const QString said = h.find<QLabel>("packageChooserText")->text();
+    EXPECT_TRUE(said.startsWith("Paket yang terakhir dibuka tidak ditemukan:\n" +
+                                QDir::toNativeSeparators(stick) + "\n"))
+        << said.toStdString();
+    auto* list = h.find<QListWidget>("packageList");
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith("dosen.ext"));
+    EXPECT_EQ(h.find<QComboBox>("userList")->count(), 0) << "nothing opened unasked";
+    h.click("chooserExitButton");
+    ASSERT_TRUE(h.quitCalled);
+
+    ASSERT_TRUE(QDir().rename(h.tmp.path("dicabut"), h.tmp.path("flashdisk")));
+    h.restart();
+    EXPECT_FALSE(chooserShown());
+    EXPECT_EQ(h.root->session().packagePath(), stick);
+    EXPECT_EQ(h.text("userList"), "BUDI");
+}
+
 // Two packages beside the program: the user picks one; only that one is written back.
 TEST_F(MainWindowTest, OfTwoPackagesTheOnePickedIsOpened) {
     ASSERT_TRUE(test::makeDossierPackage(h.packagePath("a.ext"), {test::lecturerIdentity()}));

@@ -271,13 +271,18 @@ TEST_F(SessionTest, PackageIsSoughtBesideTheProgramThenTheLastChoiceThenTheDossi
         QString remembered;
         QString taken;       // empty: none taken
         QStringList choices; // offered when none is taken
+        QString missing = {}; // said to be gone
     };
     const QString p1 = ws.programFile("a.ext"), p2 = ws.programFile("b.ext");
     const QString d1 = tmp.dossiersDir() + "/dosen.ext", d2 = tmp.dossiersDir() + "/lain.ext";
     const Case cases[] = {
         {"one beside the program wins", {p1}, {d1}, chosen, p1, {}},
         {"the last choice", {}, {d1}, chosen, chosen, {}},
-        {"a last choice that is gone", {}, {d1}, gone, d1, {}},
+        // Not the dossiers folder's own in its place: it may be an older copy.
+        {"a last choice that is gone", {}, {d1}, gone, {}, {d1}, gone},
+        {"a last choice that is gone, none elsewhere", {}, {}, gone, {}, {}, gone},
+        {"a last choice that is gone, two beside the program", {p1, p2}, {}, gone, {}, {p1, p2},
+         gone},
         {"one in the dossiers folder", {}, {d1}, {}, d1, {}},
         {"none anywhere", {}, {}, {}, {}, {}},
         {"two beside the program", {p1, p2}, {d1}, {}, {}, {p1, p2, d1}},
@@ -297,6 +302,7 @@ TEST_F(SessionTest, PackageIsSoughtBesideTheProgramThenTheLastChoiceThenTheDossi
         EXPECT_EQ(found.packageName, c.taken.isEmpty() ? QString() : QFileInfo(c.taken).fileName());
         EXPECT_EQ(fresh.packagePath(), c.taken.isEmpty() ? ws.programFile("Edit15") : c.taken);
         EXPECT_EQ(found.choices, c.choices);
+        EXPECT_EQ(found.missing, c.missing);
     }
     // A package chosen in another folder is worked with where it is.
     dossier::Session other{ws};
