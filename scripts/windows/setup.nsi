@@ -20,6 +20,7 @@ SetCompressor /SOLID lzma
 !define MUI_FINISHPAGE_RUN "$INSTDIR\bkd.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Jalankan BKD sekarang"
 
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE refuseWhileRunning
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -28,7 +29,29 @@ SetCompressor /SOLID lzma
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Indonesian"
 
+; A BKD that runs from the folder is closed first: Windows lets no one write a running program's
+; file, and a setup told to pass it by would leave an old program among new libraries (an
+; uninstaller: the program and its libraries left behind). Asked again until it is closed, or
+; the setup ends with nothing changed; a silent setup ends at once.
+!macro REFUSE_WHILE_RUNNING UN
+Function ${UN}refuseWhileRunning
+  retry:
+  IfFileExists "$INSTDIR\bkd.exe" 0 done
+  ClearErrors
+  FileOpen $0 "$INSTDIR\bkd.exe" a
+  IfErrors 0 opened
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "BKD sedang berjalan. Tutup BKD lebih dulu (menu 11 $\"KELUAR$\", atau $\"Keluar$\" di layar login), lalu coba lagi." /SD IDCANCEL IDRETRY retry
+  Quit
+  opened:
+  FileClose $0
+  done:
+FunctionEnd
+!macroend
+!insertmacro REFUSE_WHILE_RUNNING ""
+!insertmacro REFUSE_WHILE_RUNNING "un."
+
 Section "BKD"
+  Call refuseWhileRunning
   SetOutPath "$INSTDIR"
   File "${STAGE}\bkd.exe"
   File "${STAGE}\bkd-dossier.exe"
@@ -53,6 +76,7 @@ Section "BKD"
 SectionEnd
 
 Section "Uninstall"
+  Call un.refuseWhileRunning
   ; Only the program's own files: packages (*.ext) beside it and C:\windata stay.
   Delete "$INSTDIR\bkd.exe"
   Delete "$INSTDIR\bkd-dossier.exe"
