@@ -5,9 +5,11 @@
 #      ~/.cache/bkd-windows/<versions> so that a second run builds only the program;
 #   2. the program and its tests, run under Wine;
 #   3. dist/BKD-<version>-windows-x64.zip and dist/BKD-<version>-setup.exe;
-#   4. the release tried as delivered: the zip in a fresh Wine prefix, a first day on its windows.
-# Steps: all (default), toolchain, program, test, package; has-toolchain tells (exit status) whether
-# the toolchain is built. Nothing is downloaded but from Debian.
+#   4. the release tried as delivered: the zip in a fresh Wine prefix, a first day on its windows;
+#      the setup installed, refused over a running BKD and uninstalled (where wine32 is installed).
+# Steps: all (default), toolchain, program, test, package, release-smoke, setup-smoke;
+# has-toolchain tells (exit status) whether the toolchain is built. Nothing is downloaded but from
+# Debian.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 step="${1:-all}"
@@ -224,6 +226,7 @@ case "$step" in
   test) run_tests ;;
   package) package ;;
   release-smoke) release_smoke ;;
-  all) toolchain; program; run_tests; package; release_smoke ;;
-  *) echo "usage: $0 [all|toolchain|program|test|package|release-smoke]" >&2; exit 2 ;;
+  setup-smoke) setup_smoke ;;
+  all) toolchain; program; run_tests; package; release_smoke; setup_smoke ;;
+  *) echo "usage: $0 [all|toolchain|program|test|package|release-smoke|setup-smoke]" >&2; exit 2 ;;
 esac

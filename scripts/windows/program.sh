@@ -74,6 +74,15 @@ package() {
 
 # The zip as a user unpacks it, started on a screen with a window manager and driven from outside;
 # the Linux build's bkd-dossier reads back the package it made.
+# The setup silently installed, refused over a running BKD, and uninstalled (where wine32 is).
+setup_smoke() {
+  require_toolchain
+  install_host_packages
+  local setup="$here/dist/BKD-$version-setup.exe"
+  [ -f "$setup" ] || package
+  bash "$here/scripts/windows/setup-smoke.sh" "$setup"
+}
+
 release_smoke() {
   require_toolchain
   install_host_packages
