@@ -226,6 +226,13 @@ TEST_F(MainWindowTest, SpecialObligationsOnlyForSeniorPositions) {
     EXPECT_EQ(h.dialogs.takeTexts(),
               QStringList{"Hanya \"Lektor Kepala\" atau \"Profesor\" yang bisa mengakses"});
     EXPECT_TRUE(h.main().isVisible());
+    // Every other field of the workload is every lecturer's.
+    for (const char* button : {"menuButton2", "menuButton3", "menuButton4", "menuButton6"}) {
+        h.click(button);
+        EXPECT_TRUE(h.dialogs.takeTexts().isEmpty()) << button;
+        EXPECT_TRUE(h.window<workload::WorkloadEditor>().isVisible()) << button;
+        h.click("workloadBackButton");
+    }
 }
 
 // Enter presses a window's main button and Escape its "Kembali" (the preview's "Tutup"), wherever
