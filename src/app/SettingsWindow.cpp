@@ -9,12 +9,15 @@
 #include "ui/DossierPacker.h"
 #include "ui/Widgets.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,7 +61,10 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
     setWindowTitle(QStringLiteral("Setting Data"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    auto* layout = new QVBoxLayout(this);
+    // The panels scroll where a small screen (a laptop's, enlarged to 125 %) is shorter than
+    // they are.
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
 
     auto* clear = panel(QStringLiteral("Clear Data"), this);
     auto* clearLayout = new QHBoxLayout(clear);
@@ -137,7 +143,22 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
 
     for (QWidget* w : {clear, import, exportPanel, history, password, institution})
         layout->addWidget(w);
-    resize(623, 560);
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("settingsArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    // As tall as the panels are with their notes wrapped, where the screen allows: measured
+    // beside a scroll bar, as a scroll bar that came for a few pixels would wrap them further.
+    ensurePolished();
+    constexpr int width = 623;
+    const int beside = width - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int needed = content->hasHeightForWidth() ? content->heightForWidth(beside)
+                                                    : content->minimumSizeHint().height();
+    resize(width, std::max(560, needed));
 
     connect(clearButton, &QPushButton::clicked, this, &SettingsWindow::clearDossier);
     connect(importButton, &QToolButton::clicked, this, &SettingsWindow::importPackage);

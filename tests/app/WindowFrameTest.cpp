@@ -36,7 +36,10 @@ TEST(WindowFrameTest, EveryWindowWithItsFrameFitsTheScreen) {
     // The window manager frames a window once it is mapped: seconds on a loaded machine.
     ASSERT_TRUE(AppHarness::waitFor([&] { return framed(&main); }, 30000));
     const QRect room = main.screen()->availableGeometry();
-    EXPECT_EQ(room.height(), main.screen()->geometry().height() - 40) << "the taskbar's room";
+    // 40 pixels, fewer points on an enlarged screen.
+    const qreal scale = main.screen()->devicePixelRatio();
+    EXPECT_EQ(room.height(), main.screen()->geometry().height() - qRound(40 / scale))
+        << "the taskbar's room";
     EXPECT_TRUE(room.contains(main.frameGeometry()));
 
     for (QWidget* window : h.root->windows()) {
@@ -52,8 +55,15 @@ TEST(WindowFrameTest, EveryWindowWithItsFrameFitsTheScreen) {
         EXPECT_TRUE(room.contains(frame))
             << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
             << frame.height() << " in " << room.width() << "x" << room.height();
-        // Where the screen has the room, the workload items' columns are all in sight.
-        if (window->objectName() == QLatin1String("workloadEditor")) {
+        // Where the screen has the room (not enlarged), the workload items' columns are all in
+        // sight; else they scroll sideways under their header.
+        // Forms that scroll on a short screen show all of themselves where it is not short.
+        for (const char* area : {"settingsArea", "identityEntryArea"}) {
+            const auto* scrolled = window->findChild<QScrollArea*>(area);
+            if (scrolled && scale == 1.0)
+                EXPECT_EQ(scrolled->verticalScrollBar()->maximum(), 0) << area;
+        }
+        if (window->objectName() == QLatin1String("workloadEditor") && scale == 1.0) {
             const auto* blocks = window->findChild<QScrollArea*>("blocksArea");
             EXPECT_EQ(blocks->horizontalScrollBar()->maximum(), 0);
         }
