@@ -9,15 +9,12 @@
 #include "ui/DossierPacker.h"
 #include "ui/Widgets.h"
 
-#include <algorithm>
-
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,10 +58,7 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
     setWindowTitle(QStringLiteral("Setting Data"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    // The panels scroll where a small screen (a laptop's, enlarged to 125 %) is shorter than
-    // they are.
-    auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
+    auto* layout = new QVBoxLayout(this);
 
     auto* clear = panel(QStringLiteral("Clear Data"), this);
     auto* clearLayout = new QHBoxLayout(clear);
@@ -141,24 +135,16 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
     institutionLayout->addStretch();
     institutionLayout->addWidget(institutionButton);
 
-    for (QWidget* w : {clear, import, exportPanel, history, password, institution})
+    // Close together, so that the window fits a laptop screen enlarged to 125 % (1366 by 768
+    // pixels: 614 points, less the taskbar) with its title bar.
+    layout->setSpacing(2);
+    for (QWidget* w : {clear, import, exportPanel, history, password, institution}) {
         layout->addWidget(w);
-    auto* area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("settingsArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(area);
-    // As tall as the panels are with their notes wrapped, where the screen allows: measured
-    // beside a scroll bar, as a scroll bar that came for a few pixels would wrap them further.
-    ensurePolished();
-    constexpr int width = 623;
-    const int beside = width - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int needed = content->hasHeightForWidth() ? content->heightForWidth(beside)
-                                                    : content->minimumSizeHint().height();
-    resize(width, std::max(560, needed));
+        QMargins inside = w->layout()->contentsMargins();
+        inside.setBottom(inside.bottom() / 2);
+        w->layout()->setContentsMargins(inside);
+    }
+    resize(623, 560);
 
     connect(clearButton, &QPushButton::clicked, this, &SettingsWindow::clearDossier);
     connect(importButton, &QToolButton::clicked, this, &SettingsWindow::importPackage);
