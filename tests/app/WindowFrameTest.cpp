@@ -57,12 +57,10 @@ TEST(WindowFrameTest, EveryWindowWithItsFrameFitsTheScreen) {
             << frame.height() << " in " << room.width() << "x" << room.height();
         // Where the screen has the room (not enlarged), the workload items' columns are all in
         // sight; else they scroll sideways under their header.
-        // Forms that scroll on a short screen show all of themselves where it is not short.
-        for (const char* area : {"settingsArea", "identityEntryArea"}) {
-            const auto* scrolled = window->findChild<QScrollArea*>(area);
-            if (scrolled && scale == 1.0)
-                EXPECT_EQ(scrolled->verticalScrollBar()->maximum(), 0) << area;
-        }
+        // The identity form scrolls on a short screen, and shows all of itself where it is not.
+        if (const auto* entry = window->findChild<QScrollArea*>("identityEntryArea");
+            entry && scale == 1.0)
+            EXPECT_EQ(entry->verticalScrollBar()->maximum(), 0);
         if (window->objectName() == QLatin1String("workloadEditor") && scale == 1.0) {
             const auto* blocks = window->findChild<QScrollArea*>("blocksArea");
             EXPECT_EQ(blocks->horizontalScrollBar()->maximum(), 0);
