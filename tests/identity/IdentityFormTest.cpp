@@ -205,6 +205,10 @@ TEST_F(IdentityFormTest, PhotoShowsOnlyWithItsNameAndCloseSavesWithoutAccounts) 
         << "close names no account";
     EXPECT_TRUE(h.root->context().functionalPosition().isEmpty());
 
+    openForm();
+    EXPECT_FALSE(h.find<QLabel>("photo")->pixmap().isNull()) << "the stored photo comes back";
+    h.window<identity::IdentityForm>().close();
+    h.dialogs.takeTexts();
     ASSERT_TRUE(h.root->session().database().execute(
         "UPDATE xy SET set1 = '' WHERE a = 'IDENTITAS DOSEN'"));
     openForm();
