@@ -354,6 +354,24 @@ TEST_F(SettingsWindowTest, VersionsAreKeptAndOneIsRestoredThroughTheWindow) {
     EXPECT_NE(started, QByteArray());
 }
 
+// Each kept version says why it was kept, in words, newest first.
+TEST_F(SettingsWindowTest, TheVersionsListSaysWhyEachWasKept) {
+    loginAndOpenSettings("BUDI", "RAHASIA");
+    const QFileInfo package(h.packagePath());
+    const QString kept = package.absolutePath() + "/riwayat/" + package.completeBaseName();
+    ASSERT_TRUE(QDir().mkpath(package.absolutePath() + "/riwayat"));
+    for (const char* tail : {"-20261210-080000", "-20261211-080000-sebelum-clear",
+                             "-20261212-080000-sebelum-impor", "-20261213-080000-sebelum-pulih"})
+        ASSERT_TRUE(QFile::copy(h.packagePath(), kept + tail + "." + package.suffix()));
+    h.click("versionsButton");
+    auto* list = h.find<QTreeWidget>("versionList");
+    QStringList why;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        why << list->topLevelItem(i)->text(3);
+    EXPECT_EQ(why, (QStringList{"sebelum dipulihkan", "sebelum impor", "sebelum clear data",
+                                "disimpan"}));
+}
+
 // A version that is no longer a package (damaged on the disk) is listed as unreadable and never
 // takes the package's place: nothing is replaced, kept or reopened.
 TEST_F(SettingsWindowTest, AVersionThatHoldsNoDossierIsNotRestored) {
