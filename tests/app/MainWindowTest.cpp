@@ -466,6 +466,10 @@ TEST_F(MainWindowTest, WithoutAPackageTheChooserOffersNewOpenAndExit) {
     EXPECT_TRUE(h.find<QLabel>("packageChooserText")
                     ->text()
                     .contains(QDir::toNativeSeparators(h.tmp.dossiersDir())));
+    QTest::keyClick(&h.window<app::PackageChooser>(), Qt::Key_A);
+    EXPECT_TRUE(chooserShown()) << "only Escape leaves it";
+    QTest::keyClick(&h.window<app::PackageChooser>(), Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(chooserShown()) << "only Escape alone leaves it";
     QTest::keyClick(&h.window<app::PackageChooser>(), Qt::Key_Escape);
     EXPECT_FALSE(chooserShown());
     EXPECT_TRUE(h.visible("notFoundNotice"));
