@@ -72,8 +72,6 @@ package() {
   ls -l "$here/dist/$name.zip" "$here/dist/BKD-$version-setup.exe"
 }
 
-# The zip as a user unpacks it, started on a screen with a window manager and driven from outside;
-# the Linux build's bkd-dossier reads back the package it made.
 # The setup silently installed, refused over a running BKD, and uninstalled (where wine32 is).
 setup_smoke() {
   require_toolchain
@@ -83,6 +81,8 @@ setup_smoke() {
   bash "$here/scripts/windows/setup-smoke.sh" "$setup"
 }
 
+# The zip as a user unpacks it, started on a screen with a window manager and driven from outside;
+# the Linux build's bkd-dossier reads back the package it made.
 release_smoke() {
   require_toolchain
   install_host_packages
