@@ -14,9 +14,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <type_traits>
 
 namespace bkd::workload {
@@ -36,6 +38,8 @@ QValidator* sksValidator(QObject* parent) {
     return new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,4}(\\.[0-9.]*)?")), parent);
 }
+// The category list opens at least this wide; closed, the box shows little more than the letter.
+constexpr int kListWidth = 700;
 } // namespace
 
 WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_number(number) {
@@ -62,7 +66,7 @@ WorkItemBlock::WorkItemBlock(int number, QWidget* parent) : QWidget(parent), m_n
     m_category->setEditable(true);
     m_category->setInsertPolicy(QComboBox::NoInsert);
     m_category->setFixedWidth(40);
-    m_category->view()->setMinimumWidth(700); // the list opens wide, the box stays narrow
+    m_category->view()->setMinimumWidth(kListWidth); // the list opens wide, the box stays narrow
     if (number == 1)
         m_category->setCompleter(nullptr);
     // Closed, the narrow box shows the start of the entry: its code letter.
@@ -211,8 +215,17 @@ void WorkItemBlock::setCatalogue(const QStringList& entries) {
     const QString shown = m_category->currentText();
     m_category->clear();
     m_category->addItems(entries);
-    for (int i = 0; i < entries.size(); ++i) // a long entry is cut in the list: whole on hover
+    for (int i = 0; i < entries.size(); ++i) // an entry longer than the screen: whole on hover
         m_category->setItemData(i, entries[i], Qt::ToolTipRole);
+    // Under larger fonts the longest entry needs more than the list's width: the list opens as
+    // wide as it, as far as the screen allows.
+    QAbstractItemView* list = m_category->view();
+    const auto* popup = qobject_cast<const QFrame*>(list->parentWidget());
+    const int popupFrame = popup ? 2 * popup->frameWidth() : 0;
+    const int needed = list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                       list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int room = screen()->availableGeometry().width() - popupFrame;
+    list->setMinimumWidth(std::max(kListWidth, std::min(needed, room)));
     m_category->setCurrentIndex(-1);
     m_category->setEditText(shown);
     m_category->lineEdit()->setCursorPosition(0);

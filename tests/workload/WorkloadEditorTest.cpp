@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,42 @@ TEST_F(WorkloadEditorTest, TabGoesThroughTheFieldsBeforeTheIcons) {
     ASSERT_GT(category->count(), 0);
     EXPECT_EQ(category->itemData(0, Qt::ToolTipRole).toString(), category->itemText(0))
         << "a catalogue entry shows whole on hover";
+    h.click("workloadBackButton");
+}
+
+// Under Windows' larger fonts the longest entry of a catalogue needs more than the list's 700
+// pixels; on a screen that has the room the list opens wide enough to show every entry whole.
+TEST_F(WorkloadEditorTest, TheCategoryListOpensWideEnoughForItsLongestEntry) {
+    struct FontBack {
+        QFont font = QApplication::font();
+        ~FontBack() { QApplication::setFont(font); }
+    } before;
+    auto* category = in<QComboBox>(1, "category");
+    const int room = category->screen()->availableGeometry().width();
+    QFont larger = before.font;
+    const QString longest = workload::activityCatalogue(workload::kEducation).first();
+    // The largest font with which the entry still fits on the screen, spaced out to need more than
+    // the 700 pixels if it does not.
+    int needed = 0;
+    for (int pixels = 40; pixels > 8 && (needed == 0 || needed + 60 > room); --pixels) {
+        larger.setPixelSize(pixels);
+        needed = QFontMetrics(larger).horizontalAdvance(longest);
+    }
+    for (qreal spacing = 0.1; spacing < 5 && needed <= 710; spacing += 0.1) {
+        larger.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        needed = QFontMetrics(larger).horizontalAdvance(longest);
+    }
+    if (needed <= 710 || needed + 60 > room)
+        GTEST_SKIP() << "no font size here makes the entry need between 710 and " << room - 60;
+    QApplication::setFont(larger);
+    openField(2);
+    category->showPopup();
+    QAbstractItemView* list = category->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->viewport()->width(), needed) << "the entry's " << needed << " pixels";
+    EXPECT_LE(list->window()->width(), room);
+    EXPECT_EQ(category->width(), 40) << "closed, the box is narrow again";
+    category->hidePopup();
     h.click("workloadBackButton");
 }
 
