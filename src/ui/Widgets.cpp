@@ -149,6 +149,32 @@ bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+// Escape pressed while a list is dropped down (a box's, a completer's) closes the list and is
+// not the window's. A drop-down closes its list on the key's shortcut check without claiming the
+// key, and the window's Escape, its "Kembali", would then run as well and drop what was typed.
+class EscapeClosesOpenListOnly : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget() &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            event->accept(); // the list still sees the key and closes
+        return false;
+    }
+};
+
+void keepEscapeForOpenLists() {
+    static QPointer<EscapeClosesOpenListOnly> filter;
+    if (!filter) {
+        filter = new EscapeClosesOpenListOnly(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+} // namespace
+
 void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back) {
     auto press = [](QAbstractButton* button) {
         if (button && button->isVisible() && button->isEnabled()) {
@@ -171,6 +197,7 @@ void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstr
         auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, back, [back, press] { press(back); });
+        keepEscapeForOpenLists();
     }
 }
 

@@ -12,10 +12,13 @@
 #include "ui/Widgets.h"
 #include "workload/WorkloadEditor.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -248,6 +251,17 @@ TEST_F(MainWindowTest, EnterAndEscapeActAsTheWindowsButtons) {
     h.click("menuButton2");
     auto& editor = h.window<workload::WorkloadEditor>();
     ASSERT_TRUE(editor.isVisible());
+    // Escape that closes an open list leaves the window and what was typed in it.
+    auto* activity = h.find<QPlainTextEdit>("activity_1");
+    activity->setPlainText("Mengajar Kalkulus");
+    auto* category = h.find<QComboBox>("category_1");
+    QApplication::setActiveWindow(&editor);
+    category->showPopup();
+    ASSERT_TRUE(category->view()->isVisible());
+    QTest::keyClick(category->view(), Qt::Key_Escape);
+    EXPECT_FALSE(category->view()->isVisible());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(activity->toPlainText(), "Mengajar Kalkulus");
     key(editor, Qt::Key_Escape);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(h.main().isVisible());
