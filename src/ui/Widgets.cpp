@@ -175,7 +175,8 @@ void keepEscapeForOpenLists() {
 }
 } // namespace
 
-void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back) {
+void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back,
+                    std::function<bool()> mayGoBack) {
     auto press = [](QAbstractButton* button) {
         if (button && button->isVisible() && button->isEnabled()) {
             button->click();
@@ -196,7 +197,11 @@ void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstr
     if (back) {
         auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
         shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, back, [back, press] { press(back); });
+        QObject::connect(shortcut, &QShortcut::activated, back,
+                         [back, press, mayGoBack = std::move(mayGoBack)] {
+                             if (!mayGoBack || mayGoBack())
+                                 press(back);
+                         });
         keepEscapeForOpenLists();
     }
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QAbstractButton;
@@ -74,8 +75,9 @@ private:
 
 // The keys of a window, wherever its focus is: Enter presses the first of `main` that shows and
 // is enabled (give none where Enter belongs to the fields, as in multi-line text), Escape presses
-// `back` (the window's "Kembali" or "Tutup").
-void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back);
+// `back` (the window's "Kembali" or "Tutup") when `mayGoBack`, if given, agrees.
+void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back,
+                    std::function<bool()> mayGoBack = {});
 // Enter (and the keypad's Enter) presses the focused push or tool button in every window, as
 // Windows does and as Qt does only in dialogs; it takes precedence over a window's own Enter key.
 // Text fields keep Enter as they have it. Lives as long as `owner`.

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 #include <type_traits>
 
 namespace bkd::workload {
@@ -249,6 +250,7 @@ void WorkItemBlock::fill(const WorkloadItem& item) {
     for (int s = 1; s <= kSlots; ++s)
         setDocumentName(s, item.documents[size_t(s - 1)]);
     m_filling = false;
+    m_shown = this->item();
 }
 
 WorkloadItem WorkItemBlock::item() const {
@@ -262,6 +264,15 @@ WorkloadItem WorkItemBlock::item() const {
     out.performanceSks = m_performanceSks->text();
     out.recommendation = m_recommendation->currentText();
     return out;
+}
+
+bool WorkItemBlock::edited() const {
+    const auto typed = [](const WorkloadItem& i) {
+        return std::tie(i.activity, i.category, i.assignmentProof, i.workloadSks, i.period,
+                        i.performanceProof, i.performanceSks, i.recommendation);
+    };
+    const WorkloadItem now = item();
+    return typed(now) != typed(m_shown);
 }
 
 void WorkItemBlock::setDocumentName(int slot, const QString& name) {

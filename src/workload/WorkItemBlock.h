@@ -31,6 +31,9 @@ public:
     // Shows a stored item (or an empty one) without running the achieved-SKS rule.
     void fill(const WorkloadItem& item);
     WorkloadItem item() const;
+    // Whether a typed field differs from what was last shown from the dossier or saved.
+    bool edited() const;
+    void markSaved() { m_shown = item(); }
     const QString& storedNumber() const { return m_item.storedNumber; }
     void setStoredNumber(const QString& number) { m_item.storedNumber = number; }
     const QString& documentName(int slot) const { return m_item.documents[size_t(slot - 1)]; }
@@ -54,6 +57,7 @@ private:
     int m_number;
     bool m_filling = false;
     WorkloadItem m_item; // stored number, document names and achieved SKS
+    WorkloadItem m_shown; // as last filled or saved
     QLineEdit* m_numberBox;
     QPlainTextEdit* m_activity;
     QComboBox* m_category;

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace bkd::workload {
 
@@ -103,7 +104,15 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidg
     bottom->addWidget(back);
     layout->addLayout(bottom);
     connect(back, &QPushButton::clicked, this, &WorkloadEditor::leave);
-    ui::bindWindowKeys(this, {}, back); // Enter belongs to the fields here
+    // Enter belongs to the fields here. Escape is pressed for much else (a suggestion the box
+    // completed, a list): where it would drop typed text, it asks first.
+    ui::bindWindowKeys(this, {}, back, [this] {
+        return !hasUnsavedTyping() ||
+               m_dialogs.ask(this, QStringLiteral("Konfirmasi"),
+                             QStringLiteral("Ada isian yang belum disimpan. Kembali ke menu "
+                                            "tanpa menyimpan?"),
+                             ui::Dialogs::Icon::Question);
+    });
     // Wide enough for every column beside the blocks' scroll bar; a smaller screen's placer
     // narrows it, and the columns then scroll sideways.
     const QMargins margins = layout->contentsMargins();
@@ -141,6 +150,11 @@ void WorkloadEditor::showItem(int number) {
         first->setFocus();
 }
 
+bool WorkloadEditor::hasUnsavedTyping() const {
+    return std::any_of(m_blocks.begin(), m_blocks.end(),
+                       [](const WorkItemBlock* b) { return b->edited(); });
+}
+
 void WorkloadEditor::load() {
     for (int k = 1; k <= kMaxItems; ++k) {
         fillBlock(k, WorkloadItem());
@@ -175,6 +189,7 @@ void WorkloadEditor::save(int number) {
     }
     if (b->storedNumber().isEmpty())
         b->setStoredNumber(QString::number(number));
+    b->markSaved();
     if (number < kMaxItems)
         block(number + 1)->show();
     m_dialogs.info(this, QStringLiteral("Data telah tersimpan"));

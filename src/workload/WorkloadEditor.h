@@ -31,6 +31,8 @@ public:
     WorkItemBlock* block(int number) const { return m_blocks[size_t(number - 1)]; }
     // Brings block `number` into view with the focus in it (a number outside 1..10 is ignored).
     void showItem(int number);
+    // Whether a block holds typed text that is not saved.
+    bool hasUnsavedTyping() const;
 
 private:
     void load();

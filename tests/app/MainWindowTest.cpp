@@ -262,7 +262,9 @@ TEST_F(MainWindowTest, EnterAndEscapeActAsTheWindowsButtons) {
     EXPECT_FALSE(category->view()->isVisible());
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(activity->toPlainText(), "Mengajar Kalkulus");
+    h.dialogs.answerNext(true); // leaving drops the typed text: asked first
     key(editor, Qt::Key_Escape);
+    EXPECT_EQ(h.dialogs.takeQuestions().size(), 1);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(h.main().isVisible());
 

@@ -153,6 +153,59 @@ TEST_F(WorkloadEditorTest, TheCategoryListOpensWideEnoughForItsLongestEntry) {
     h.click("workloadBackButton");
 }
 
+// Escape leaves at once while nothing typed would be lost. Typing the start of a recommendation,
+// which the box completes, and pressing Escape to undo the suggestion must not drop the rest of
+// the work: Escape then asks first, and "Tidak" keeps the window as it was.
+TEST_F(WorkloadEditorTest, EscapeAsksBeforeDroppingWhatWasTyped) {
+    const auto escape = [this] {
+        QApplication::setActiveWindow(&editor());
+        QWidget* focus = editor().focusWidget();
+        QTest::keyClick(focus ? focus : &editor(), Qt::Key_Escape);
+    };
+    ASSERT_TRUE(test::insertRow(h.root->session().database(),
+                                {{"a", workload::kEducation},
+                                 {"no", "1"},
+                                 {"tahun", "2016/2017"},
+                                 {"semester", "Ganjil"},
+                                 {"b", "Mengajar Kalkulus"},
+                                 {"i", "Selesai"}}));
+    openField(2);
+    escape(); // the stored item as loaded: nothing to lose
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_TRUE(h.dialogs.takeQuestions().isEmpty());
+
+    openField(2);
+    in<QPlainTextEdit>(1, "activity")->clear();
+    typeInto(1, "activity", "Membimbing skripsi");
+    in<QComboBox>(1, "recommendation")->clearEditText();
+    typeInto(1, "recommendation", "La");
+    ASSERT_TRUE(in<QComboBox>(1, "recommendation")->lineEdit()->hasSelectedText())
+        << "the box completed the letters";
+    h.dialogs.answerNext(false);
+    escape();
+    const auto asked = h.dialogs.takeQuestions();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].caption, "Konfirmasi");
+    EXPECT_EQ(asked[0].text, "Ada isian yang belum disimpan. Kembali ke menu tanpa menyimpan?");
+    EXPECT_FALSE(asked[0].yesByDefault);
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_EQ(in<QPlainTextEdit>(1, "activity")->toPlainText(), "Membimbing skripsi");
+
+    clickIn(1, "save"); // saved, nothing is lost any more
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data telah tersimpan"});
+    escape();
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_TRUE(h.dialogs.takeQuestions().isEmpty());
+
+    openField(2);
+    typeInto(1, "workloadSks", "2");
+    h.dialogs.answerNext(true);
+    escape();
+    EXPECT_EQ(h.dialogs.takeQuestions().size(), 1);
+    EXPECT_FALSE(editor().isVisible()) << "\"Ya\" goes back without saving";
+    EXPECT_EQ(countRows(h.root->session().database(), "e = '2'"), 0);
+}
+
 TEST_F(WorkloadEditorTest, FirstItemIsEnteredSavedAndTheNextBlockAppears) {
     openField(2);
     EXPECT_EQ(h.find<QLabel>("workloadTitle")->text(),
