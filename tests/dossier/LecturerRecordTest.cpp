@@ -1,3 +1,4 @@
+#include "dossier/Institution.h"
 #include "dossier/LecturerRecord.h"
 #include "store/Database.h"
 #include "support/Fixtures.h"
@@ -43,6 +44,25 @@ TEST(LecturerRecordTest, TheFirstRowOfItsKindIsTheRecordAndTheOnlyOneWritten) {
     EXPECT_EQ(valueOf(db, "c", "user = 'LAMA'"), "9999");
     EXPECT_EQ(valueOf(db, "id", "user = 'LAMA'"), "9999") << "the second record is left alone";
     EXPECT_EQ(record.read().value().lecturer.nidn, "0022");
+}
+
+// The institution is saved only whole: every name and the logo; the type may be typed freely.
+TEST(LecturerRecordTest, AnInstitutionIsCompleteOnlyWithEveryNameAndTheLogo) {
+    const dossier::InstitutionData whole = {"", "PT", "REKTOR", "FAKULTAS", "DEKAN",
+                                            "JURUSAN", "KAJUR", "logo", {}};
+    EXPECT_TRUE(whole.complete()) << "the type is not needed";
+    using Field = QString dossier::InstitutionData::*;
+    for (Field field : {&dossier::InstitutionData::name, &dossier::InstitutionData::head,
+                        &dossier::InstitutionData::faculty, &dossier::InstitutionData::dean,
+                        &dossier::InstitutionData::department,
+                        &dossier::InstitutionData::departmentHead}) {
+        dossier::InstitutionData missing = whole;
+        missing.*field = QString();
+        EXPECT_FALSE(missing.complete()) << (whole.*field).toStdString();
+    }
+    dossier::InstitutionData withoutLogo = whole;
+    withoutLogo.logo.clear();
+    EXPECT_FALSE(withoutLogo.complete());
 }
 
 // Saved on closing the form, a record whose institution was left with an empty type is not
