@@ -184,7 +184,9 @@ void LoginPanel::login() {
         emit loggedIn();
         return;
     }
-    m_ctx.setLogin(name, name);
+    // Without the institution the lecturer's own account is still known where the dossier has
+    // its identity record: an assessor stays an assessor, whom the institution panel refuses.
+    m_ctx.setLogin(name, m_ctx.accountName().isEmpty() ? name : m_ctx.accountName());
     emit institutionNeeded();
 }
 

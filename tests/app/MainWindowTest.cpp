@@ -198,6 +198,48 @@ TEST_F(MainWindowTest, AssessorSeesTheReducedMenu) {
     EXPECT_EQ(h.find<QLabel>("contextYear")->text(), "2016/2017");
 }
 
+// An assessor who logs in before the lecturer has named the institution sees its panel but may
+// not save it: the record is the lecturer's, and saving would make the assessor's own account a
+// second identity record.
+TEST_F(MainWindowTest, AnAssessorMayNotSaveTheInstitution) {
+    ASSERT_TRUE(test::makeDossierPackage(
+        h.packagePath(),
+        {test::lecturerIdentity({{"jpt", ""}}),
+         {{"user", "DR. SITI"}, {"passdb", dossier::hashPassword("60947")}, {"a", "1"}}}));
+    h.start();
+    h.login("DR. SITI", "60947");
+    ASSERT_TRUE(AppHarness::waitFor(
+        [&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
+    h.dialogs.takeTexts(); // the panel's own request for the institution
+    const QString logo = h.tmp.path("logo.jpg");
+    ASSERT_TRUE(writeFile(logo, test::jpegBytes()));
+    for (const char* field : {"institutionName", "institutionHead", "institutionFaculty",
+                              "institutionDean", "institutionDepartment",
+                              "institutionDepartmentHead"})
+        h.setText(field, "ISI");
+    h.dialogs.openNext(logo);
+    h.click("insertLogoButton");
+    h.click("saveInstitutionButton");
+    EXPECT_EQ(h.dialogs.takeTexts(),
+              QStringList{"Hanya dosen pemilik data yang dapat melakukan proses ini"});
+    store::Database& db = h.root->session().database();
+    EXPECT_EQ(countRows(db, "a = 'IDENTITAS DOSEN'"), 1);
+    EXPECT_EQ(countRows(db, "pt = 'ISI'"), 0);
+    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Institution);
+
+    // The lecturer enters it.
+    h.restart();
+    h.login("BUDI", "RAHASIA");
+    ASSERT_TRUE(AppHarness::waitFor(
+        [&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
+    h.dialogs.takeTexts();
+    h.enterInstitution();
+    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Menu);
+    EXPECT_EQ(countRows(h.root->session().database(),
+                        "a = 'IDENTITAS DOSEN' AND user = 'BUDI' AND pt <> ''"),
+              1);
+}
+
 TEST_F(MainWindowTest, MenuEntriesNeedACompleteIdentity) {
     makeReadyDossier(false, "Lektor Kepala");
     h.start();
