@@ -185,8 +185,16 @@ void LoginPanel::login() {
         return;
     }
     // Without the institution the lecturer's own account is still known where the dossier has
-    // its identity record: an assessor stays an assessor, whom the institution panel refuses.
-    m_ctx.setLogin(name, m_ctx.accountName().isEmpty() ? name : m_ctx.accountName());
+    // its identity record. An assessor may not name the institution (the save would make the
+    // assessor's account a second identity record) and has nothing to do before it is named:
+    // the login panel stays, with "Keluar".
+    const QString account = m_ctx.accountName().isEmpty() ? name : m_ctx.accountName();
+    if (account != name) {
+        m_dialogs.info(this, QStringLiteral("Data lembaga belum diisi. Hanya dosen pemilik data "
+                                            "yang dapat mengisinya."));
+        return;
+    }
+    m_ctx.setLogin(name, account);
     emit institutionNeeded();
 }
 

@@ -198,37 +198,25 @@ TEST_F(MainWindowTest, AssessorSeesTheReducedMenu) {
     EXPECT_EQ(h.find<QLabel>("contextYear")->text(), "2016/2017");
 }
 
-// An assessor who logs in before the lecturer has named the institution sees its panel but may
-// not save it: the record is the lecturer's, and saving would make the assessor's own account a
-// second identity record.
-TEST_F(MainWindowTest, AnAssessorMayNotSaveTheInstitution) {
+// An assessor who logs in before the lecturer has named the institution is told so and stays at
+// the login, where "Keluar" is: the assessor may not name it (the save would make the assessor's
+// own account a second identity record), and the institution panel has no way out but its save.
+TEST_F(MainWindowTest, AnAssessorCannotGoOnBeforeTheInstitutionIsNamed) {
     ASSERT_TRUE(test::makeDossierPackage(
         h.packagePath(),
         {test::lecturerIdentity({{"jpt", ""}}),
          {{"user", "DR. SITI"}, {"passdb", dossier::hashPassword("60947")}, {"a", "1"}}}));
     h.start();
     h.login("DR. SITI", "60947");
-    ASSERT_TRUE(AppHarness::waitFor(
-        [&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
-    h.dialogs.takeTexts(); // the panel's own request for the institution
-    const QString logo = h.tmp.path("logo.jpg");
-    ASSERT_TRUE(writeFile(logo, test::jpegBytes()));
-    for (const char* field : {"institutionName", "institutionHead", "institutionFaculty",
-                              "institutionDean", "institutionDepartment",
-                              "institutionDepartmentHead"})
-        h.setText(field, "ISI");
-    h.dialogs.openNext(logo);
-    h.click("insertLogoButton");
-    h.click("saveInstitutionButton");
     EXPECT_EQ(h.dialogs.takeTexts(),
-              QStringList{"Hanya dosen pemilik data yang dapat melakukan proses ini"});
-    store::Database& db = h.root->session().database();
-    EXPECT_EQ(countRows(db, "a = 'IDENTITAS DOSEN'"), 1);
-    EXPECT_EQ(countRows(db, "pt = 'ISI'"), 0);
-    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Institution);
+              QStringList{"Data lembaga belum diisi. Hanya dosen pemilik data yang dapat "
+                          "mengisinya."});
+    AppHarness::waitFor([] { return false; }, 1200); // the panel's timers have had their turn
+    EXPECT_EQ(h.main().currentLayout(), MainWindow::Layout::Login);
+    EXPECT_TRUE(h.visible("exitButton"));
+    EXPECT_TRUE(h.dialogs.takeTexts().isEmpty());
 
-    // The lecturer enters it.
-    h.restart();
+    // The lecturer, at the same login panel, enters it.
     h.login("BUDI", "RAHASIA");
     ASSERT_TRUE(AppHarness::waitFor(
         [&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
@@ -238,6 +226,7 @@ TEST_F(MainWindowTest, AnAssessorMayNotSaveTheInstitution) {
     EXPECT_EQ(countRows(h.root->session().database(),
                         "a = 'IDENTITAS DOSEN' AND user = 'BUDI' AND pt <> ''"),
               1);
+    EXPECT_EQ(countRows(h.root->session().database(), "a = 'IDENTITAS DOSEN'"), 1);
 }
 
 TEST_F(MainWindowTest, MenuEntriesNeedACompleteIdentity) {
