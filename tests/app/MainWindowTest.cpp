@@ -302,9 +302,10 @@ TEST_F(MainWindowTest, EnterAndEscapeActAsTheWindowsButtons) {
     h.click("menuButton8");
     auto& printForm = h.window<reports::PrintForm>();
     ASSERT_TRUE(printForm.isVisible());
-    key(printForm, Qt::Key_Return); // "Cetak" of the plan
+    key(printForm, Qt::Key_Return); // "Cetak" of the plan, and that one alone
     auto& preview = h.window<reports::ReportPreview>();
     ASSERT_TRUE(preview.isVisible());
+    EXPECT_EQ(preview.windowTitle(), "Laporan Rencana Beban Kerja Dosen");
     key(preview, Qt::Key_Escape);
     EXPECT_FALSE(preview.isVisible());
     key(printForm, Qt::Key_Escape);
@@ -318,6 +319,12 @@ TEST_F(MainWindowTest, EnterAndEscapeActAsTheWindowsButtons) {
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_TRUE(h.main().isVisible());
     h.click("menuButton9");
+    // With the second entry chosen its own "Cetak" shows, and Enter presses that one.
+    h.find<QListWidget>("conclusionList")->setCurrentRow(1);
+    key(chooser, Qt::Key_Enter);
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data kewajiban khusus masih kosong "});
+    EXPECT_FALSE(h.window<evaluation::ConclusionForm>().isVisible());
+    h.find<QListWidget>("conclusionList")->setCurrentRow(0);
     key(chooser, Qt::Key_Enter); // "Cetak": the workload conclusion
     EXPECT_TRUE(h.window<evaluation::ConclusionForm>().isVisible());
     h.dialogs.takeTexts();
