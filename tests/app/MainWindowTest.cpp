@@ -84,6 +84,11 @@ TEST_F(MainWindowTest, NewLecturerRegistersEntersInstitutionAndFindsItAfterResta
         [&] { return h.main().currentLayout() == MainWindow::Layout::Institution; }));
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Silahkan input data lembaga"});
     EXPECT_EQ(h.main().size(), QSize(450, 420));
+    QStringList captions; // a university's, the type shown first
+    for (int row = 1; row <= 5; ++row)
+        captions << h.find<QLabel>(qPrintable(QString("institutionCaption%1").arg(row)))->text();
+    EXPECT_EQ(captions, (QStringList{"Nama Rektor", "Nama Fakultas", "Nama Dekan",
+                                     "Nama Jurusan/Prodi", "Nama Ketua Jurusan/Prodi"}));
     EXPECT_EQ(countRows(h.root->session().database(), "1"), 3);
 
     // Nothing saved without a logo.
