@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -80,9 +81,11 @@ AssessorInputWindow::AssessorInputWindow(dossier::Session& session, ui::Dialogs&
     m_reading = new QLabel(QStringLiteral("Proses membaca database"), this);
     m_reading->setObjectName(QStringLiteral("readingNotice"));
     m_reading->setAlignment(Qt::AlignCenter);
-    m_reading->hide();
-    layout->addWidget(m_list, 1);
-    layout->addWidget(m_reading, 1);
+    // The notice takes the list's place while the list is hidden, so that nothing below moves.
+    m_place = new QStackedWidget(this);
+    m_place->addWidget(m_list);
+    m_place->addWidget(m_reading);
+    layout->addWidget(m_place, 1);
     auto* buttons = new QHBoxLayout;
     m_store = button(QStringLiteral("Simpan"), "storeButton", this);
     m_store->setEnabled(false);
@@ -123,8 +126,12 @@ void AssessorInputWindow::clear() {
     m_model.setSheet({});
 }
 
+void AssessorInputWindow::showList(bool shown) {
+    m_place->setCurrentWidget(shown ? static_cast<QWidget*>(m_list) : m_reading);
+}
+
 void AssessorInputWindow::browse() {
-    m_list->hide();
+    showList(false);
     clear();
     // From here on the administrator works on the dossier's register.
     m_session.useDossierRegister();
@@ -134,15 +141,13 @@ void AssessorInputWindow::browse() {
         QStringLiteral("Excel Files (*.xls *.xlsx *.ods *.csv);;Excel 97-2003 (*.xls);;"
                        "Excel (*.xlsx);;OpenDocument (*.ods);;CSV (*.csv)"));
     if (file.isEmpty()) {
-        m_list->show();
+        showList(true);
         return;
     }
     m_file->setText(QDir::toNativeSeparators(file)); // as the system writes a path
-    m_reading->show();
     m_reading->repaint();
     const ResultOf<Sheet> read = readSpreadsheet(file);
-    m_reading->hide();
-    m_list->show();
+    showList(true);
     if (!read) {
         m_dialogs.failure(this, QStringLiteral("Format excel tidak sesuai"), read);
         return;
@@ -167,14 +172,14 @@ void AssessorInputWindow::store() {
     progress.setWindowTitle(QStringLiteral("Input Asesor"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    m_list->hide();
+    showList(false);
     const ImportOutcome outcome =
         storeAssessors(m_session.registerDatabase(), sheet, [&](int done, int) {
             progress.setValue(done);
             return !progress.wasCanceled();
         });
     progress.reset();
-    m_list->show();
+    showList(true);
     const Result& result = outcome.result;
     if (result.status() == Result::Status::Unchanged) {
         m_dialogs.info(this, QStringLiteral("Impor dibatalkan, tidak ada data yang disimpan"));

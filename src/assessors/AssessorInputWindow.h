@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTableView;
 
 namespace bkd::dossier {
@@ -61,12 +62,14 @@ private:
     void browse();
     void store();
     void clear();
+    void showList(bool shown);
 
     dossier::Session& m_session;
     ui::Dialogs& m_dialogs;
     SheetModel m_model;
     QLineEdit* m_file;
     QPushButton* m_store;
+    QStackedWidget* m_place; // the list, or the notice in its place
     QTableView* m_list;
     QLabel* m_reading;
 };

@@ -4,7 +4,9 @@
 #include "store/Statement.h"
 #include "support/AppHarness.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -49,8 +51,21 @@ TEST_F(RegisterWindowsTest, AdministratorImportsAWorkbookAndFindsTheAssessors) {
     h.click("listBackButton");
     ASSERT_TRUE(input.isVisible());
 
+    // While the file dialog shows, the notice stands in the list's place: nothing below moves.
+    const int backAt = h.find<QPushButton>("backButton")->y();
+    bool looked = false;
+    h.dialogs.whileNextOpenShows([&] {
+        looked = true;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(h.visible("readingNotice"));
+        EXPECT_FALSE(h.visible("sheetList"));
+        EXPECT_EQ(h.find<QPushButton>("backButton")->y(), backAt);
+    });
     h.dialogs.openNext(fixture("openpyxl.xlsx"));
     h.click("browseButton");
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(h.visible("sheetList"));
+    EXPECT_FALSE(h.visible("readingNotice"));
     EXPECT_EQ(h.dialogs.lastFilter().contains("*.ods"), true) << "all four kinds offered";
     EXPECT_EQ(h.text("fileBox"), QDir::toNativeSeparators(fixture("openpyxl.xlsx")));
     const assessors::SheetModel& rows = input.list();

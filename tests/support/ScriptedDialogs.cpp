@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace bkd::test {
 
@@ -24,6 +25,8 @@ bool ScriptedDialogs::ask(QWidget*, const QString& caption, const QString& text,
 
 QString ScriptedDialogs::openFile(QWidget*, const QString&, const QString& filter) {
     m_lastFilter = filter;
+    if (m_whileOpen)
+        std::exchange(m_whileOpen, {})();
     if (m_opens.empty()) {
         ADD_FAILURE() << "unscripted open dialog";
         return QString();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <ostream>
 
 namespace bkd::test {
@@ -24,6 +25,8 @@ public:
 
     void answerNext(bool yes) { m_answers.push_back(yes); }
     void openNext(const QString& file) { m_opens.push_back(file); }
+    // Called while the next open dialog shows, to look at the windows behind it.
+    void whileNextOpenShows(std::function<void()> look) { m_whileOpen = std::move(look); }
     void saveNext(const QString& file) { m_saves.push_back(file); }
     // The next print dialog is accepted with the printer writing a PDF to `file` (empty: cancel).
     void printNext(const QString& file) { m_prints.push_back(file); }
@@ -52,6 +55,7 @@ public:
 private:
     std::deque<bool> m_answers;
     std::deque<QString> m_opens;
+    std::function<void()> m_whileOpen;
     std::deque<QString> m_saves;
     std::deque<QString> m_prints;
     QList<Shown> m_messages;
