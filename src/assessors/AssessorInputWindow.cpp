@@ -4,6 +4,7 @@
 #include "RegisterImport.h"
 #include "dossier/Session.h"
 #include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -225,6 +226,7 @@ AssessorListWindow::AssessorListWindow(dossier::Session& session, QWidget* paren
     layout->addLayout(row);
     resize(660, 480);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::bindWindowKeys(this, {}, back); // Enter belongs to the search box
 }
 
 void AssessorListWindow::open() {

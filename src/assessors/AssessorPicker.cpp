@@ -2,6 +2,7 @@
 
 #include "dossier/Accounts.h"
 #include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -43,6 +44,14 @@ AssessorPicker::AssessorPicker(store::Database& dossier, dossier::Accounts& acco
     }
     layout->addLayout(buttons);
     resize(660, 480);
+    // A row double-clicked, or Enter on it, chooses it as the slot's button does; Escape closes
+    // the picker without a choice, as its close button does.
+    connect(m_search, &AssessorSearch::rowActivated, this, [this] {
+        for (QPushButton* b : m_choose)
+            if (b->isVisible())
+                b->click();
+    });
+    ui::closeOnEscape(this);
 }
 
 void AssessorPicker::openFor(int slot) {

@@ -44,6 +44,7 @@ AssessorSearch::AssessorSearch(std::function<store::Database&()> registerDatabas
     connect(m_keyword, &QLineEdit::textEdited, this, [this] { m_typingPause.start(); });
     connect(m_keyword, &QLineEdit::returnPressed, this, &AssessorSearch::search);
     connect(find, &QPushButton::clicked, this, &AssessorSearch::search);
+    connect(m_grid, &QTableView::activated, this, &AssessorSearch::rowActivated);
 }
 
 void AssessorSearch::reset() {

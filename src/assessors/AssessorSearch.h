@@ -30,6 +30,10 @@ public:
     // The assessor of the grid's current row; empty when there is none.
     Assessor current() const;
 
+signals:
+    // A row of the grid double-clicked, or Enter pressed on it.
+    void rowActivated();
+
 private:
     std::function<store::Database&()> m_database;
     AssessorModel m_model;

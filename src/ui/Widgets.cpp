@@ -206,6 +206,13 @@ void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstr
     }
 }
 
+void closeOnEscape(QWidget* window) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+    keepEscapeForOpenLists();
+}
+
 namespace {
 class EnterOnButtons : public QObject {
 public:

@@ -78,6 +78,8 @@ private:
 // `back` (the window's "Kembali" or "Tutup") when `mayGoBack`, if given, agrees.
 void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back,
                     std::function<bool()> mayGoBack = {});
+// Escape closes a window that has no button to leave it by, as its title bar's close does.
+void closeOnEscape(QWidget* window);
 // Enter (and the keypad's Enter) presses the focused push or tool button in every window, as
 // Windows does and as Qt does only in dialogs; it takes precedence over a window's own Enter key.
 // Text fields keep Enter as they have it. Lives as long as `owner`.

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -49,6 +52,11 @@ TEST_F(RegisterWindowsTest, AdministratorImportsAWorkbookAndFindsTheAssessors) {
     h.click("searchButton");
     EXPECT_GE(list.model().rowCount(), 1) << "an assessor of the carried register";
     h.click("listBackButton");
+    ASSERT_TRUE(input.isVisible());
+    h.click("viewButton"); // and Escape leaves it as "Kembali" does
+    QApplication::setActiveWindow(&list);
+    QTest::keyClick(list.findChild<QLineEdit*>("keyword"), Qt::Key_Escape);
+    EXPECT_FALSE(list.isVisible());
     ASSERT_TRUE(input.isVisible());
 
     // While the file dialog shows, the notice stands in the list's place: nothing below moves.

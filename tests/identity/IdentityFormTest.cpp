@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -148,6 +149,21 @@ TEST_F(IdentityFormTest, EmptyKeywordListsTheWholeRegisterByCari) {
     h.window<assessors::AssessorPicker>().close(); // closed without a choice
     EXPECT_TRUE(h.window<identity::IdentityForm>().isVisible());
     EXPECT_EQ(h.text("field_ab"), "");
+
+    // Escape closes it without a choice too; Enter on a found row chooses that row.
+    auto& picker = h.window<assessors::AssessorPicker>();
+    auto* grid = picker.findChild<QTableView*>("assessorGrid");
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        h.click("chooseAssessorSlot2");
+        h.click("searchButton");
+        ASSERT_EQ(picker.model().rowCount(), 1);
+        QApplication::setActiveWindow(&picker);
+        grid->setFocus();
+        QTest::keyClick(grid, key);
+        EXPECT_FALSE(picker.isVisible());
+        EXPECT_TRUE(h.window<identity::IdentityForm>().isVisible());
+        EXPECT_EQ(h.text("field_ab"), QString(key == Qt::Key_Escape ? "" : "Dr. Uji"));
+    }
 }
 
 TEST_F(IdentityFormTest, DocumentsUploadDownloadAndTheirIcons) {
