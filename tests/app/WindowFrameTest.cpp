@@ -59,8 +59,9 @@ TEST(WindowFrameTest, EveryWindowWithItsFrameFitsTheScreen) {
         // sight; else they scroll sideways under their header.
         // The identity form scrolls on a short screen, and shows all of itself where it is not.
         if (const auto* entry = window->findChild<QScrollArea*>("identityEntryArea");
-            entry && scale == 1.0)
+            entry && scale == 1.0) {
             EXPECT_EQ(entry->verticalScrollBar()->maximum(), 0);
+        }
         if (window->objectName() == QLatin1String("workloadEditor") && scale == 1.0) {
             const auto* blocks = window->findChild<QScrollArea*>("blocksArea");
             EXPECT_EQ(blocks->horizontalScrollBar()->maximum(), 0);
