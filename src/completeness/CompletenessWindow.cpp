@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bkd::completeness {
 
 CompletenessWindow::CompletenessWindow(store::Database& db, const dossier::Context& context,
@@ -50,8 +52,10 @@ CompletenessWindow::CompletenessWindow(store::Database& db, const dossier::Conte
 
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const int row = m_list->row(item);
-        if (row >= 0 && row < m_gaps.size())
+        if (row >= 0 && row < m_gaps.size()) {
+            m_openedRow = row;
             emit mendRequested(m_gaps[row]);
+        }
     });
     connect(copy, &QPushButton::clicked, this, &CompletenessWindow::copyList);
     connect(save, &QPushButton::clicked, this, &CompletenessWindow::saveList);
@@ -76,7 +80,8 @@ void CompletenessWindow::open() {
     show();
     raise();
     activateWindow();
-    m_list->setCurrentRow(0);
+    m_list->setCurrentRow(std::min(m_openedRow, m_list->count() - 1));
+    m_openedRow = 0;
     m_list->setFocus();
 }
 

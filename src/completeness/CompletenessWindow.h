@@ -28,7 +28,8 @@ public:
     CompletenessWindow(store::Database& db, const dossier::Context& context, ui::Dialogs& dialogs,
                        QWidget* parent = nullptr);
 
-    // Reads the list again and shows the window.
+    // Reads the list again and shows the window, at its first entry; or, back from an entry opened
+    // here, at that entry's place (the next entry once that one is mended).
     void open();
     const QList<Gap>& gaps() const { return m_gaps; }
 
@@ -45,6 +46,7 @@ private:
     QLabel* m_heading;
     QListWidget* m_list;
     QList<Gap> m_gaps;
+    int m_openedRow = 0; // the entry last opened, until the list is read again
 };
 
 } // namespace bkd::completeness

@@ -377,4 +377,47 @@ TEST_F(CompletenessWindowTest, TheLineCountsAndAnEntryLeadsToItsItem) {
     EXPECT_TRUE(h.window<reports::PrintForm>().isVisible());
 }
 
+// Working down the list: back from an entry, the list stands where it was left, which after a
+// mend is the next entry.
+TEST_F(CompletenessWindowTest, BackFromAnEntryTheListGoesOnWhereItWasLeft) {
+    ASSERT_TRUE(store::Statement(h.root->session().database(),
+                                 "UPDATE xy SET m = '' WHERE a IN ('KINERJA BIDANG PENDIDIKAN', "
+                                 "'KINERJA BIDANG PENELITIAN', "
+                                 "'KINERJA BIDANG PENGABDIAN MASYARAKAT')")
+                    .run());
+    h.click("menuButton8");
+    h.click("showGapsButton");
+    auto& list = h.window<completeness::CompletenessWindow>();
+    ASSERT_EQ(gapList()->count(), 3);
+    EXPECT_EQ(gapList()->currentRow(), 0);
+    const QString third = gapList()->item(2)->text();
+    EXPECT_TRUE(third.startsWith("Pengabdian")) << third.toStdString();
+
+    gapList()->setCurrentRow(1);
+    QTest::keyClick(gapList(), Qt::Key_Return);
+    auto& editor = h.window<workload::WorkloadEditor>();
+    ASSERT_TRUE(h.waitFor([&] { return editor.isVisible(); }));
+    EXPECT_EQ(editor.scope().kind, "KINERJA BIDANG PENELITIAN");
+    ASSERT_TRUE(store::Statement(h.root->session().database(),
+                                 "UPDATE xy SET m = 'sk.pdf' WHERE a = "
+                                 "'KINERJA BIDANG PENELITIAN'")
+                    .run());
+    h.click("workloadBackButton");
+    ASSERT_TRUE(h.waitFor([&] { return list.isVisible(); }));
+    ASSERT_EQ(gapList()->count(), 2);
+    EXPECT_EQ(gapList()->currentItem()->text(), third) << "the entry after the one mended";
+
+    // Back from the last entry without mending it: still there.
+    QTest::keyClick(gapList(), Qt::Key_Return);
+    ASSERT_TRUE(h.waitFor([&] { return editor.isVisible(); }));
+    h.click("workloadBackButton");
+    ASSERT_TRUE(h.waitFor([&] { return list.isVisible(); }));
+    EXPECT_EQ(gapList()->currentRow(), 1);
+
+    // Opened afresh from the print form, it starts at the top.
+    h.click("closeGapsButton");
+    h.click("showGapsButton");
+    EXPECT_EQ(gapList()->currentRow(), 0);
+}
+
 } // namespace
