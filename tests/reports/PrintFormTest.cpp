@@ -316,6 +316,20 @@ protected:
         ASSERT_EQ(h.main().currentLayout(), app::MainWindow::Layout::Menu);
     }
     QListWidget* gapList() { return h.find<QListWidget>("gapList"); }
+    // The research item's proof of assignment given meanwhile, as in its window, and back from
+    // the workload editor to the list.
+    void mendResearchAndGoBack() {
+        ASSERT_TRUE(store::Statement(h.root->session().database(),
+                                     "UPDATE xy SET m = 'sk.pdf' WHERE a = "
+                                     "'KINERJA BIDANG PENELITIAN'")
+                        .run());
+        goBack();
+    }
+    void goBack() {
+        h.click("workloadBackButton");
+        auto& list = h.window<completeness::CompletenessWindow>();
+        ASSERT_TRUE(h.waitFor([&] { return list.isVisible(); }));
+    }
     AppHarness h;
 };
 
@@ -353,12 +367,7 @@ TEST_F(CompletenessWindowTest, TheLineCountsAndAnEntryLeadsToItsItem) {
     EXPECT_TRUE(editor.block(3)->isAncestorOf(editor.focusWidget()));
 
     // Mended elsewhere meanwhile, and back: the form and the list, read again.
-    ASSERT_TRUE(store::Statement(h.root->session().database(),
-                                 "UPDATE xy SET m = 'sk.pdf' WHERE a = "
-                                 "'KINERJA BIDANG PENELITIAN'")
-                    .run());
-    h.click("workloadBackButton");
-    ASSERT_TRUE(h.waitFor([&] { return list.isVisible(); }));
+    mendResearchAndGoBack();
     EXPECT_TRUE(h.window<reports::PrintForm>().isVisible());
     EXPECT_FALSE(h.main().isVisible());
     EXPECT_EQ(h.text("completenessLine"), "Kelengkapan: data lengkap");
@@ -387,7 +396,7 @@ TEST_F(CompletenessWindowTest, BackFromAnEntryTheListGoesOnWhereItWasLeft) {
                     .run());
     h.click("menuButton8");
     h.click("showGapsButton");
-    auto& list = h.window<completeness::CompletenessWindow>();
+    ASSERT_TRUE(h.window<completeness::CompletenessWindow>().isVisible());
     ASSERT_EQ(gapList()->count(), 3);
     EXPECT_EQ(gapList()->currentRow(), 0);
     const QString third = gapList()->item(2)->text();
@@ -398,20 +407,14 @@ TEST_F(CompletenessWindowTest, BackFromAnEntryTheListGoesOnWhereItWasLeft) {
     auto& editor = h.window<workload::WorkloadEditor>();
     ASSERT_TRUE(h.waitFor([&] { return editor.isVisible(); }));
     EXPECT_EQ(editor.scope().kind, "KINERJA BIDANG PENELITIAN");
-    ASSERT_TRUE(store::Statement(h.root->session().database(),
-                                 "UPDATE xy SET m = 'sk.pdf' WHERE a = "
-                                 "'KINERJA BIDANG PENELITIAN'")
-                    .run());
-    h.click("workloadBackButton");
-    ASSERT_TRUE(h.waitFor([&] { return list.isVisible(); }));
+    mendResearchAndGoBack();
     ASSERT_EQ(gapList()->count(), 2);
     EXPECT_EQ(gapList()->currentItem()->text(), third) << "the entry after the one mended";
 
     // Back from the last entry without mending it: still there.
     QTest::keyClick(gapList(), Qt::Key_Return);
     ASSERT_TRUE(h.waitFor([&] { return editor.isVisible(); }));
-    h.click("workloadBackButton");
-    ASSERT_TRUE(h.waitFor([&] { return list.isVisible(); }));
+    goBack();
     EXPECT_EQ(gapList()->currentRow(), 1);
 
     // Opened afresh from the print form, it starts at the top.
