@@ -136,7 +136,7 @@ void AssessorInputWindow::browse() {
     clear();
     // From here on the administrator works on the dossier's register.
     m_session.useDossierRegister();
-    m_store->setEnabled(true);
+    m_store->setEnabled(false); // until a workbook is read: there is nothing to store before
     const QString file = m_dialogs.openFile(
         this, QStringLiteral("Select Excel files"),
         QStringLiteral("Excel Files (*.xls *.xlsx *.ods *.csv);;Excel 97-2003 (*.xls);;"
@@ -161,6 +161,7 @@ void AssessorInputWindow::browse() {
                        ui::Dialogs::Icon::Warning))
         return;
     m_model.setSheet(read.value());
+    m_store->setEnabled(true);
     m_list->resizeColumnsToContents(); // names and registration numbers whole where there is room
 }
 

@@ -124,6 +124,7 @@ TEST_F(RegisterWindowsTest, SheetWithSixColumnsOrAFileThatIsNoWorkbookStoresNoth
     h.click("browseButton");
     EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Format excel tidak sesuai"});
     EXPECT_EQ(h.window<assessors::AssessorInputWindow>().list().rowCount(), 0);
+    EXPECT_FALSE(h.find<QPushButton>("storeButton")->isEnabled()) << "nothing read to store";
 
     // A damaged .xls whose reader lost rows: shown only when the administrator says so.
     h.dialogs.openNext(fixture("damaged.xls"));
@@ -140,9 +141,10 @@ TEST_F(RegisterWindowsTest, SheetWithSixColumnsOrAFileThatIsNoWorkbookStoresNoth
     h.dialogs.takeQuestions();
     EXPECT_EQ(h.window<assessors::AssessorInputWindow>().list().rowCount(), 87);
 
-    h.dialogs.openNext(QString()); // cancelled: an empty list, nothing said
+    h.dialogs.openNext(QString()); // cancelled: an empty list, nothing said, nothing to store
     h.click("browseButton");
     EXPECT_TRUE(h.text("fileBox").isEmpty());
+    EXPECT_FALSE(h.find<QPushButton>("storeButton")->isEnabled());
 }
 
 } // namespace
