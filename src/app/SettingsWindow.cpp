@@ -160,6 +160,7 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
     });
     connect(&m_versions, &VersionsWindow::restoreRequested, this, &SettingsWindow::restoreVersion);
     connect(institutionButton, &QPushButton::clicked, this, &SettingsWindow::changeInstitution);
+    ui::closeOnEscape(this);
 }
 
 void SettingsWindow::open() {

@@ -1,5 +1,6 @@
 #include "app/ConclusionChooser.h"
 #include "app/PackageChooser.h"
+#include "app/SettingsWindow.h"
 #include "dossier/DossierFiles.h"
 #include "dossier/Package.h"
 #include "dossier/Passwords.h"
@@ -315,6 +316,13 @@ TEST_F(MainWindowTest, EnterAndEscapeActAsTheWindowsButtons) {
     EXPECT_FALSE(preview.isVisible());
     key(printForm, Qt::Key_Escape);
     EXPECT_FALSE(printForm.isVisible());
+    EXPECT_TRUE(h.main().isVisible());
+
+    h.click("menuButton10"); // the settings have their title bar's close alone: Escape is it
+    auto& settings = h.window<app::SettingsWindow>();
+    ASSERT_TRUE(settings.isVisible());
+    key(settings, Qt::Key_Escape);
+    EXPECT_FALSE(settings.isVisible());
     EXPECT_TRUE(h.main().isVisible());
 
     h.click("menuButton9");
