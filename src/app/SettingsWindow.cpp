@@ -275,8 +275,9 @@ void SettingsWindow::restoreVersion(const QString& version) {
         return;
     }
     // The dossier as it is now, unsaved work included, is kept before anything is replaced; a
-    // restore that cannot keep it does not go on.
-    const ResultOf<QString> kept = m_session.keepWorkingVersion(dossier::kBeforeRestore);
+    // restore that cannot keep it does not go on. The versions made too many by it lose their
+    // oldest, but never the one to restore.
+    const ResultOf<QString> kept = m_session.keepWorkingVersion(dossier::kBeforeRestore, version);
     if (!kept) {
         m_dialogs.failure(&m_versions,
                           QStringLiteral("Dossier sekarang tidak dapat disimpan sebagai versi, "

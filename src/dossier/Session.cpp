@@ -158,7 +158,7 @@ ResultOf<Packed> Session::save(const QString& target, const Progress& progress) 
     return packDatabase(m_ws.workingDatabase(), target, progress);
 }
 
-ResultOf<QString> Session::keepWorkingVersion(const QString& mark) {
+ResultOf<QString> Session::keepWorkingVersion(const QString& mark, const QString& spared) {
     if (!m_loaded)
         return Result::failure(QStringLiteral("tidak ada dossier yang terbuka"));
     const PackageVersions versions(packagePath());
@@ -173,7 +173,7 @@ ResultOf<QString> Session::keepWorkingVersion(const QString& mark) {
     asItIs.keepVersion = false;
     if (Result packed = packDatabase(m_ws.workingDatabase(), path.value(), {}, asItIs); !packed)
         return packed;
-    versions.rotate(QFileInfo(path.value()).size());
+    versions.rotate(QFileInfo(path.value()).size(), {}, spared);
     return path;
 }
 
@@ -209,10 +209,11 @@ ResultOf<QString> Session::importPackage(const QString& chosen) {
         return Result::with(Result::Status::Unchanged);
     if (Result checked = checkPackage(chosen); !checked)
         return checked;
-    // The dossier as it is, unsaved work included, kept before the package is replaced.
+    // The dossier as it is, unsaved work included, kept before the package is replaced; the
+    // chosen package may itself be one of the versions, and stays.
     QString versionFailure;
     if (m_loaded)
-        if (const ResultOf<QString> kept = keepWorkingVersion(kBeforeImport); !kept)
+        if (const ResultOf<QString> kept = keepWorkingVersion(kBeforeImport, chosen); !kept)
             versionFailure = kept.error();
     // Copied beside the current package and swapped in only when the copy is complete.
     const QString temporary =

@@ -108,8 +108,9 @@ public:
     // it and opens again on the next use.
     ResultOf<Packed> save(const QString& target, const Progress& progress = {});
     // Packs the working dossier as it is into the package's versions, marked (before it is
-    // cleared or imported over); the version's path.
-    ResultOf<QString> keepWorkingVersion(const QString& mark);
+    // cleared, imported over or restored over); the version's path. The versions' rotation that
+    // follows spares `spared` (the version about to be restored).
+    ResultOf<QString> keepWorkingVersion(const QString& mark, const QString& spared = {});
     // The run is over: the working files go (once a dossier was opened). The package stays as
     // the last save left it (as it was when the program started, when nothing was saved).
     void close();

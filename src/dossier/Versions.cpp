@@ -123,8 +123,9 @@ ResultOf<QString> PackageVersions::keepCurrent(const QString& mark) const {
 
 ResultOf<QString> PackageVersions::restore(const QString& version, bool keepCurrent) const {
     if (!QFileInfo(version).isFile())
-        return Result::with(Result::Status::Invalid,
-                            QStringLiteral("%1: file tidak ditemukan").arg(version));
+        return Result::with(
+            Result::Status::Invalid,
+            QStringLiteral("%1: file tidak ditemukan").arg(QDir::toNativeSeparators(version)));
     const ResultOf<QString> kept = keepCurrent ? this->keepCurrent(kBeforeRestore) : QString();
     if (!kept)
         return Result::failure(QStringLiteral("paket sekarang tidak dapat disimpan sebagai versi "
@@ -132,12 +133,14 @@ ResultOf<QString> PackageVersions::restore(const QString& version, bool keepCurr
                                    .arg(kept.error()));
     // A copy beside the package, swapped in whole; the version itself stays as it is.
     const QFileInfo package(m_package);
-    const QString partial =
-        package.absolutePath() + QStringLiteral("/.") + package.fileName() + QStringLiteral(".restore");
+    const QString partial = package.absolutePath() + QStringLiteral("/.") + package.fileName() +
+                            QStringLiteral(".restore");
     QFile::remove(partial);
     if (Result copied = platform::copyFile(version, partial); !copied) {
         QFile::remove(partial);
-        return Result::with(copied.status(), QStringLiteral("%1: %2").arg(version, copied.error()));
+        return Result::with(copied.status(),
+                            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(version),
+                                                         copied.error()));
     }
     QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                        QFile::ReadOther);
@@ -148,7 +151,8 @@ ResultOf<QString> PackageVersions::restore(const QString& version, bool keepCurr
     return kept;
 }
 
-void PackageVersions::rotate(qint64 packageSize, const std::function<qint64()>& freeBytes) const {
+void PackageVersions::rotate(qint64 packageSize, const std::function<qint64()>& freeBytes,
+                             const QString& spared) const {
     const auto free = [&] {
         if (freeBytes)
             return freeBytes();
@@ -156,6 +160,9 @@ void PackageVersions::rotate(qint64 packageSize, const std::function<qint64()>& 
         return disk.isValid() ? disk.bytesAvailable() : std::numeric_limits<qint64>::max();
     };
     QList<KeptVersion> versions = list();
+    if (!spared.isEmpty())
+        versions.removeIf(
+            [&](const KeptVersion& v) { return QFileInfo(v.path) == QFileInfo(spared); });
     qint64 beyondNewest = 0;
     for (qsizetype i = 1; i < versions.size(); ++i)
         beyondNewest += versions[i].size;

@@ -44,8 +44,10 @@ public:
     // time), else a copy. The version's path; nothing is kept when there is no package.
     ResultOf<QString> keepCurrent(const QString& mark = {}) const;
     // The oldest versions go as the rules above say. `freeBytes` tells the disk's free space
-    // (tests); by default the disk is asked.
-    void rotate(qint64 packageSize, const std::function<qint64()>& freeBytes = {}) const;
+    // (tests); by default the disk is asked. `spared` (a version about to be restored) never goes
+    // and is not counted: the next rotation counts it again.
+    void rotate(qint64 packageSize, const std::function<qint64()>& freeBytes = {},
+                const QString& spared = {}) const;
 
     // Puts `version` (one of the list, or any package) in place as the package, the package as
     // it is kept as a version first (refused when it cannot be). The kept version's path.

@@ -74,6 +74,25 @@ protected:
         ASSERT_TRUE(h.window<app::SettingsWindow>().isVisible());
     }
 
+    // Versions up to one less than kept at most: the oldest a dossier of its own (a research
+    // item), the others copies of the package. Its path.
+    QString fillVersionsUpToAnOldestOfItsOwn() {
+        const QFileInfo package(h.packagePath());
+        const QString kept = package.absolutePath() + "/riwayat/" + package.completeBaseName();
+        EXPECT_TRUE(QDir().mkpath(package.absolutePath() + "/riwayat"));
+        const QString oldest = kept + "-20261201-080000." + package.suffix();
+        EXPECT_TRUE(test::makeDossierPackage(
+            oldest, {test::lecturerIdentity(),
+                     {{"a", "KINERJA BIDANG PENELITIAN"}, {"no", "1"}, {"tahun", "2016/2017"}}}));
+        for (int day = 2; day < dossier::kMaxVersions; ++day)
+            EXPECT_TRUE(QFile::copy(h.packagePath(),
+                                    kept +
+                                        QStringLiteral("-202612%1-080000.")
+                                            .arg(day, 2, 10, QLatin1Char('0')) +
+                                        package.suffix()));
+        return oldest;
+    }
+
     AppHarness h;
 };
 
@@ -352,6 +371,44 @@ TEST_F(SettingsWindowTest, VersionsAreKeptAndOneIsRestoredThroughTheWindow) {
     EXPECT_EQ(versionMarks(h.packagePath()), (QStringList{"(save)", "sebelum-pulih", "sebelum-clear"}));
     EXPECT_EQ(readFile(dossier::PackageVersions(h.packagePath()).list().value(0).path), restored);
     EXPECT_NE(started, QByteArray());
+}
+
+// Keeping the dossier before a restore takes the versions past their limits, and the oldest go:
+// never the one being restored, which is then put in place and stays among the versions.
+TEST_F(SettingsWindowTest, TheOldestVersionIsRestoredThoughKeepingTheDossierMakesTooMany) {
+    loginAndOpenSettings("BUDI", "RAHASIA");
+    const QString oldest = fillVersionsUpToAnOldestOfItsOwn();
+    const QByteArray wanted = readFile(oldest);
+    h.click("versionsButton");
+    auto* list = h.find<QTreeWidget>("versionList");
+    ASSERT_EQ(list->topLevelItemCount(), dossier::kMaxVersions - 1);
+    list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+    h.dialogs.answerNext(true);
+    h.click("restoreVersionButton");
+    EXPECT_TRUE(h.dialogs.takeQuestions().value(0).text.contains(QFileInfo(oldest).fileName()));
+    EXPECT_EQ(h.dialogs.takeTexts(),
+              QStringList{"Dossier berhasil dipulihkan, silahkan login kembali"});
+    EXPECT_TRUE(readFile(h.packagePath()) == wanted) << "the package is the oldest version";
+    EXPECT_TRUE(QFileInfo::exists(oldest));
+    const QStringList marks = versionMarks(h.packagePath());
+    EXPECT_EQ(marks.value(0), "sebelum-pulih");
+    EXPECT_LT(marks.size(), dossier::kMaxVersions) << "the others were rotated as ever";
+    EXPECT_EQ(countRows(h.root->session().database(), "a = 'KINERJA BIDANG PENELITIAN'"), 1);
+}
+
+// The same for a version chosen by "Impor Data" from the versions' folder.
+TEST_F(SettingsWindowTest, TheOldestVersionIsImportedThoughKeepingTheDossierMakesTooMany) {
+    loginAndOpenSettings("BUDI", "RAHASIA");
+    const QString oldest = fillVersionsUpToAnOldestOfItsOwn();
+    const QByteArray wanted = readFile(oldest);
+    h.dialogs.openNext(oldest);
+    h.click("importButton");
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Impor database berhasil, program akan ditutup"});
+    EXPECT_TRUE(readFile(h.packagePath()) == wanted) << "the package is the oldest version";
+    EXPECT_TRUE(QFileInfo::exists(oldest));
+    const QStringList marks = versionMarks(h.packagePath());
+    EXPECT_EQ(marks.value(0), "sebelum-impor");
+    EXPECT_LT(marks.size(), dossier::kMaxVersions) << "the others were rotated as ever";
 }
 
 // Each kept version says why it was kept, in words, newest first.
