@@ -191,6 +191,9 @@ TEST_F(BkdDossierTest, HelpAndExitStatuses) {
     EXPECT_TRUE(bkdDossier({"--version"}).out.startsWith("bkd-dossier 1."));
 
     ASSERT_TRUE(test::makeDossierPackage(path("tanpa-identitas.ext"), {{{"user", "BUDI"}}}));
+    ASSERT_TRUE(test::makeDossierPackage(
+        path("tanpa-semester.ext"),
+        {{{"user", "BUDI"}, {"a", "IDENTITAS DOSEN"}, {"x", "2016/2017"}}}));
     const struct {
         QStringList args;
         int code;
@@ -202,6 +205,8 @@ TEST_F(BkdDossierTest, HelpAndExitStatuses) {
         {{"new"}, 2, "help new"},
         {{"report", path("tanpa-identitas.ext"), "9", path("x.pdf")}, 2, "1, 2, 3 atau 4"},
         {{"report", path("tanpa-identitas.ext"), "1", path("x.pdf")}, 1, "belum memiliki identitas"},
+        {{"report", path("tanpa-semester.ext"), "1", path("x.pdf")}, 1, "belum berisi tahun"},
+        {{"lengkap", path("tanpa-identitas.ext"), "--year"}, 2, "berikan satu paket"},
         {{"check", path("tidak-ada.ext")}, 1, "tidak ditemukan"},
         {{"recap", path("r.txt"), path("tanpa-identitas.ext")}, 2, ".xlsx atau .csv"},
         {{"unpack", path("tanpa-identitas.ext"), path("baru/sekali")}, 0, ""},
@@ -342,14 +347,24 @@ TEST_F(BkdDossierTest, ReportRendersASheetOfAPackageWithoutChangingIt) {
     r = bkdDossier({"report", path("d.ext"), "1", path("old.pdf"), "--year", "2015/2016"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("2015/2016 Genap"));
+    // The last of the four sheets, for a semester given alone (the year the identity's).
+    r = bkdDossier({"report", path("d.ext"), "4", path("ganjil.pdf"), "--semester", "Ganjil"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("2016/2017 Ganjil")) << r.out.toStdString();
 
-    for (const QStringList& bad :
-         QList<QStringList>{{"report", path("d.ext"), "5", path("x.pdf")},
-                            {"report", path("d.ext"), "1"},
-                            {"report", path("d.ext"), "1", path("x.pdf"), "--tahun", "2016"},
-                            {"report", path("nope.ext"), "1", path("x.pdf")}}) {
-        r = bkdDossier(bad);
-        EXPECT_NE(r.code, 0) << bad.join(' ').toStdString();
+    const struct {
+        QStringList args;
+        int code;
+    } bad[] = {{{"report", path("d.ext"), "5", path("x.pdf")}, 2},
+               {{"report", path("d.ext"), "satu", path("x.pdf")}, 2},
+               {{"report", path("d.ext"), "0", path("x.pdf")}, 2},
+               {{"report", path("d.ext"), "1"}, 2},
+               {{"report", path("d.ext"), "1", path("x.pdf"), "--tahun", "2016"}, 2},
+               {{"report", path("d.ext"), "1", path("x.pdf"), "--year"}, 2},
+               {{"report", path("nope.ext"), "1", path("x.pdf")}, 1}};
+    for (const auto& c : bad) {
+        r = bkdDossier(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(path("x.pdf")));
