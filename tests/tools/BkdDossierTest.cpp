@@ -116,6 +116,18 @@ TEST_F(BkdDossierTest, ALockWithoutALiveHolderHoldsNothingBack) {
     packed = bkdDossier({"pack", path("db/ds.dat"), path("p.ext"), "--force"});
     EXPECT_EQ(packed.code, 0) << packed.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(lock)) << "released at the end";
+    // Each command that writes the package or its working folder takes --force.
+    const QString version = dossier::PackageVersions(path("p.ext")).list().value(0).path;
+    for (const QStringList& args :
+         {QStringList{"unpack", path("p.ext"), path("db3"), "--force"},
+          QStringList{"register", path("p.ext"),
+                      QStringLiteral(BKD_TEST_DATA "/register/xlwt.xls"), "--force"},
+          QStringList{"pulihkan", path("p.ext"), version, "--force"}}) {
+        ASSERT_TRUE(test::writeFile(lock, "77\nbkd\nLAB-FAKULTAS-3\n"));
+        const Outcome forced = bkdDossier(args);
+        EXPECT_EQ(forced.code, 0) << args.join(' ').toStdString() << ": "
+                                  << forced.err.toStdString();
+    }
     EXPECT_TRUE(bkdDossier({"help", "pack"}).out.contains("--force"));
 }
 
@@ -377,6 +389,7 @@ TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
     Outcome r = bkdDossier({"register", path("d.ext"), sheets + "xlwt.xls"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("3 asesor ditambahkan")) << r.out.toStdString();
+    EXPECT_EQ(r.err, "") << "nothing to complain of";
     // The package before the register was added is kept beside it.
     ASSERT_EQ(dossier::PackageVersions(path("d.ext")).list().size(), 1);
     EXPECT_EQ(test::readFile(dossier::PackageVersions(path("d.ext")).list()[0].path), original);
@@ -393,6 +406,13 @@ TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
     EXPECT_EQ(test::readFile(path("d.ext")), before) << "a refused workbook changes nothing";
     EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files | QDir::Hidden),
               QStringList{"d.ext"});
+
+    // A sheet of headings alone is read whole: none added, and no failure.
+    ASSERT_TRUE(test::writeFile(path("kosong.csv"), "No,Nama,Institusi,Bidang,E,F,Registrasi\n"));
+    r = bkdDossier({"register", path("d.ext"), path("kosong.csv")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("0 asesor ditambahkan")) << r.out.toStdString();
+    QFile::remove(path("kosong.csv"));
 
     // A damaged .xls whose reader lost rows is refused unless the rows read are wanted.
     r = bkdDossier({"register", path("d.ext"), sheets + "damaged.xls"});
