@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -39,6 +41,69 @@ TEST(DialogsTest, WithoutAPrinterPrintingSaysHowToGoOn) {
         EXPECT_FALSE((dialogs.*open)(nullptr, printer));
         EXPECT_EQ(caption, "Informasi");
         EXPECT_EQ(text, bkd::ui::kNoPrinter);
+    }
+}
+
+// A question answers as the button pressed, and its default (Enter) is the one asked for: "Tidak"
+// where yes would drop or replace something ("Clear", "Pulihkan").
+TEST(DialogsTest, AQuestionAnswersAsTheButtonPressed) {
+    bkd::ui::QtDialogs dialogs;
+    using Icon = bkd::ui::Dialogs::Icon;
+    for (const bool yesByDefault : {false, true})
+        for (const char* press : {"&Ya", "&Tidak", "default"}) {
+            QString caption, text, byDefault;
+            QStringList buttons;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                caption = box->windowTitle();
+                text = box->text();
+                for (QAbstractButton* b : box->buttons())
+                    buttons << b->text();
+                byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QLatin1String(press) ||
+                        (b == box->defaultButton() && qstrcmp(press, "default") == 0))
+                        b->click();
+            });
+            const bool yes = dialogs.ask(nullptr, "Peringatan", "Yakin?", Icon::Warning,
+                                         yesByDefault);
+            const bool yesPressed = qstrcmp(press, "&Ya") == 0 ||
+                                    (qstrcmp(press, "default") == 0 && yesByDefault);
+            EXPECT_EQ(yes, yesPressed) << press << " yesByDefault " << yesByDefault;
+            EXPECT_EQ(caption, "Peringatan");
+            EXPECT_EQ(text, "Yakin?");
+            buttons.sort();
+            EXPECT_EQ(buttons, (QStringList{"&Tidak", "&Ya"}));
+            EXPECT_EQ(byDefault, yesByDefault ? "&Ya" : "&Tidak");
+        }
+}
+
+// A failure's cause shows in Indonesian under the message; the library's own words only behind
+// the details, and no details where there is nothing more to say.
+TEST(DialogsTest, AMessageSaysTheCauseInIndonesianAndKeepsTheOriginalBehindTheDetails) {
+    bkd::ui::QtDialogs dialogs;
+    const struct {
+        QString detail;
+        QString informative;
+        QString details;
+    } cases[] = {{"disk I/O error", "kesalahan baca/tulis disk", "disk I/O error"},
+                 {"paket tidak lengkap", "paket tidak lengkap", ""},
+                 {"", "", ""}};
+    for (const auto& c : cases) {
+        QString informative = "(none shown)", details = "(none shown)";
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                informative = box->informativeText();
+                details = box->detailedText();
+                box->accept();
+            }
+        });
+        dialogs.message(nullptr, "Kesalahan", "Penyimpanan gagal",
+                        bkd::ui::Dialogs::Icon::Error, c.detail);
+        EXPECT_EQ(informative, c.informative) << c.detail.toStdString();
+        EXPECT_EQ(details, c.details) << c.detail.toStdString();
     }
 }
 
@@ -86,8 +151,9 @@ TEST(DialogsTest, TheDialogItselfOpensThere) {
     };
     QTimer::singleShot(0, readAndClose);
     EXPECT_TRUE(dialogs.openFile(nullptr, QString(), "Semua file (*)").isEmpty());
-    if (QFileInfo(documents).isDir())
+    if (QFileInfo(documents).isDir()) {
         EXPECT_EQ(opened, QFileInfo(documents).absoluteFilePath());
+    }
     EXPECT_NE(opened, QDir::currentPath()) << "not the program's folder";
     EXPECT_FALSE(opened.isEmpty());
 }
