@@ -407,13 +407,6 @@ TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
     EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files | QDir::Hidden),
               QStringList{"d.ext"});
 
-    // A sheet of headings alone is read whole: none added, and no failure.
-    ASSERT_TRUE(test::writeFile(path("kosong.csv"), "No,Nama,Institusi,Bidang,E,F,Registrasi\n"));
-    r = bkdDossier({"register", path("d.ext"), path("kosong.csv")});
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("0 asesor ditambahkan")) << r.out.toStdString();
-    QFile::remove(path("kosong.csv"));
-
     // A damaged .xls whose reader lost rows is refused unless the rows read are wanted.
     r = bkdDossier({"register", path("d.ext"), sheets + "damaged.xls"});
     EXPECT_EQ(r.code, 1);
@@ -425,6 +418,12 @@ TEST_F(BkdDossierTest, RegisterImportsAWorkbookIntoAPackage) {
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("87 asesor ditambahkan")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("hanya 88 dari 151")) << "the loss is still said";
+
+    // A sheet of headings alone is read whole: none added, and no failure.
+    ASSERT_TRUE(test::writeFile(path("kosong.csv"), "No,Nama,Institusi,Bidang,E,F,Registrasi\n"));
+    r = bkdDossier({"register", path("d.ext"), path("kosong.csv")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("0 asesor ditambahkan")) << r.out.toStdString();
 }
 
 // A small faculty: two semesters in one dossier with an agreeing stored conclusion, a professor
