@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QThread>
+#include <QWidget>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -46,6 +47,26 @@ TEST(ProgressWindowTest, WorkRunsOffTheWindowThreadWhichKeepsGoing) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.findChild<QLabel*>("progressText")->text(), "PROSES MEMBUKA DATABASE");
     EXPECT_EQ(window.trail(), (QList<int>{10, 20, 40, 60, 80, 100}));
+    EXPECT_TRUE(window.close()) << "once the work is done, closing is the window's own";
+}
+
+// With no window active (at start), it stands over the window that shows, not in a corner.
+TEST(ProgressWindowTest, WithoutAnActiveWindowItStandsOverTheOneShown) {
+    QWidget shown;
+    shown.setGeometry(40, 60, 600, 400);
+    shown.show();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ui::ProgressWindow window;
+    QPoint centre;
+    QTimer::singleShot(0, &window, [&] { centre = window.geometry().center(); });
+    (void)window.run(QStringLiteral("PROSES"), [](const dossier::Progress&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return Result::success();
+    });
+    const QPoint wanted = shown.geometry().center();
+    EXPECT_LE((centre - wanted).manhattanLength(), 4)
+        << centre.x() << "," << centre.y() << " against " << wanted.x() << "," << wanted.y();
 }
 
 } // namespace
