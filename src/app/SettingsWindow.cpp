@@ -169,6 +169,8 @@ void SettingsWindow::open() {
     m_newPassword->clear();
     show();
     raise();
+    // Also when it was open already behind the main window, which stays shown beside it.
+    activateWindow();
 }
 
 bool SettingsWindow::refuseAssessor() {

@@ -321,6 +321,10 @@ TEST_F(MainWindowTest, EnterAndEscapeActAsTheWindowsButtons) {
     h.click("menuButton10"); // the settings have their title bar's close alone: Escape is it
     auto& settings = h.window<app::SettingsWindow>();
     ASSERT_TRUE(settings.isVisible());
+    // Gone behind the main window, which stays shown, entry 10 brings them back to the keys.
+    QApplication::setActiveWindow(&h.main());
+    h.click("menuButton10");
+    EXPECT_TRUE(h.waitFor([&] { return QApplication::activeWindow() == &settings; }, 1000));
     key(settings, Qt::Key_Escape);
     EXPECT_FALSE(settings.isVisible());
     EXPECT_TRUE(h.main().isVisible());
