@@ -124,6 +124,7 @@ ConclusionForm::ConclusionForm(ConclusionService& service, reports::PrintService
     connect(printButton, &QPushButton::clicked, this, &ConclusionForm::print);
     connect(scan.upload, &QToolButton::clicked, this, [this] { uploadScan(false); });
     connect(back, &QPushButton::clicked, this, &ConclusionForm::leave);
+    ui::bindWindowKeys(this, {}, back);
 }
 
 void ConclusionForm::open() {

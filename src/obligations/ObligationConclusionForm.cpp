@@ -112,6 +112,7 @@ ObligationConclusionForm::ObligationConclusionForm(ObligationConclusions& conclu
         handOver();
         emit backRequested();
     });
+    ui::bindWindowKeys(this, {}, back);
 }
 
 void ObligationConclusionForm::open(const Period& period) {

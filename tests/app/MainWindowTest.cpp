@@ -343,9 +343,12 @@ TEST_F(MainWindowTest, EnterAndEscapeActAsTheWindowsButtons) {
     EXPECT_FALSE(h.window<evaluation::ConclusionForm>().isVisible());
     h.find<QListWidget>("conclusionList")->setCurrentRow(0);
     key(chooser, Qt::Key_Enter); // "Cetak": the workload conclusion
-    EXPECT_TRUE(h.window<evaluation::ConclusionForm>().isVisible());
+    auto& conclusion = h.window<evaluation::ConclusionForm>();
+    EXPECT_TRUE(conclusion.isVisible());
     h.dialogs.takeTexts();
-    h.click("conclusionBackButton");
+    key(conclusion, Qt::Key_Escape); // its "Kembali"
+    EXPECT_FALSE(conclusion.isVisible());
+    EXPECT_TRUE(h.main().isVisible());
 }
 
 TEST_F(MainWindowTest, MenuEntriesOpenTheirFieldAndWriteNoPictureBeforeTheirWindowExists) {

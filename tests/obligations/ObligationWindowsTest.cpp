@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -275,8 +276,10 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
     EXPECT_EQ(preview.find("Kesimpulan: Memenuhi syarat UU"), 1);
     preview.close();
 
-    // Shown again with the same total: nothing is evaluated or written.
-    h.click("obligationConclusionBack");
+    // Shown again with the same total: nothing is evaluated or written. (Escape is "Kembali".)
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
     ASSERT_TRUE(window().isVisible());
     h.click("obligationConclusionFormButton");
     EXPECT_FALSE(form.saveTimer().isActive());
