@@ -173,6 +173,14 @@ void keepEscapeForOpenLists() {
         qApp->installEventFilter(filter);
     }
 }
+
+// Escape anywhere in `window` runs `act` (while `owner` lives), an open list's Escape excepted.
+void onEscape(QWidget* window, QObject* owner, std::function<void()> act) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, owner, std::move(act));
+    keepEscapeForOpenLists();
+}
 } // namespace
 
 void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstractButton* back,
@@ -194,23 +202,15 @@ void bindWindowKeys(QWidget* window, const QList<QAbstractButton*>& main, QAbstr
                         return;
             });
         }
-    if (back) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, back,
-                         [back, press, mayGoBack = std::move(mayGoBack)] {
-                             if (!mayGoBack || mayGoBack())
-                                 press(back);
-                         });
-        keepEscapeForOpenLists();
-    }
+    if (back)
+        onEscape(window, back, [back, press, mayGoBack = std::move(mayGoBack)] {
+            if (!mayGoBack || mayGoBack())
+                press(back);
+        });
 }
 
 void closeOnEscape(QWidget* window) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
-    keepEscapeForOpenLists();
+    onEscape(window, window, [window] { window->close(); });
 }
 
 namespace {
