@@ -26,4 +26,25 @@ if [ "${BKD_WINE_DISPLAY:-0}" != 1 ]; then
 fi
 export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation2'
 export WINEQT_FORCE_STDERR_LOGGING=1
-exec wine "$@"
+# A program that Wine could not load is handed to its start.exe, which says so on the standard
+# output ("Application could not be started, ..." and "ShellExecuteEx failed: ...") and ends with
+# 1, before anything of the program ran. On a busy machine that happens now and then to a program
+# that loads the next time (a test program once, after 0.06 s): such a start is tried again, three
+# times in all. None of our programs prints Wine's words, so a program that started runs once.
+not_started='Application could not be started, or no application associated with the specified'
+not_started+=' file.'
+output="$(mktemp)"
+trap 'rm -f "$output"' EXIT
+for attempt in 1 2 3; do
+  status=0
+  wine "$@" | tee "$output" || status="${PIPESTATUS[0]}"
+  said="$(head -n 2 "$output" | tr -d '\r')"
+  if [ "$status" = 1 ] && [ "$attempt" -lt 3 ] &&
+    [ "${said%%$'\n'*}" = "$not_started" ] && [[ "${said#*$'\n'}" == "ShellExecuteEx failed: "* ]]
+  then
+    echo "wine-run.sh: Wine could not start $1 (attempt $attempt of 3); it is started again" >&2
+    sleep 1
+    continue
+  fi
+  exit "$status"
+done
