@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -180,10 +182,18 @@ ObligationWindow::ObligationWindow(ObligationRegister& reg, dossier::Context& co
     resize(1100, 640);
 
     connect(m_startYear, &QComboBox::activated, this, &ObligationWindow::chooseStartYear);
+    // The editor always shows the work of the current row, however the row became current (a
+    // click, the arrow keys): "Hapus Data" and "Update" act on the work the list highlights.
     connect(m_list, &QTableWidget::cellClicked, this, [this](int row, int) {
         if (row >= 0 && row < m_works.size())
             load(m_works[row]);
     });
+    connect(m_list, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int) {
+                if (row != previousRow && row >= 0 && row < m_works.size())
+                    load(m_works[row]);
+            });
+    m_list->installEventFilter(this);
     connect(m_kind, &QComboBox::activated, this, &ObligationWindow::chooseKind);
     connect(m_kind, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (workKind(text))
@@ -262,13 +272,18 @@ void ObligationWindow::reload() {
         m_works = std::move(read).value();
     }
     const bool entry = m_mode == Mode::Entry;
-    m_list->setRowCount(int(m_works.size()));
-    for (int r = 0; r < m_works.size(); ++r) {
-        const Work& w = m_works[r];
-        const QStringList cells = {QString::number(r + 1), w.year, w.title,
-                                   entry ? w.kind : w.check};
-        for (int c = 0; c < 4; ++c)
-            m_list->setItem(r, c, new QTableWidgetItem(cells[c]));
+    {
+        const QSignalBlocker quiet(m_list); // the first work is loaded once, below
+        m_list->setRowCount(int(m_works.size()));
+        for (int r = 0; r < m_works.size(); ++r) {
+            const Work& w = m_works[r];
+            const QStringList cells = {QString::number(r + 1), w.year, w.title,
+                                       entry ? w.kind : w.check};
+            for (int c = 0; c < 4; ++c)
+                m_list->setItem(r, c, new QTableWidgetItem(cells[c]));
+        }
+        if (!m_works.isEmpty())
+            m_list->setCurrentCell(0, 0);
     }
     load(m_works.isEmpty() ? Work() : m_works.first());
 }
@@ -326,6 +341,15 @@ void ObligationWindow::applyLayout() {
 }
 
 bool ObligationWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter, a letter or a digit typed in the list reads it again and shows its first work.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter || (!key->text().isEmpty() && key->text().at(0).isLetterOrNumber())) {
+            reload();
+            return true;
+        }
+    }
     // Only an entry of the list survives leaving the kind chooser while a work is added; a stored
     // work that is browsed keeps its kind, whose list is not offered then.
     if (ui::isFocusLeaving(watched, m_kind, event)) {
@@ -383,6 +407,7 @@ void ObligationWindow::add() {
     m_saveButton->show();
     m_cancelButton->show();
     m_list->setEnabled(false);
+    m_year->setFocus(); // the new work's year is typed first
 }
 
 Work ObligationWindow::collect() const {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -83,7 +84,9 @@ protected:
     void click(const QString& title) {
         const int row = rowOf(title);
         ASSERT_GE(row, 0) << title.toStdString();
-        emit h.find<QTableWidget>("workList")->cellClicked(row, 2);
+        auto* list = h.find<QTableWidget>("workList");
+        list->setCurrentCell(row, 2); // as a click makes it
+        emit list->cellClicked(row, 2);
     }
     AppHarness h;
 };
@@ -136,6 +139,8 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
         ASSERT_TRUE(list->item(0, 0) && list->item(0, 3)) << when << ": a work is listed";
         EXPECT_EQ(list->item(0, 0)->text(), "1") << when;
         EXPECT_EQ(list->item(0, 3)->text(), "Jurnal Internasional Bereputasi") << when;
+        EXPECT_EQ(list->currentRow(), 0) << when << ": the work shown is the one highlighted";
+        EXPECT_TRUE(list->selectionModel()->isRowSelected(0, {})) << when;
     };
     shownWhole("after Simpan");
     h.click("obligationBackButton");
@@ -303,6 +308,44 @@ TEST_F(ObligationWindowsTest, ProfessorRecordsWorksAndTheAssessorConcludes) {
 
 // A period without works: browsing shows "Update" (it changes nothing), the assessor only
 // "Kesimpulan" and "Kembali".
+// Whichever way a row becomes the highlighted one, its work is shown, and "Hapus Data" deletes
+// that work, not the one shown before.
+TEST_F(ObligationWindowsTest, TheHighlightedWorkIsTheOneShownAndDeleted) {
+    h.click("menuButton7");
+    choose("startYear", "2015");
+    for (const auto& [year, title] : {std::pair{"2015", "Buku A"}, {"2016", "Buku B"},
+                                      {"2017", "Buku C"}}) {
+        addWork(year, title, "Buku");
+        EXPECT_EQ(window().focusWidget(), h.find<QLineEdit>("workYear")) << "typed first";
+        h.click("saveWorkButton");
+    }
+    h.dialogs.takeTexts();
+    auto* list = h.find<QTableWidget>("workList");
+    auto shown = [&] { return std::pair{list->currentRow(), h.text("workTitle")}; };
+    EXPECT_EQ(shown(), (std::pair{0, QString("Buku A")}));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(shown(), (std::pair{1, QString("Buku B")}));
+    h.dialogs.answerNext(true);
+    h.click("deleteWorkButton");
+    store::Database& db = h.root->session().database();
+    EXPECT_EQ(h.dialogs.takeTexts(), QStringList{"Data berhasil dihapus"});
+    EXPECT_EQ(countRows(db, "b = 'Buku B'"), 0);
+    EXPECT_EQ(countRows(db, "b IN ('Buku A', 'Buku C')"), 2);
+    EXPECT_EQ(shown(), (std::pair{0, QString("Buku A")})) << "the list read again";
+    QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(shown(), (std::pair{1, QString("Buku C")}));
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(shown(), (std::pair{0, QString("Buku A")}));
+    click("Buku C");
+    EXPECT_EQ(shown(), (std::pair{1, QString("Buku C")}));
+    // A letter, a digit or Enter reads the list again and shows its first work.
+    for (Qt::Key key : {Qt::Key_X, Qt::Key_7, Qt::Key_Return}) {
+        click("Buku C");
+        QTest::keyClick(list, key);
+        EXPECT_EQ(shown(), (std::pair{0, QString("Buku A")})) << key;
+    }
+}
+
 TEST_F(ObligationWindowsTest, AnEmptyPeriodShowsTheButtonsOfItsMode) {
     h.click("menuButton7");
     choose("startYear", "2020");
