@@ -245,6 +245,7 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
     // The entry scrolls where a small screen is shorter than it; the buttons stay in sight.
     auto* entryArea = new QScrollArea(this);
     entryArea->setObjectName(QStringLiteral("identityEntryArea"));
+    entryArea->setFocusPolicy(Qt::NoFocus); // Tab passes by it: it shows no focus
     entryArea->setFrameShape(QFrame::NoFrame);
     entryArea->setWidgetResizable(true);
     entryArea->setWidget(entry);

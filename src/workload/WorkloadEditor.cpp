@@ -47,6 +47,7 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidg
     // The head and the blocks are wider than a small screen: both scroll sideways together.
     auto* headArea = new QScrollArea(this);
     headArea->setObjectName(QStringLiteral("headArea"));
+    headArea->setFocusPolicy(Qt::NoFocus); // Tab passes by the areas, which show no focus
     headArea->setFrameShape(QFrame::NoFrame);
     headArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     headArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -75,6 +76,7 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidg
     auto* scroll = new QScrollArea(this);
     m_blocksArea = scroll;
     scroll->setObjectName(QStringLiteral("blocksArea"));
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* holder = new QWidget(scroll);

@@ -98,6 +98,16 @@ TEST_F(IdentityFormTest, TypeTypedByHandFallsBackAndBirthDateComesFromThePicker)
     EXPECT_EQ(valueOf(h.root->session().database(), "j", "a = 'IDENTITAS DOSEN'"), "07/03/1980");
 }
 
+// Tab from "Simpan" comes round to the first field, with no stop on the scrolling entry area,
+// which shows no focus.
+TEST_F(IdentityFormTest, TabComesRoundToTheFirstField) {
+    openForm();
+    QApplication::setActiveWindow(&h.window<identity::IdentityForm>());
+    h.find<QWidget>("saveIdentityButton")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), h.find<QWidget>("field_ag"));
+}
+
 TEST_F(IdentityFormTest, AssessorsArePickedAndBecomeLoginNames) {
     openForm();
     fillIdentity();

@@ -101,6 +101,10 @@ TEST_F(WorkloadEditorTest, TabGoesThroughTheFieldsBeforeTheIcons) {
         after << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(after, (QStringList{"delete_1", "save_1", "upload_1_1", "download_1_1"}));
+    // From "Kembali" on to the first field: no stop on the scrolling areas, which show no focus.
+    h.find<QWidget>("workloadBackButton")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), in<QWidget>(1, "number"));
     editor().block(1)->setDocumentName(1, "surat_tugas_mengajar_kalkulus_semester_ganjil.pdf");
     EXPECT_EQ(h.find<QLabel>("slotName_1_1")->toolTip(),
               "surat_tugas_mengajar_kalkulus_semester_ganjil.pdf");
