@@ -214,6 +214,9 @@ ObligationWindow::ObligationWindow(ObligationRegister& reg, dossier::Context& co
             emit conclusionRequested(*m_period);
     });
     connect(back, &QPushButton::clicked, this, &ObligationWindow::leave);
+    // Escape is "Kembali"; where it would drop what was typed and not stored, it asks first.
+    ui::bindWindowKeys(this, {}, back,
+                       [this] { return !hasUnsavedTyping() || m_dialogs.leaveUnsaved(this); });
 }
 
 void ObligationWindow::open(Mode mode) {
@@ -289,6 +292,7 @@ void ObligationWindow::reload() {
 }
 
 void ObligationWindow::load(const Work& work) {
+    m_loaded = work;
     m_year->setText(work.year);
     m_title->setText(work.title);
     m_forum[0]->setText(work.forum[0]);
@@ -425,6 +429,17 @@ Work ObligationWindow::collect() const {
     for (int r = 0; r < 4; ++r)
         w.forumCaptions[size_t(r)] = m_forumCaptions[size_t(r)]->text();
     return w;
+}
+
+// Whether the fields hold what "Simpan" or "Update" has not stored: typed for a work being added,
+// or changed from the work in hand. Nothing is stored in conclusion mode.
+bool ObligationWindow::hasUnsavedTyping() const {
+    if (m_mode != Mode::Entry)
+        return false;
+    const Work shown = collect();
+    const Work stored = m_adding ? Work() : m_loaded;
+    return shown.year != stored.year || shown.title != stored.title ||
+           shown.kind != stored.kind || shown.forum != stored.forum;
 }
 
 void ObligationWindow::save() {

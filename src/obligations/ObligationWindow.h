@@ -68,6 +68,7 @@ private:
     void showBrowse();
     void emptyKindList();
     Work collect() const;
+    bool hasUnsavedTyping() const;
 
     ObligationRegister& m_register;
     dossier::Context& m_ctx;
@@ -79,6 +80,7 @@ private:
     WorkKey m_key;
     QString m_code, m_weight;
     QString m_loadedKind; // the kind of the work in hand, as stored
+    Work m_loaded;        // the work in hand, as stored
     bool m_adding = false;
     QList<qint64> m_uploadedRows;
     std::array<QString, 4> m_documents;

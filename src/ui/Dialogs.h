@@ -49,6 +49,13 @@ public:
     // how it went; nothing happens when the dialog is cancelled.
     void download(QWidget* parent, const QString& storedName,
                   const std::function<Result(const QString& folder)>& fetch);
+    // Asked before Escape leaves a window where what was typed is not saved; true to leave.
+    bool leaveUnsaved(QWidget* parent) {
+        return ask(parent, QStringLiteral("Konfirmasi"),
+                   QStringLiteral("Ada isian yang belum disimpan. "
+                                  "Kembali ke menu tanpa menyimpan?"),
+                   Icon::Question);
+    }
     // The program's message for a failed operation, with what caused it as the detail.
     void failure(QWidget* parent, const QString& text, const Result& result,
                  const QString& caption = QStringLiteral("Informasi")) {

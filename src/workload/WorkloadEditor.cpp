@@ -109,11 +109,7 @@ WorkloadEditor::WorkloadEditor(WorkloadItems& items, ui::Dialogs& dialogs, QWidg
     // Enter belongs to the fields here. Escape is pressed for much else (a suggestion the box
     // completed, a list): where it would drop typed text, it asks first.
     ui::bindWindowKeys(this, {}, back, [this] {
-        return !hasUnsavedTyping() ||
-               m_dialogs.ask(this, QStringLiteral("Konfirmasi"),
-                             QStringLiteral("Ada isian yang belum disimpan. Kembali ke menu "
-                                            "tanpa menyimpan?"),
-                             ui::Dialogs::Icon::Question);
+        return !hasUnsavedTyping() || m_dialogs.leaveUnsaved(this);
     });
     // Wide enough for every column beside the blocks' scroll bar; a smaller screen's placer
     // narrows it, and the columns then scroll sideways.

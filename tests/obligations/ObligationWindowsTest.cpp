@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace bkd;
@@ -344,6 +345,67 @@ TEST_F(ObligationWindowsTest, TheHighlightedWorkIsTheOneShownAndDeleted) {
         QTest::keyClick(list, key);
         EXPECT_EQ(shown(), (std::pair{0, QString("Buku A")})) << key;
     }
+}
+
+// Escape is "Kembali": at once while nothing typed would be lost, after a question otherwise;
+// "Tidak" keeps the window as it was. In conclusion mode nothing typed is ever stored.
+TEST_F(ObligationWindowsTest, EscapeAsksBeforeDroppingWhatWasTyped) {
+    registerOneJournal();
+    store::Database& db = h.root->session().database();
+    const auto escape = [&] {
+        QApplication::setActiveWindow(&window());
+        QWidget* focus = window().focusWidget();
+        QTest::keyClick(focus ? focus : &window(), Qt::Key_Escape);
+    };
+    const auto escapeFrom = [&](const char* menu, auto&& change) {
+        if (!window().isVisible())
+            h.click(menu);
+        change();
+        escape();
+        return h.dialogs.takeQuestions().size();
+    };
+    const auto nothing = [] {};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        qsizetype asked;
+    };
+    const QList<Case> cases = {
+        {"the stored work as loaded", nothing, 0},
+        {"its title changed", [&] { h.setText("workTitle", "Jurnal B"); }, 1},
+        {"a forum row changed", [&] { h.setText("forum2", "Vol 9"); }, 1},
+        {"an add with nothing typed", [&] { h.click("addWorkButton"); }, 0},
+        {"an add with a year typed", [&] { h.click("addWorkButton"); h.type("workYear", "2016"); },
+         1},
+        {"an add with a kind chosen", [&] { h.click("addWorkButton"); choose("workKind", "Buku"); },
+         1},
+    };
+    for (const Case& c : cases) {
+        if (c.asked)
+            h.dialogs.answerNext(false);
+        const qsizetype asked = escapeFrom("menuButton7", c.change);
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(window().isVisible(), asked > 0) << c.what << ": \"Tidak\" keeps the window";
+        if (asked) {
+            h.dialogs.answerNext(true);
+            escape();
+            const auto question = h.dialogs.takeQuestions();
+            ASSERT_EQ(question.size(), 1) << c.what;
+            EXPECT_EQ(question[0].caption, "Konfirmasi");
+            EXPECT_EQ(question[0].text,
+                      "Ada isian yang belum disimpan. Kembali ke menu tanpa menyimpan?");
+            EXPECT_FALSE(window().isVisible()) << c.what << ": \"Ya\" leaves";
+        }
+        EXPECT_TRUE(h.main().isVisible()) << c.what;
+    }
+    EXPECT_EQ(countRows(db, "a = 'KEWAJIBAN KHUSUS PROFESOR'"), 1) << "nothing was stored";
+    EXPECT_EQ(valueOf(db, "b", "a = 'KEWAJIBAN KHUSUS PROFESOR'"), "Jurnal A");
+
+    openConclusionMode();
+    h.setText("workTitle", "Diketik asesor");
+    escape();
+    EXPECT_TRUE(h.dialogs.takeQuestions().isEmpty());
+    EXPECT_FALSE(window().isVisible());
 }
 
 TEST_F(ObligationWindowsTest, AnEmptyPeriodShowsTheButtonsOfItsMode) {
