@@ -77,7 +77,7 @@ SettingsWindow::SettingsWindow(dossier::Session& session, dossier::Context& cont
     auto pictureButton = [this](QWidget* parent, const char* name, QStyle::StandardPixmap icon) {
         auto* button = new QToolButton(parent);
         button->setObjectName(QLatin1String(name));
-        button->setIcon(style()->standardIcon(icon));
+        button->setIcon(ui::standardIcon(icon));
         button->setIconSize(QSize(40, 40));
         button->setAutoRaise(true);
         return button;

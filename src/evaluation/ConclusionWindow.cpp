@@ -4,6 +4,7 @@
 #include "reports/PrintService.h"
 #include "reports/ReportPreview.h"
 #include "ui/Dialogs.h"
+#include "ui/Widgets.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -37,11 +38,11 @@ ConclusionWindow::ScanControls ConclusionWindow::makeScanControls(const char* up
                                                                   const char* labelName) {
     auto* upload = new QToolButton(this);
     upload->setObjectName(QLatin1String(uploadName));
-    upload->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    upload->setIcon(ui::standardIcon(QStyle::SP_ArrowUp));
     upload->setToolTip(QStringLiteral("Upload File"));
     auto* download = new QToolButton(this);
     download->setObjectName(QLatin1String(downloadName));
-    download->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    download->setIcon(ui::standardIcon(QStyle::SP_ArrowDown));
     download->setToolTip(QStringLiteral("Download File"));
     m_scanLabel = new QLabel(this);
     m_scanLabel->setObjectName(QLatin1String(labelName));

@@ -220,11 +220,11 @@ IdentityForm::IdentityForm(IdentityService& service, dossier::Context& context,
     for (size_t i = 0; i < 5; ++i) {
         auto* up = new QToolButton(this);
         up->setObjectName(QStringLiteral("uploadDocument%1").arg(i + 1));
-        up->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+        up->setIcon(ui::standardIcon(QStyle::SP_ArrowUp));
         up->setToolTip(QStringLiteral("Upload File"));
         auto* down = new QToolButton(this);
         down->setObjectName(QStringLiteral("downloadDocument%1").arg(i + 1));
-        down->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+        down->setIcon(ui::standardIcon(QStyle::SP_ArrowDown));
         down->setToolTip(QStringLiteral("Download File"));
         down->hide();
         m_downloadButtons[i] = down;

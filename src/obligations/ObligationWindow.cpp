@@ -138,7 +138,7 @@ ObligationWindow::ObligationWindow(ObligationRegister& reg, dossier::Context& co
         for (int b = 0; b < 3; ++b) {
             auto* tool = new QToolButton(documents);
             tool->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(names[b])).arg(s + 1));
-            tool->setIcon(style()->standardIcon(icons[b]));
+            tool->setIcon(ui::standardIcon(icons[b]));
             tool->setToolTip(QLatin1String(hints[b]));
             m_slotButtons[size_t(s)][size_t(b)] = tool;
             docGrid->addWidget(tool, s, b + 1);

@@ -13,6 +13,8 @@
 
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -242,6 +244,22 @@ protected:
 
 void pressFocusedButtonsOnEnter(QObject* owner) {
     qApp->installEventFilter(new EnterOnButtons(owner));
+}
+
+QIcon standardIcon(QStyle::StandardPixmap which) {
+    // Held by an object of the application, so that the pictures go while it is still there.
+    struct Made : QObject {
+        QHash<int, QIcon> icons;
+    };
+    static QPointer<Made> made;
+    if (!made) {
+        made = new Made;
+        made->setParent(qApp);
+    }
+    auto found = made->icons.constFind(int(which));
+    if (found == made->icons.constEnd())
+        found = made->icons.insert(int(which), QApplication::style()->standardIcon(which));
+    return *found;
 }
 
 QLabel* makeTitle(const QString& text, QWidget* parent) {

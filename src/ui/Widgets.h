@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QPair>
 #include <QString>
+#include <QStyle>
 #include <functional>
 
 class QLineEdit;
@@ -32,6 +33,9 @@ bool showPicture(QLabel* label, const QByteArray& bytes);
 bool isFocusLeaving(const QObject* watched, const QWidget* box, const QEvent* event);
 // A bold title, a few points larger than the window's text.
 QLabel* makeTitle(const QString& text, QWidget* parent);
+// The application style's icon, made once for the whole run: the style reads and decodes its
+// pictures anew for every icon it makes, and the workload editor alone shows 150 of them.
+QIcon standardIcon(QStyle::StandardPixmap which);
 
 // Shows the busy cursor from now until the program waits for the user again: for work that runs
 // right after a click or a dialog (an upload, a download, hashing a password, reading a sheet).

@@ -2,6 +2,7 @@
 
 #include "store/Documents.h"
 #include "Catalogues.h"
+#include "ui/Widgets.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -189,7 +190,7 @@ QWidget* WorkItemBlock::slotRow(int slot) {
         button->setObjectName(
             QStringLiteral("%1_%2_%3").arg(QLatin1String(icons[i].name)).arg(m_number).arg(slot));
         button->setToolTip(QLatin1String(icons[i].hint));
-        button->setIcon(style()->standardIcon(icons[i].pixmap));
+        button->setIcon(ui::standardIcon(icons[i].pixmap));
         button->setIconSize(QSize(12, 12));
         line->addWidget(button);
         m_slotButtons.push_back(button);
