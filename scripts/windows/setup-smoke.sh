@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The setup program tried as a user's machine meets it, silently, in a fresh Wine prefix: it
-# installs for the user alone (the program, its libraries and plugins, the Start-menu entries);
+# installs for the user alone (the program, its libraries and plugins, the Start-menu entries
+# and the desktop shortcut);
 # while the installed BKD runs, neither a second setup nor the uninstaller touches a file (a
 # running program's file cannot be written, and a setup that passed it by would leave an old
 # program among new libraries); once BKD is closed the uninstaller removes the program and leaves
@@ -36,6 +37,7 @@ cp "$setup" "$work/setup.exe"
 user_dir="$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -1)"
 installed="$user_dir/AppData/Local/Programs/BKD"
 start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/BKD"
+desktop="$user_dir/Desktop"
 windows_installed="C:\\users\\$(basename "$user_dir")\\AppData\\Local\\Programs\\BKD"
 
 # Exit status of a silent run of a setup or uninstaller (NSIS: 0 done, 2 stopped by the script);
@@ -55,6 +57,10 @@ for file in bkd.exe bkd-dossier.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Pri
 done
 [ -f "$start_menu/BKD.lnk" ] && [ -f "$start_menu/Hapus BKD.lnk" ] ||
   fail "the Start-menu entries are missing"
+[ -f "$desktop/BKD.lnk" ] || fail "the desktop shortcut is missing"
+# Explorer, the shortcuts and the taskbar show the icon that bkd.exe carries.
+x86_64-w64-mingw32-objdump -h "$installed/bkd.exe" | grep -q '\.rsrc' ||
+  fail "bkd.exe carries no icon"
 
 log "the installed BKD running: a second setup and the uninstaller change nothing"
 mkdir -p "$user_dir/Documents/BKD" "$WINEPREFIX/drive_c/windata"
@@ -95,6 +101,7 @@ log "uninstalled with BKD closed: the program goes, the dossiers stay"
 left="$(cd "$installed" && find . -type f | sort | tr '\n' ' ')"
 [ "$left" = "./uninstall.exe " ] || fail "left behind: $left"
 [ ! -d "$start_menu" ] || fail "the Start-menu entries stayed"
+[ ! -e "$desktop/BKD.lnk" ] || fail "the desktop shortcut stayed"
 [ "$(cat "$user_dir/Documents/BKD/dosen.ext")" = "a dossier" ] || fail "the package was touched"
 [ -f "$WINEPREFIX/drive_c/windata/kept.txt" ] || fail "C:\\windata was touched"
 log "passed"

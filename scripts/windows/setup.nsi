@@ -1,6 +1,7 @@
 ; The setup program of BKD: installs for the current user (the folder of bkd.exe, where the
-; dossier package lives, stays writable), a Start-menu entry and an uninstaller that removes only
-; what it installed: C:\windata and the dossier packages (Dokumen\BKD and elsewhere) stay.
+; dossier package lives, stays writable), a Start-menu entry, a shortcut on the desktop and an
+; uninstaller that removes only what it installed: C:\windata and the dossier packages
+; (Dokumen\BKD and elsewhere) stay.
 Unicode true
 !include "MUI2.nsh"
 
@@ -68,10 +69,12 @@ Section "BKD"
   CreateDirectory "$SMPROGRAMS\BKD"
   CreateShortcut "$SMPROGRAMS\BKD\BKD.lnk" "$INSTDIR\bkd.exe"
   CreateShortcut "$SMPROGRAMS\BKD\Hapus BKD.lnk" "$INSTDIR\uninstall.exe"
+  CreateShortcut "$DESKTOP\BKD.lnk" "$INSTDIR\bkd.exe"
   WriteRegStr HKCU "Software\BKD" "InstallDir" "$INSTDIR"
   WriteRegStr HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "DisplayName" "BKD ${VERSION}"
   WriteRegStr HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "UninstallString" "$\"$INSTDIR\uninstall.exe$\""
   WriteRegStr HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "DisplayIcon" "$INSTDIR\bkd.exe"
   WriteRegDWORD HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "NoModify" 1
 SectionEnd
 
@@ -96,6 +99,7 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR" ; only when nothing of the user's is left in it
   RMDir /r "$SMPROGRAMS\BKD"
+  Delete "$DESKTOP\BKD.lnk"
   DeleteRegKey HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD"
   DeleteRegKey HKCU "Software\BKD"
 SectionEnd

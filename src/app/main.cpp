@@ -4,11 +4,15 @@
 #include "ui/Translation.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     bkd::ui::startupMark("main");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BKD"));
+#ifndef Q_OS_WIN // Windows gives the windows the icon of bkd.exe
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/bkd.png")));
+#endif
     bkd::ui::markFirstDrawnFrame();
     bkd::ui::startupMark("application");
     bkd::ui::installIndonesianTranslation();
