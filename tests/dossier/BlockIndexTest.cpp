@@ -68,8 +68,9 @@ TEST(BlockIndexTest, ARecordIsUsedOnlyWhenItAgreesWithItsMember) {
         SCOPED_TRACE(c.name);
         const std::optional<BlockIndex> index = parse(c.bytes, size, c.compressed);
         ASSERT_EQ(index.has_value(), c.used);
-        if (c.used)
+        if (c.used) {
             EXPECT_EQ(*index, (BlockIndex{4 * kMiB, {1000, stored, 500}}));
+        }
     }
     EXPECT_TRUE(parse(record(16 * kMiB, {1000}), size, 1000)) << "blocks as large as a buffer";
     EXPECT_FALSE(parse(record(4 * kMiB, {5}), 0, 5)) << "an empty member";

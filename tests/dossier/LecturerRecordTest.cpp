@@ -86,8 +86,9 @@ TEST(LecturerRecordTest, OnCloseOnlyARecordWithItsInstitutionTypeIsWritten) {
         row["jpt"] = c.type ? QString::fromUtf8(c.type) : QString();
         ASSERT_TRUE(test::makeDossierDatabase(tmp.path("ds.dat"), {row}));
         store::Database db(tmp.path("ds.dat"));
-        if (!c.type)
+        if (!c.type) {
             ASSERT_TRUE(db.execute("UPDATE xy SET jpt = NULL"));
+        }
         dossier::LecturerData data;
         data.name = "BUDI SANTOSO";
         data.nidn = "0011";

@@ -161,8 +161,9 @@ TEST_F(ObligationsTest, AWorkWithoutTitleYearOrKindIsNotWritten) {
         const ResultOf<qint64> uploaded = reg.uploadNew(w, 1, tmp.path("artikel.pdf"), "Buku");
         EXPECT_EQ(uploaded.status(), *kind ? Result::Status::Incomplete : Result::Status::Ok)
             << at << ": an upload needs the title and the year only";
-        if (uploaded)
+        if (uploaded) {
             ASSERT_TRUE(reg.remove({title, year}));
+        }
     }
     EXPECT_EQ(countRows(db, "a = 'KEWAJIBAN KHUSUS PROFESOR'"), 1);
     EXPECT_EQ(countRows(db, "b = 'Buku A' AND e = '2015' AND f = 'Buku'"), 1) << "unchanged";
