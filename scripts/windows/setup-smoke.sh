@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The setup program tried as a user's machine meets it, silently, in a fresh Wine prefix: it
-# installs for the user alone (the program, its libraries and plugins, the Start-menu entries
-# and the desktop shortcut);
+# installs for the user alone (the program, its libraries and plugins, the Start-menu entries,
+# the desktop shortcut, .ext packages opened by a double click);
 # while the installed BKD runs, neither a second setup nor the uninstaller touches a file (a
 # running program's file cannot be written, and a setup that passed it by would leave an old
 # program among new libraries); once BKD is closed the uninstaller removes the program and leaves
@@ -58,6 +58,17 @@ done
 [ -f "$start_menu/BKD.lnk" ] && [ -f "$start_menu/Hapus BKD.lnk" ] ||
   fail "the Start-menu entries are missing"
 [ -f "$desktop/BKD.lnk" ] || fail "the desktop shortcut is missing"
+# A double click on a package opens it in BKD.
+# A key's default value as "reg query" prints it; nothing when there is no such key.
+registry() {
+  local out
+  out="$(wine reg query "$1" /ve 2>/dev/null)" || return 0
+  printf '%s' "$out" | tr -d '\r'
+}
+[[ "$(registry 'HKCU\Software\Classes\.ext')" == *BKD.Dossier* ]] ||
+  fail ".ext packages are not given to BKD"
+[[ "$(registry 'HKCU\Software\Classes\BKD.Dossier\shell\open\command')" == \
+  *"$windows_installed\bkd.exe\" \"%1\""* ]] || fail "BKD does not open a package double-clicked"
 # Explorer, the shortcuts and the taskbar show the icon that bkd.exe carries.
 x86_64-w64-mingw32-objdump -h "$installed/bkd.exe" | grep -q '\.rsrc' ||
   fail "bkd.exe carries no icon"
@@ -102,6 +113,8 @@ left="$(cd "$installed" && find . -type f | sort | tr '\n' ' ')"
 [ "$left" = "./uninstall.exe " ] || fail "left behind: $left"
 [ ! -d "$start_menu" ] || fail "the Start-menu entries stayed"
 [ ! -e "$desktop/BKD.lnk" ] || fail "the desktop shortcut stayed"
+[ -z "$(registry 'HKCU\Software\Classes\.ext')" ] &&
+  [ -z "$(registry 'HKCU\Software\Classes\BKD.Dossier')" ] || fail "the .ext association stayed"
 [ "$(cat "$user_dir/Documents/BKD/dosen.ext")" = "a dossier" ] || fail "the package was touched"
 [ -f "$WINEPREFIX/drive_c/windata/kept.txt" ] || fail "C:\\windata was touched"
 log "passed"

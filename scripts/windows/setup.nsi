@@ -1,7 +1,7 @@
 ; The setup program of BKD: installs for the current user (the folder of bkd.exe, where the
-; dossier package lives, stays writable), a Start-menu entry, a shortcut on the desktop and an
-; uninstaller that removes only what it installed: C:\windata and the dossier packages
-; (Dokumen\BKD and elsewhere) stay.
+; dossier package lives, stays writable), a Start-menu entry, a shortcut on the desktop, the
+; opening of .ext packages by a double click, and an uninstaller that removes only what it
+; installed: C:\windata and the dossier packages (Dokumen\BKD and elsewhere) stay.
 Unicode true
 !include "MUI2.nsh"
 
@@ -76,6 +76,18 @@ Section "BKD"
   WriteRegStr HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "DisplayIcon" "$INSTDIR\bkd.exe"
   WriteRegDWORD HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD" "NoModify" 1
+  ; A double click on a dossier package opens it in BKD; .ext files that another program opens
+  ; stay with it.
+  ReadRegStr $0 HKCR ".ext" ""
+  StrCmp $0 "" associate
+  StrCmp $0 "BKD.Dossier" associate associated
+  associate:
+  WriteRegStr HKCU "Software\Classes\.ext" "" "BKD.Dossier"
+  WriteRegStr HKCU "Software\Classes\BKD.Dossier" "" "Paket dossier BKD"
+  WriteRegStr HKCU "Software\Classes\BKD.Dossier\DefaultIcon" "" "$INSTDIR\bkd.exe,0"
+  WriteRegStr HKCU "Software\Classes\BKD.Dossier\shell\open\command" "" "$\"$INSTDIR\bkd.exe$\" $\"%1$\""
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)' ; Explorer shows the icon
+  associated:
 SectionEnd
 
 Section "Uninstall"
@@ -102,4 +114,9 @@ Section "Uninstall"
   Delete "$DESKTOP\BKD.lnk"
   DeleteRegKey HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\BKD"
   DeleteRegKey HKCU "Software\BKD"
+  ReadRegStr $0 HKCU "Software\Classes\.ext" ""
+  StrCmp $0 "BKD.Dossier" 0 +2
+  DeleteRegKey HKCU "Software\Classes\.ext"
+  DeleteRegKey HKCU "Software\Classes\BKD.Dossier"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

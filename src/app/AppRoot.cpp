@@ -7,6 +7,8 @@
 #include "ui/Dialogs.h"
 #include "ui/Widgets.h"
 
+#include <QFileInfo>
+
 namespace bkd::app {
 
 AppRoot::AppRoot(dossier::Workspace workspace, ui::Dialogs& dialogs, AppOptions options)
@@ -165,7 +167,11 @@ void AppRoot::start() {
     warnUnsavedSettings(m_settings.load());
     ui::startupMark("settings");
     m_main.show();
-    m_main.start();
+    const bool opened = m_main.start(m_options.package);
+    // A package opened from Explorer is the one the next start opens, as one chosen is.
+    if (opened && !m_options.package.isEmpty() &&
+        m_session.packagePath() == QFileInfo(m_options.package).absoluteFilePath())
+        warnUnsavedSettings(m_settings.rememberPackage(m_session.packagePath()));
     ui::startupMark("start-up done");
 }
 

@@ -43,6 +43,7 @@ struct AppOptions {
     int timerDelayMs = 1000;    // the user-list and institution-check timers
     int saveDelayMs = 500;      // the conclusion form's delayed save
     std::function<void()> quit; // called once the program has ended
+    QString package; // the package the program was started with (one opened from Explorer)
 };
 
 // Builds every service and every window once, wires them, and starts the program.

@@ -128,12 +128,12 @@ void MainWindow::showMenuLayout() {
     m_menu->focusFirstEntry();
 }
 
-void MainWindow::start() {
+bool MainWindow::start(const QString& asked) {
     m_login->enableControls();
     showLoginLayout();
     dossier::Session& session = m_services.session;
     const dossier::Session::Found found =
-        session.prepare(m_services.settings.rememberedPackage());
+        session.prepare(m_services.settings.rememberedPackage(), asked);
     ui::startupMark("carried files and the package found");
     if (!found.carried)
         m_services.dialogs.message(this, QString(), found.carried.error(), Dialogs::Icon::None);
@@ -141,9 +141,9 @@ void MainWindow::start() {
         // "Database tidak ditemukan" stays until a package is chosen; a rescued copy waits in
         // the recovery folder.
         emit packageNeeded(found.choices, found.missing);
-        return;
+        return false;
     }
-    (void)openPackage(found.rescued);
+    return openPackage(found.rescued);
 }
 
 bool MainWindow::openChosenPackage(const QString& package) {

@@ -46,9 +46,10 @@ public:
     MainWindow(const MainWindowServices& services, int timerDelayMs = 1000,
                QWidget* parent = nullptr);
 
-    // Runs the start-up: carried files, the package, the user-list timer. When no package was
-    // taken, packageNeeded() offers the choice, and openChosenPackage() goes on with the one chosen.
-    void start();
+    // Runs the start-up: carried files, the package (`asked` first, when it is given and exists),
+    // the user-list timer. When no package was taken, packageNeeded() offers the choice, and
+    // openChosenPackage() goes on with the one chosen. True when a package was opened.
+    bool start(const QString& asked = {});
     // Makes the chosen package the dossier and opens it as the start-up does; true when opened.
     bool openChosenPackage(const QString& package);
 

@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     bkd::ui::QtDialogs dialogs;
     bkd::app::AppOptions options;
     options.quit = [] { QCoreApplication::exit(0); };
+    // A package opened from Explorer (a double click on it) comes as the first argument.
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+        options.package = arguments.at(1);
     bkd::app::AppRoot root(
         bkd::dossier::Workspace::standard(QCoreApplication::applicationDirPath()), dialogs,
         options);

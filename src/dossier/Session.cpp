@@ -25,12 +25,14 @@ Result Session::claimWorkspace(bool overAnotherComputer) {
     return m_workspaceLock.acquire(overAnotherComputer);
 }
 
-Session::Found Session::prepare(const QString& remembered) {
+Session::Found Session::prepare(const QString& remembered, const QString& asked) {
     Found found;
     found.carried = m_files.writeCarriedFiles();
     QString package;
     const QStringList besideProgram = DossierFiles::packagesIn(m_ws.programDir());
-    if (besideProgram.size() == 1) {
+    if (!asked.isEmpty() && QFileInfo(asked).isFile()) {
+        package = asked;
+    } else if (besideProgram.size() == 1) {
         package = besideProgram.first();
     } else if (!remembered.isEmpty() && QFileInfo(remembered).isFile()) {
         package = remembered;

@@ -67,7 +67,9 @@ public:
         // is taken in its place, where the user would work on an older copy unawares.
         QString missing;
     };
-    Found prepare(const QString& remembered = {});
+    // A package the program was started with (`asked`: one opened from Explorer) comes before
+    // all these, while it exists.
+    Found prepare(const QString& remembered = {}, const QString& asked = {});
     // Makes the package at `path` (in any folder) the dossier's package, worked with where it is:
     // the leftovers of a killed pack beside it go, and the unsaved work of a run that did not end
     // in order is rescued (its path returned; empty when there was none).

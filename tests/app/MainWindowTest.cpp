@@ -619,6 +619,25 @@ TEST_F(MainWindowTest, AnOpenedPackageIsWorkedWithInPlaceAndRemembered) {
     EXPECT_EQ(h.text("userList"), "BUDI");
 }
 
+// A package opened from Explorer (the program started with it) is opened, though the dossiers
+// folder has one of its own, and is the one the next start opens.
+TEST_F(MainWindowTest, APackageOpenedFromExplorerIsOpenedAndRemembered) {
+    const QString stick = h.tmp.path("flashdisk/dosen saya.ext");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(stick).path()));
+    ASSERT_TRUE(test::makeDossierPackage(stick, {test::lecturerIdentity()}));
+    ASSERT_TRUE(QDir().mkpath(h.tmp.dossiersDir()));
+    ASSERT_TRUE(test::makeDossierPackage(h.tmp.dossiersDir() + "/dosen.ext",
+                                         {test::lecturerIdentity({{"user", "LAIN"}})}));
+    h.start(stick);
+    EXPECT_FALSE(chooserShown());
+    EXPECT_EQ(h.root->session().packagePath(), stick);
+    EXPECT_EQ(h.text("userList"), "BUDI");
+    h.click("exitButton");
+    ASSERT_TRUE(h.quitCalled);
+    h.restart();
+    EXPECT_EQ(h.root->session().packagePath(), stick) << "remembered";
+}
+
 // The package opened last, gone (a flash disk not put in): the chooser names it, and the dossiers
 // folder's own package, maybe an older copy, is offered, not opened unasked. Put back, the
 // package is opened again at the next start.

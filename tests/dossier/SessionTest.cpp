@@ -265,6 +265,7 @@ TEST_F(SessionTest, LeftoversOfKilledRunsAreRemoved) {
 TEST_F(SessionTest, PackageIsSoughtBesideTheProgramThenTheLastChoiceThenTheDossiers) {
     const QString chosen = tmp.path("elsewhere/Dwi Şahin/pilihan.ext");
     const QString gone = tmp.path("elsewhere/hilang.ext");
+    const QString asked = tmp.path("elsewhere/flashdisk/dibuka.ext");
     struct Case {
         const char* what;
         QStringList beside, inDossiers;
@@ -272,6 +273,7 @@ TEST_F(SessionTest, PackageIsSoughtBesideTheProgramThenTheLastChoiceThenTheDossi
         QString taken;       // empty: none taken
         QStringList choices; // offered when none is taken
         QString missing = {}; // said to be gone
+        QString asked = {};   // the package the program was started with
     };
     const QString p1 = ws.programFile("a.ext"), p2 = ws.programFile("b.ext");
     const QString d1 = tmp.dossiersDir() + "/dosen.ext", d2 = tmp.dossiersDir() + "/lain.ext";
@@ -287,9 +289,13 @@ TEST_F(SessionTest, PackageIsSoughtBesideTheProgramThenTheLastChoiceThenTheDossi
         {"none anywhere", {}, {}, {}, {}, {}},
         {"two beside the program", {p1, p2}, {d1}, {}, {}, {p1, p2, d1}},
         {"two beside the program, one chosen last", {p1, p2}, {}, p2, p2, {}},
+        // Opened from Explorer: before one beside the program and the last choice.
+        {"the one started with", {p1}, {d1}, chosen, asked, {}, {}, asked},
+        {"the one started with, gone", {p1}, {d1}, chosen, p1, {}, {}, gone},
         {"two in the dossiers folder", {}, {d1, d2}, {}, {}, {d1, d2}},
     };
     ASSERT_TRUE(QDir().mkpath(QFileInfo(chosen).path()) && test::makeDossierPackage(chosen));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(asked).path()) && test::makeDossierPackage(asked));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const QString& dir : {ws.programDir(), tmp.dossiersDir()})
@@ -298,7 +304,7 @@ TEST_F(SessionTest, PackageIsSoughtBesideTheProgramThenTheLastChoiceThenTheDossi
         for (const QString& p : c.beside + c.inDossiers)
             ASSERT_TRUE(QDir().mkpath(QFileInfo(p).path()) && test::makeDossierPackage(p));
         dossier::Session fresh{ws};
-        const dossier::Session::Found found = fresh.prepare(c.remembered);
+        const dossier::Session::Found found = fresh.prepare(c.remembered, c.asked);
         EXPECT_EQ(found.packageName, c.taken.isEmpty() ? QString() : QFileInfo(c.taken).fileName());
         EXPECT_EQ(fresh.packagePath(), c.taken.isEmpty() ? ws.programFile("Edit15") : c.taken);
         EXPECT_EQ(found.choices, c.choices);

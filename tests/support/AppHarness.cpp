@@ -25,8 +25,9 @@ bool AppHarness::waitFor(const std::function<bool()>& condition, int ms) {
     return true;
 }
 
-void AppHarness::start() {
+void AppHarness::start(const QString& package) {
     app::AppOptions options;
+    options.package = package;
     options.timerDelayMs = 0;
     options.saveDelayMs = 0;
     options.quit = [this] { quitCalled = true; };

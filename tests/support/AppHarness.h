@@ -29,7 +29,8 @@ public:
     }
 
     // Starts the program and waits for the user-list timer.
-    void start();
+    // Starts the program, with the package it was started with (opened from Explorer) if given.
+    void start(const QString& package = {});
     // Ends this run (if still running, without packing) and starts again on the same folders.
     void restart();
 
