@@ -16,6 +16,7 @@
 #include "ui/Widgets.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,7 +163,20 @@ bool MainWindow::openPackage(const ResultOf<QString>& rescue) {
     const QString& rescued = rescue.value();
     m_login->hideNotFound();
     bool useRescued = false;
-    if (!rescued.isEmpty())
+    const dossier::Session& session = m_services.session;
+    if (!rescued.isEmpty() && session.unsavedWorkOfAnotherPackage())
+        // The work of another dossier: not taken into this one unless the user says so.
+        useRescued = m_services.dialogs.ask(
+            this, QStringLiteral("Konfirmasi"),
+            QStringLiteral("Program tidak ditutup dengan benar pada sesi sebelumnya, saat bekerja "
+                           "dengan paket %1. Data sesi tersebut yang belum tersimpan telah "
+                           "diamankan sebagai %2.\n\nPaket yang dibuka sekarang adalah %3. "
+                           "Lanjutkan dengan data sesi sebelumnya di paket ini?")
+                .arg(QDir::toNativeSeparators(session.unsavedWorkOf()),
+                     QFileInfo(rescued).fileName(),
+                     QDir::toNativeSeparators(session.packagePath())),
+            Dialogs::Icon::Question);
+    else if (!rescued.isEmpty())
         useRescued = m_services.dialogs.ask(
             this, QStringLiteral("Konfirmasi"),
             QStringLiteral("Program tidak ditutup dengan benar pada sesi sebelumnya. Data sesi "

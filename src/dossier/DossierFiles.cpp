@@ -86,14 +86,22 @@ Result DossierFiles::useRescued(const QString& rescued) {
     return platform::replaceFile(temporary, m_ws.workingDatabase());
 }
 
-Result DossierFiles::markRunning() {
+Result DossierFiles::markRunning(const QString& package) {
     QFile marker(m_ws.sessionMarker());
     if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        marker.write(QByteArray::number(QCoreApplication::applicationPid())) < 0 ||
+        marker.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                     package.toUtf8() + '\n') < 0 ||
         !marker.flush())
         return Result::failure(QStringLiteral("%1: %2").arg(marker.fileName(),
                                                             marker.errorString()));
     return Result::success();
+}
+
+QString DossierFiles::markedPackage() const {
+    QFile marker(m_ws.sessionMarker());
+    if (!marker.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(marker.read(64 * 1024).split('\n').value(1)).trimmed();
 }
 
 void DossierFiles::clearRunMark() {

@@ -32,7 +32,10 @@ public:
     // Makes a rescued copy the working database again (the rescued copy stays where it is).
     Result useRescued(const QString& rescued);
 
-    Result markRunning();
+    // The run is under way with `package`: its mark names the process and the package.
+    Result markRunning(const QString& package);
+    // The package that the run left marked worked with; empty when its mark names none.
+    QString markedPackage() const;
     void clearRunMark();
 
     // Exit after a successful pack: the working copy and the templates go.

@@ -56,7 +56,19 @@ ResultOf<QString> Session::usePackage(const QString& path) {
     m_packagePath = info.absoluteFilePath();
     m_packageName = info.fileName();
     removePackLeftovers(m_packagePath);
+    m_unsavedWorkOf = m_files.markedPackage();
     return m_files.rescueUnsavedWork(m_packagePath);
+}
+
+bool Session::unsavedWorkOfAnotherPackage() const {
+    if (m_unsavedWorkOf.isEmpty())
+        return false; // a mark of an older program: the package is not known
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity names = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity names = Qt::CaseSensitive;
+#endif
+    return QFileInfo(m_unsavedWorkOf).absoluteFilePath().compare(packagePath(), names) != 0;
 }
 
 Result Session::open(const QString& rescued, const Progress& progress) {
@@ -72,7 +84,8 @@ Result Session::open(const QString& rescued, const Progress& progress) {
         return opened;
     }
     m_packageLock = std::move(packageLock);
-    (void)m_files.markRunning(); // without the mark only the rescue after a crash is lost
+    // Without the mark only the rescue after a crash is lost.
+    (void)m_files.markRunning(packagePath());
     // Once per dossier; both stay in its package. A dossier that cannot take them still opens:
     // the first read says what is wrong with it.
     (void)store::ensureItemIndex(m_db);

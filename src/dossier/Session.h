@@ -74,6 +74,10 @@ public:
     // the leftovers of a killed pack beside it go, and the unsaved work of a run that did not end
     // in order is rescued (its path returned; empty when there was none).
     ResultOf<QString> usePackage(const QString& path);
+    // Whether the unsaved work that usePackage() rescued was done on another package than this
+    // one (the run that did not end worked with that one): then it is that package's, not this.
+    bool unsavedWorkOfAnotherPackage() const;
+    const QString& unsavedWorkOf() const { return m_unsavedWorkOf; }
 
     // Makes the package found by prepare() (or, when given, the rescued copy) the working dossier
     // and marks the run as under way, then brings the dossier up to date (the index that lists
@@ -139,6 +143,7 @@ private:
     store::Database m_shippedRegister;
     QString m_packageName = QStringLiteral("Edit15");
     QString m_packagePath;
+    QString m_unsavedWorkOf; // the package the last run's mark names
     qint64 m_readInMemory = 192LL << 20;
     bool m_loaded = false;
     bool m_registerIsDossier = false;

@@ -902,6 +902,39 @@ TEST_F(MainWindowTest, UnsavedWorkOfACrashedRunCanBeContinued) {
     EXPECT_TRUE(h.dialogs.takeQuestions().isEmpty());
 }
 
+// The unsaved work of a run on one package is not taken into another package opened next (one
+// double-clicked) unless the user says so: the question names both, and Enter says no. The
+// rescued copy stays in the recovery folder.
+TEST_F(MainWindowTest, UnsavedWorkOfAnotherPackageIsNotTakenUnasked) {
+    makeReadyDossier(true);
+    const QString other = h.tmp.path("flashdisk/dosen lain.ext");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(other).path()));
+    ASSERT_TRUE(QFile::copy(h.packagePath(), other));
+    h.start();
+    h.login("BUDI", "RAHASIA");
+    ASSERT_TRUE(h.root->session().database().execute(
+        "UPDATE xy SET pt = 'SESUDAH CRASH' WHERE user = 'BUDI'"));
+    h.root.reset(); // the program dies here
+
+    h.dialogs.answerNext(false);
+    h.start(other);
+    const QList<Shown> asked = h.dialogs.takeQuestions();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].text.startsWith(
+        "Program tidak ditutup dengan benar pada sesi sebelumnya, saat bekerja dengan paket " +
+        QDir::toNativeSeparators(h.packagePath()) + ". "))
+        << asked[0].text.toStdString();
+    EXPECT_TRUE(asked[0].text.endsWith("Paket yang dibuka sekarang adalah " +
+                                       QDir::toNativeSeparators(other) +
+                                       ". Lanjutkan dengan data sesi sebelumnya di paket ini?"));
+    EXPECT_FALSE(asked[0].yesByDefault) << "Enter keeps the two dossiers apart";
+    EXPECT_EQ(h.root->session().packagePath(), other);
+    EXPECT_EQ(valueOf(h.root->session().database(), "pt", "user = 'BUDI'"), "UNIVERSITAS CONTOH");
+    EXPECT_EQ(QDir(h.ws.recoveryDir()).entryList(QDir::Files).size(), 1) << "kept all the same";
+    h.click("exitButton");
+    ASSERT_TRUE(h.quitCalled);
+}
+
 TEST_F(MainWindowTest, FailedPackAtExitKeepsEverythingAndTheProgramOpen) {
     makeReadyDossier(true);
     h.start();

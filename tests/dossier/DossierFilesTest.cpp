@@ -58,8 +58,15 @@ TEST_F(DossierFilesTest, UnsavedWorkOfAnInterruptedRunIsRescued) {
     ASSERT_TRUE(writeFile(ws.workingDatabase(), "edited"));
     EXPECT_TRUE(files.rescueUnsavedWork(package).value().isEmpty());
 
-    // Marked, but identical to the package: nothing lost, nothing to rescue.
-    ASSERT_TRUE(files.markRunning());
+    // Marked, but identical to the package: nothing lost, nothing to rescue. The mark names the
+    // package worked with; a mark of an older program names none.
+    ASSERT_TRUE(writeFile(ws.sessionMarker(), "1234"));
+    EXPECT_EQ(files.markedPackage(), "");
+    const QString elsewhere = tmp.path("Dosén Ünsal/dosen saya.ext");
+    ASSERT_TRUE(files.markRunning(elsewhere));
+    EXPECT_EQ(files.markedPackage(), elsewhere);
+    ASSERT_TRUE(files.markRunning(package));
+    EXPECT_EQ(files.markedPackage(), package);
     ASSERT_TRUE(writeFile(ws.workingDatabase(), "packed state"));
     EXPECT_TRUE(files.rescueUnsavedWork(package).value().isEmpty());
 
@@ -93,7 +100,7 @@ TEST_F(DossierFilesTest, RemovingWorkingFilesKeepsRegisterAndPackage) {
     ASSERT_TRUE(files.writeCarriedFiles());
     ASSERT_TRUE(writeFile(ws.workingDatabase(), "db"));
     ASSERT_TRUE(writeFile(ws.programFile("d.ext"), "package"));
-    ASSERT_TRUE(files.markRunning());
+    ASSERT_TRUE(files.markRunning(ws.programFile("d.ext")));
     files.removeWorkingFiles();
     QStringList left = QDir(ws.workDir()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList{"ses.ext1"});
